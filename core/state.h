@@ -1,0 +1,159 @@
+// The viewer's whole run-time state: one set of globals, read and written
+// directly by every part of the program. Units: inches (double) for scroll
+// offsets and margins; screen pixels (int16, 100 per inch) for view geometry;
+// DVI units (int32); resolution values in fifths of a dot per inch (502 =
+// 100.4 dpi); milliseconds for the paint debounce.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/types.h"
+
+using int16 = std::int16_t;
+using int32 = std::int32_t;
+using uint8 = std::uint8_t;
+using uint16 = std::uint16_t;
+using uint32 = std::uint32_t;
+
+// A buffered input stream (DVI, PK and substitution files).
+using stream = std::FILE*;
+
+// ---- Constants ---------------------------------------------------------------
+
+constexpr double line_step = 0.071428;  // fraction of the client extent per small step
+constexpr double page_step = 0.92857;   // fraction of the client extent per large step
+constexpr double reference_resolution = 502.0;
+constexpr double rounding_addend = 0.5;
+constexpr int16 vertical_scroll_min = -200, vertical_scroll_max = 1200;
+constexpr int16 horizontal_scroll_min = -200, horizontal_scroll_max = 950;
+constexpr int16 vertical_thumb_min = -100, vertical_thumb_max = 1100;
+constexpr int16 horizontal_thumb_min = -100, horizontal_thumb_max = 850;
+constexpr int resolution_count = 18;
+constexpr int16 default_resolution_index = 10;
+constexpr WORD first_size_command = 120;  // Size item i has command 120 + i
+constexpr int max_pages = 999;            // entries of page_table
+
+// Size menu: item i shows `resolution_names[i]` and stands for `resolution_table[i]`.
+extern const int16 resolution_table[resolution_count];
+extern const char* const resolution_names[resolution_count];
+
+// ---- View geometry -------------------------------------------------------------
+
+extern int16 screen_dpi;  // 100, never changed
+extern int16 client_width;
+extern int16 client_height;
+extern int16 page_width_px;   // 8 x screen_dpi after the first WM_SIZE, 1 before
+extern int16 page_height_px;  // 11 x screen_dpi after the first WM_SIZE, 1 before
+extern double y_fit;          // 11.0 - client_height / screen_dpi
+extern int16 origin_x;        // hh of the DVI origin
+extern int16 origin_y;        // vv of the DVI origin
+
+// ---- Scroll offsets, margins, saved parameters ----------------------------------
+
+extern double x_scroll;  // inches; larger moves the page right
+extern double y_scroll;  // inches; larger moves the page down
+extern double x_margin;
+extern double y_margin;
+extern int16 saved_resolution_index;
+extern double saved_x_margin;
+extern double saved_y_margin;
+extern int16 saved_params_count;  // 3: the first WM_SIZE applies them; -1 once applied
+
+// ---- Resolution and scale ------------------------------------------------------
+
+extern int16 resolution_index;  // 0..17, the checked Size item
+extern int32 font_resolution;   // resolution_table[resolution_index]; read as unsigned
+extern double conv;             // screen pixels per DVI unit of the open document
+
+// ---- Document and navigation -----------------------------------------------------
+
+extern const char* command_line;
+extern char command_line_name[128];  // at most 126 characters
+extern char dvi_path[128];
+extern int16 have_dvi_name;
+extern int16 name_from_command_line;
+extern int16 document_open;
+extern int16 loading_fonts;
+extern int16 abort_loading;
+extern stream dvi_file;
+extern int32 dvi_num, dvi_den, dvi_mag;
+extern int16 page_count;
+extern int32 page_table[max_pages];
+extern int16 current_page;
+extern int16 goto_page;
+
+// ---- Positions while a page is interpreted ----------------------------------------
+
+extern int32 h, v;
+extern int16 hh, vv;
+extern int16 glyph_x, glyph_y;
+
+// ---- Fonts (records in fonts/font_records.h) --------------------------------------
+
+struct open_font_slot {
+    stream file = nullptr;
+    int16 use_count = 0;
+};
+
+extern HGLOBAL font_list;     // newest font_entry
+extern HGLOBAL current_font;  // font being drawn or defined
+extern HGLOBAL raster_font;   // font whose PK file is pk_file
+extern stream pk_file;
+extern open_font_slot open_font_files[3];  // positions 1 and 2 are used
+extern int16 open_font_file_count;
+extern stream subst_file;
+extern uint8 subst_enabled;
+extern char subst_file_name[96];
+extern char font_path[96];
+extern int16 mag_index;
+extern int16 out_of_space_warned;
+
+// ---- Options ----------------------------------------------------------------------
+
+extern uint8 warnings_suppressed;  // starts at 1: warnings are off
+extern int16 debug_font_success;
+extern int16 debug_font_fail;
+
+// ---- Window, drawing objects, painting ---------------------------------------------
+
+extern HINSTANCE instance;
+extern HWND main_window;
+extern HACCEL accelerators;
+extern HDC window_dc;
+extern HDC memory_dc;
+extern HBITMAP glyph_bitmap;
+extern HBRUSH background_brush;
+extern HPEN background_pen;
+extern HBRUSH text_brush;
+extern HPEN text_pen;
+extern int16 paint_state;         // 0 idle, 1 a request held back, 2 paint at the next request
+extern uint32 paint_request_time;  // message time of the request that entered state 1
+extern int16 paint_delay;          // double-click time + 20 ms
+extern int16 last_nc_button;       // WM_NCLBUTTONDOWN or WM_NCLBUTTONDBLCLK
+
+// ---- Text buffers -----------------------------------------------------------------
+
+constexpr int message_text_size = 512;
+extern char message_text[message_text_size];
+extern char open_directory[128];
+
+// ---- Conversions and view formulas -------------------------------------------------
+
+// Truncate toward zero into 32 bits, saturating (NaN gives 0), so that a real
+// from a hostile file always has a defined integer.
+int32 trunc_to_int32(double r);
+// The value a 16-bit variable keeps: the low 16 bits of the truncated integer.
+int16 low16(int32 value);
+int16 trunc_to_int16(double r);
+// Add 0.5 and truncate toward zero, keeping the low 16 bits (-1.7 gives -1).
+int16 rounded(double r);
+
+double compute_y_fit();     // 11.0 - client_height / screen_dpi
+int16 compute_origin_x();   // trunc((x_scroll + x_margin) x screen_dpi)
+int16 compute_origin_y();   // trunc((y_scroll + y_margin + y_fit) x screen_dpi)
+int16 vertical_thumb();     // trunc(-y_scroll x screen_dpi), clamped to -100..1100
+int16 horizontal_thumb();   // trunc(-x_scroll x screen_dpi), clamped to -100..850
+
+// Put every variable back to its initial value (a fresh program start).
+void reset_viewer_state();

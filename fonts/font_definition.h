@@ -1,0 +1,11 @@
+// Turning a font definition of the DVI postamble into a complete font record.
+#pragma once
+
+#include "core/state.h"
+
+struct font_entry;
+
+// Reads the rest of a fnt_def from dvi_file. 0 when defined (also without a
+// PK file), 1 when loading must stop (a message has been shown).
+int16 define_font(int32 font_number);
+int16 load_font_directory(font_entry* font, HGLOBAL handle);

@@ -1,0 +1,51 @@
+// The record of each font a document uses and of each of its 128 characters,
+// kept in movable memory blocks, and the table of 41 magnifications.
+#pragma once
+
+#include "core/state.h"
+
+constexpr int font_name_size = 257;  // 256 characters and the zero byte
+constexpr int chars_per_font = 128;
+
+struct char_entry {
+    uint8 width = 0;    // raster width in pixels, at most 254
+    uint8 height = 0;   // raster rows, at most 254
+    int16 x_offset = 0; // PK hoff
+    int16 y_offset = 0; // PK voff
+    int16 raster_position = -1;  // file position of the packet's flag byte
+    int32 tfm_width = 0;         // DVI units
+    int16 pixel_advance = 0;     // whole pixels
+    HGLOBAL raster = 0;          // decoded rows, 0 while not loaded
+};
+
+struct font_entry {
+    HGLOBAL next;      // next older font_entry, 0 ends the list
+    stream file;       // this font's PK stream while it is held in open_font_files
+    int32 font_number;
+    uint32 checksum;
+    int32 design_size;
+    int32 scaled_size;
+    int32 space;       // scaled_size / 6
+    int32 resolution;  // wanted pixel density, fifths of a dpi
+    int32 hppp;        // from the PK preamble; 0 until a directory was read
+    uint8 area_length;
+    uint8 name_length;
+    char font_name[font_name_size];
+    char font_file_name[font_name_size];
+    char_entry chars[chars_per_font];
+};
+
+// Lock a font record (nullptr for handle 0); pair every lock with GlobalUnlock.
+font_entry* lock_font(HGLOBAL font);
+
+// Sets every char_entry of `font` to its initial values.
+void clear_chars(font_entry* font);
+
+constexpr int mag_table_size = 41;
+extern const double mag_table[mag_table_size];
+
+// The mag number of entry i: integer part of 1000 x mag_table[i] + 0.5.
+int32 mag_number(int i);
+
+// The mag_table entry nearest to value / 1000; its index goes to mag_index.
+double find_magnification(int32 value);

@@ -1,0 +1,168 @@
+// The boundary between the platform and a host. The platform owns every
+// window, menu, scroll bar, dialog and message box and all their rules; a host
+// (the Qt window, or the headless one for tests and rendering) shows that state
+// and turns the user's input into the calls at the end of this file.
+//
+// Contract shared by the user piece and every host: change it only by adding.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/resources.h"
+#include "platform/types.h"
+
+namespace platform {
+
+struct ScrollBarState {
+    std::int16_t min = 0;
+    std::int16_t max = 100;
+    std::int16_t pos = 0;
+};
+
+struct MenuItem {
+    WORD id = 0;
+    std::string text;  // as in the resource: "&Open...", "Next\tPgDn"
+    bool separator = false;
+    bool checked = false;
+};
+
+struct Popup {
+    std::string text;
+    std::vector<MenuItem> items;
+};
+
+struct Menu {
+    HMENU handle = 0;
+    std::vector<Popup> popups;
+};
+
+struct Window {
+    HWND handle = 0;
+    std::string class_name;
+    WNDPROC procedure = nullptr;
+    HINSTANCE instance = 0;
+    std::string title;
+    DWORD style = 0;
+    HMENU menu = 0;
+    HICON icon = 0;
+    HBRUSH background = 0;  // class background: a COLOR_ index + 1
+    bool visible = false;
+    bool invalid = false;    // WM_PAINT is due while set
+    bool erase = false;      // BeginPaint erases with the class background
+    Surface client;          // the client area's pixels
+    ScrollBarState vertical;
+    ScrollBarState horizontal;
+};
+
+struct Control {
+    std::int16_t id = -1;
+    ControlKind kind = ControlKind::Static;
+    std::string text;
+    DWORD style = 0;
+    std::int16_t x = 0, y = 0, width = 0, height = 0;  // dialog units
+    std::vector<std::string> items;                    // list box entries, in order
+    int selection = -1;                                // list box: selected index
+    int select_start = 0, select_end = 0;              // edit: selected range
+};
+
+struct Dialog {
+    HWND handle = 0;
+    HWND owner = 0;
+    std::string template_name;  // as the program asked for it
+    DialogResource layout;
+    std::vector<Control> controls;
+    DLGPROC procedure = nullptr;
+    std::int16_t focus = 0;  // id of the control with the focus, 0 when none
+    bool ended = false;
+    std::int16_t result = 0;
+    Control* control(std::int16_t id);
+};
+
+struct MessageBoxState {
+    HWND owner = 0;
+    std::string text;
+    std::string caption;  // already defaulted when the program gave none
+    WORD style = 0;
+    int answer = 0;       // 0 while open; IDOK, IDCANCEL, IDYES or IDNO
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Block until input may have arrived, or for at most `timeout_ms`
+    // milliseconds (-1: no limit). Input found is fed in with the calls below.
+    virtual void wait_for_input(int timeout_ms) = 0;
+
+    // The platform's state changed; the host shows it.
+    virtual void window_created(Window&) {}
+    virtual void window_destroyed(HWND) {}
+    virtual void window_shown(Window&) {}
+    virtual void title_changed(Window&) {}
+    virtual void menu_changed(Window&) {}
+    virtual void scroll_changed(Window&, std::int16_t /*bar*/) {}
+    virtual void client_updated(Window&) {}  // pixels changed (after EndPaint / ReleaseDC)
+    virtual void cursor_changed(HCURSOR /*cursor*/, int /*show_count*/) {}
+    virtual void beep() {}
+
+    // Modal boxes and dialogs: the platform runs its own loop until the box has
+    // an answer or the dialog has ended; the host sets the answer (at once or
+    // when the user gives it) with answer_box, and works a dialog with the
+    // dialog calls below.
+    virtual void box_opened(MessageBoxState& box) = 0;
+    virtual void box_closed(MessageBoxState&) {}
+    virtual void dialog_opened(Dialog& dialog) = 0;
+    virtual void dialog_changed(Dialog&) {}  // the program changed a control
+    virtual void dialog_closed(Dialog&) {}
+
+    // Platform values that come from the desktop.
+    virtual int double_click_time() { return 400; }
+};
+
+void set_host(Host* host);
+Host* host();
+
+// What the platform holds, for hosts and tests.
+Window* find_window(HWND window);
+Menu* find_menu_state(HMENU menu);
+Dialog* find_dialog_state(HWND dialog);
+Dialog* top_dialog();                // innermost dialog still open, or null
+MessageBoxState* top_box();          // innermost box still open, or null
+HCURSOR current_cursor();
+int cursor_show_count();
+bool window_paint_pending(HWND window);
+
+// Input, as a host feeds it. Each call queues the messages the platform would
+// send for it, stamped with the current time.
+void key_down(HWND window, WORD virtual_key, bool shift);
+void menu_command(HWND window, WORD id);
+// A press on a scroll bar's arrow or shaft: WM_NCLBUTTONDOWN (or, when
+// `double_click`, WM_NCLBUTTONDBLCLK) and then the scroll message with `code`.
+void scroll_press(HWND window, std::int16_t bar, WORD code, bool double_click);
+// A thumb drag (`final` false: SB_THUMBTRACK) or drop (SB_THUMBPOSITION).
+void scroll_thumb(HWND window, std::int16_t bar, std::int16_t position, bool final);
+// The client area got a new size: the surface is resized and WM_SIZE queued.
+void resize_client(HWND window, int width, int height);
+void system_command(HWND window, WORD code);  // WM_SYSCOMMAND, e.g. SC_CLOSE
+// The desktop's colours changed: new system colours, WM_SYSCOLORCHANGE queued.
+void system_colours_changed(COLORREF window_colour, COLORREF text_colour);
+
+// Working a dialog.
+void dialog_set_text(Dialog& dialog, std::int16_t id, const std::string& text);  // typing
+void dialog_command(Dialog& dialog, std::int16_t id, WORD notification = 0);     // a button
+void dialog_list_select(Dialog& dialog, std::int16_t id, int index, bool double_click);
+void answer_box(MessageBoxState& box, int answer);
+
+// Run queued messages until none is waiting and no paint is due (the loop
+// itself: GetMessage/TranslateAccelerator/DispatchMessage as the program's own
+// loop would). Used by the headless host and tests.
+void pump_pending(HWND main_window, HACCEL accelerators);
+
+// Forget every window, menu, dialog, box, message and cursor state: tests start
+// each case from nothing.
+void reset_user_state();
+
+}  // namespace platform
