@@ -1,0 +1,92 @@
+// A host without a display, for tests and for command-line rendering. It plays
+// a scripted user: message boxes are answered from a queue, dialogs are worked
+// by scripts (set these controls, then press this button), and whenever the
+// program waits for input the next scripted action runs. Its clock is manual:
+// waiting advances it, as time would pass.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace platform {
+
+struct RecordedBox {
+    HWND owner = 0;
+    std::string text;
+    std::string caption;
+    WORD style = 0;
+    int answer = 0;
+};
+
+// One step of work on a dialog.
+struct DialogStep {
+    enum class Kind { SetText, Command, ListSelect, ListSelectName } kind = Kind::Command;
+    std::int16_t id = 0;
+    std::string text;       // SetText: the text typed; ListSelectName: the entry
+    WORD notification = 0;  // Command
+    int index = 0;          // ListSelect
+    bool double_click = false;
+};
+
+struct DialogScript {
+    std::string template_name;  // matched without regard to case; empty matches any
+    std::vector<DialogStep> steps;
+};
+
+class HeadlessHost : public Host {
+public:
+    HeadlessHost();  // installs a manual clock starting at 0
+    ~HeadlessHost() override;
+
+    // Answers for the boxes in turn; without one a Yes/No box gets IDNO and
+    // every other box IDOK.
+    void queue_answer(int answer);
+    // Scripts for the dialogs in turn. A dialog without a script, or whose
+    // script ran out while it is still open, is cancelled (id 2), then closed
+    // with id 1 if Cancel did not end it.
+    void queue_dialog(DialogScript script);
+    // An action to run the next time the program waits for input (after
+    // queued messages and due paints have been handled).
+    void queue_action(std::function<void()> action);
+
+    const std::vector<RecordedBox>& boxes() const { return boxes_; }
+    std::vector<std::string> dialogs_opened() const { return dialogs_opened_; }
+    int beeps() const { return beeps_; }
+    void clear_log();
+
+    // Host interface.
+    void wait_for_input(int timeout_ms) override;
+    void box_opened(MessageBoxState& box) override;
+    void dialog_opened(Dialog& dialog) override;
+    void dialog_closed(Dialog& dialog) override;
+    void beep() override { ++beeps_; }
+    int double_click_time() override { return double_click_ms_; }
+    void set_double_click_time(int ms) { double_click_ms_ = ms; }
+
+    // True when no action, box answer or dialog work is left to do.
+    bool script_done() const;
+
+private:
+    bool work_top_dialog();
+
+    std::deque<int> answers_;
+    std::deque<DialogScript> dialog_scripts_;
+    std::deque<std::function<void()>> actions_;
+    std::vector<RecordedBox> boxes_;
+    std::vector<std::string> dialogs_opened_;
+    struct OpenDialog {
+        HWND handle = 0;
+        DialogScript script;
+        std::size_t next = 0;
+        int fallback = 0;  // 0: steps, 1: Cancel sent, 2: OK sent
+    };
+    std::vector<OpenDialog> open_dialogs_;
+    int beeps_ = 0;
+    int double_click_ms_ = 400;
+};
+
+}  // namespace platform
