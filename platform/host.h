@@ -120,6 +120,11 @@ public:
 
     // Platform values that come from the desktop.
     virtual int double_click_time() { return 400; }
+    // Client size that a window created with CW_USEDEFAULT gets.
+    virtual void initial_client_size(int& width, int& height) {
+        width = 800;
+        height = 600;
+    }
 };
 
 void set_host(Host* host);
@@ -154,6 +159,8 @@ void system_colours_changed(COLORREF window_colour, COLORREF text_colour);
 void dialog_set_text(Dialog& dialog, std::int16_t id, const std::string& text);  // typing
 void dialog_command(Dialog& dialog, std::int16_t id, WORD notification = 0);     // a button
 void dialog_list_select(Dialog& dialog, std::int16_t id, int index, bool double_click);
+// Enter (the default push button's command) or Escape (IDCANCEL) in a dialog.
+void dialog_key(Dialog& dialog, WORD virtual_key);
 void answer_box(MessageBoxState& box, int answer);
 
 // Run queued messages until none is waiting and no paint is due (the loop
