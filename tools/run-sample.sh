@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds Foliovue and shows the bundled sample document: in the viewer's window
+# where there is a display, otherwise rendered to a PNG file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash tools/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs" --target foliovue-render $( [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo foliovue )
+
+# A profile of its own, pointing at the bundled fonts, so the user's stays untouched.
+ini=$root/build/sample.ini
+cat > "$ini" <<INI
+[foliovue]
+fontpath=$root/samples/pk/
+subfile=$root/samples/fonts.sub
+INI
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  FOLIOVUE_INI=$ini exec build/foliovue "$root/samples/sample.dvi"
+fi
+png=$root/build/sample.png
+echo "No display: rendering the first page to a PNG instead."
+build/foliovue-render --ini "$ini" -o "$png" "$root/samples/sample.dvi"
+echo "Wrote $png"
