@@ -1,0 +1,235 @@
+// Opening a DVI file: the preamble check, the postamble found from the end of
+// the file, the fonts it defines, the conversion factor and the page table
+// built from the back-pointers; and closing the document again.
+#include "dvi/document.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/byte_input.h"
+#include "fonts/font_definition.h"
+#include "fonts/font_files.h"
+#include "fonts/font_records.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/messages.h"
+
+namespace {
+
+constexpr int pre = 247;
+constexpr int post = 248;
+constexpr int post_post = 249;
+constexpr int bop = 139;
+constexpr int fnt_def1 = 243;
+constexpr int fnt_def4 = 246;
+constexpr int trailer_filler = 223;
+constexpr int dvi_id = 2;
+// 502 / 1270000: the DVI unit num / den is in tenths of a micrometre.
+constexpr double unit_scale = 0.0003952755905511811;
+
+const char untitled_title[] = "TeX Previewer";
+const char title_prefix[] = "TeX Previewer - ";
+
+inline int read_byte() { return static_cast<uint8>(get_unsigned(dvi_file, 1)); }
+
+// The file name is what follows the last separator (the whole path when there
+// is none, nothing when the path ends in one).
+const char* file_name_part(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+void set_title_for(const char* path) {
+    std::snprintf(message_text, sizeof message_text, "%s%s", title_prefix, file_name_part(path));
+    SetWindowText(main_window, message_text);
+}
+
+void set_cursor(WORD id, BOOL show) {
+    SetCursor(LoadCursor(0, id));
+    ShowCursor(show);
+}
+
+// Lets the window procedure run (File Close sets abort_loading there).
+void pump_messages() {
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (!TranslateAccelerator(main_window, accelerators, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+}
+
+int16 check_preamble_and_load(const char* path) {
+    current_font = 0;
+    font_list = 0;
+    raster_font = 0;
+    pk_file = nullptr;
+    open_font_file_count = 0;
+
+    dvi_file = std::fopen(path, "rb");
+    report_open(dvi_file, path, "rb");
+    if (dvi_file == nullptr) {
+        show_error(format_message("can't open [%s]", path));
+        return 1;
+    }
+    if (read_byte() != pre) {
+        show_error(" PRE doesn't occur first--are you sure this is a DVI file?");
+        return 1;
+    }
+    if (get_signed(dvi_file, 1) != dvi_id) {
+        show_error("File is not expected DVI format");
+        return 1;
+    }
+    for (open_font_slot& slot : open_font_files) slot.file = nullptr;
+    if (read_postamble() != 0) return 1;
+    set_title_for(path);
+    return 0;
+}
+
+}  // namespace
+
+int16 open_document(const char* path) {
+    abort_loading = 0;
+    set_cursor(IDC_WAIT, TRUE);
+    // Our own copy, as long as the caller's path: the caller may change its
+    // buffer while fonts load (the window procedure runs then).
+    const std::string path_copy = path;
+    int16 result = check_preamble_and_load(path_copy.c_str());
+    set_cursor(IDC_ARROW, FALSE);
+    return result;
+}
+
+int16 find_postamble() {
+    std::fseek(dvi_file, 0, SEEK_END);
+    long length = std::ftell(dvi_file);
+    // The last four bytes are never looked at; q takes the four before the 2.
+    long offset = length - 5;
+    bool found = false;
+    for (; offset >= 0; --offset) {
+        std::fseek(dvi_file, offset, SEEK_SET);
+        int byte = read_byte();
+        if (byte != trailer_filler) {
+            found = byte == dvi_id;
+            break;
+        }
+    }
+    if (!found || offset < 4) {
+        show_error("Bad end of DVI file");
+        return 1;
+    }
+    std::fseek(dvi_file, offset - 4, SEEK_SET);
+    uint32 q = static_cast<uint32>(get_unsigned(dvi_file, 4));
+    std::fseek(dvi_file, static_cast<long>(q), SEEK_SET);
+    return 0;
+}
+
+int16 read_postamble() {
+    if (find_postamble() != 0) return 1;
+    if (read_byte() != post) {
+        show_error(" POST missing at head of postamble");
+        return 1;
+    }
+    int32 last_bop = get_unsigned(dvi_file, 4);
+    dvi_num = get_unsigned(dvi_file, 4);
+    dvi_den = get_unsigned(dvi_file, 4);
+    dvi_mag = get_unsigned(dvi_file, 4);
+    double ratio = find_magnification(dvi_mag);
+    // A zero unit denominator gives no usable scale.
+    if (dvi_den == 0) {
+        show_error("File is not expected DVI format");
+        return 1;
+    }
+    conv = ((static_cast<uint32>(dvi_num) / static_cast<double>(dvi_den)) *
+            (static_cast<double>(font_resolution) / reference_resolution)) *
+           ratio * unit_scale;
+    get_unsigned(dvi_file, 4);  // l
+    get_unsigned(dvi_file, 4);  // u
+    if (get_unsigned(dvi_file, 2) >= 60) {
+        show_error(".dvi file too complicated");
+        return 1;
+    }
+    get_unsigned(dvi_file, 2);  // t
+
+    loading_fonts = 1;
+    for (;;) {
+        int opcode = read_byte();
+        if (opcode < fnt_def1 || opcode > fnt_def4) {
+            loading_fonts = 0;
+            if (opcode == post_post) return getpgtab(last_bop);
+            show_error(" POST_POST missing after fontdefs");
+            return 1;
+        }
+        pump_messages();
+        if (abort_loading) {
+            loading_fonts = 0;
+            return 1;
+        }
+        int32 k = get_unsigned(dvi_file, static_cast<uint8>(opcode - 242));
+        if (define_font(k) != 0) {
+            loading_fonts = 0;
+            return 1;
+        }
+    }
+}
+
+int16 getpgtab(int32 last_bop) {
+    int32 p = last_bop;
+    int i = 0;
+    while (p != -1 && i < max_pages) {
+        page_table[max_pages - 1 - i] = p;
+        // A pointer outside the file cannot lead to a bop either.
+        if (p < 0 || std::fseek(dvi_file, p, SEEK_SET) != 0 || read_byte() != bop) {
+            show_error("getpgtab():  Invalid BOP (beginning-of-page) back chain");
+            return 1;
+        }
+        for (int count = 0; count < 10; ++count) get_unsigned(dvi_file, 4);
+        ++i;
+        p = get_signed(dvi_file, 4);
+    }
+    page_count = static_cast<int16>(i);
+    if (i >= max_pages) {
+        show_error("Too many pages in dvi file");
+        return 1;
+    }
+    for (int j = 0; j < page_count; ++j) page_table[j] = page_table[max_pages - page_count + j];
+    return 0;
+}
+
+void skip_font_def() {
+    std::fseek(dvi_file, 12, SEEK_CUR);  // c, s, d
+    int a = read_byte();
+    int l = read_byte();
+    std::fseek(dvi_file, a + l, SEEK_CUR);
+}
+
+void close_document() {
+    SetWindowText(main_window, untitled_title);
+    if (dvi_file != nullptr) {
+        std::fclose(dvi_file);
+        dvi_file = nullptr;
+    }
+    for (int slot = 1; slot <= open_font_file_count && slot <= max_open_font_files; ++slot) {
+        if (open_font_files[slot].file != nullptr) {
+            std::fclose(open_font_files[slot].file);
+            open_font_files[slot].file = nullptr;
+        }
+    }
+    HGLOBAL font = font_list;
+    while (font != 0) {
+        font_entry* entry = lock_font(font);
+        if (entry == nullptr) break;
+        for (char_entry& ce : entry->chars) {
+            if (ce.raster != 0) GlobalFree(ce.raster);
+            ce.raster = 0;
+        }
+        HGLOBAL next = entry->next;
+        GlobalUnlock(font);
+        GlobalFree(font);
+        font = next;
+    }
+    font_list = 0;
+    current_font = 0;
+    document_open = 0;
+}

@@ -1,0 +1,342 @@
+// The page interpreter: one page's DVI commands turned into glyph blits and
+// rule drawing. Pixel positions follow the DVI positions incrementally and are
+// held within two pixels of the exact ones.
+#include "dvi/render.h"
+
+#include <cstdio>
+
+#include "core/byte_input.h"
+#include "dvi/document.h"
+#include "fonts/font_records.h"
+#include "fonts/glyphs.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "shell/messages.h"
+
+namespace {
+
+constexpr int stack_size = 60;
+constexpr int32 max_drift = 2;
+
+struct saved_position {
+    int32 h;
+    int16 hh;
+    int32 v;
+    int16 vv;
+    int32 w, x, y, z;
+};
+
+// DVI arithmetic wraps in 32 bits, as the file's numbers do.
+inline int32 add32(int32 a, int32 b) {
+    return static_cast<int32>(static_cast<uint32>(a) + static_cast<uint32>(b));
+}
+
+inline int32 magnitude32(int32 a) {
+    return a < 0 ? static_cast<int32>(0u - static_cast<uint32>(a)) : a;
+}
+
+inline uint8 read_opcode() {
+    int ch = std::getc(dvi_file);
+    return ch == EOF ? 255 : static_cast<uint8>(ch);
+}
+
+inline int16 pixels_of(int32 d) { return rounded(static_cast<double>(d) * conv); }
+
+// `space` of the current font, when there is one.
+bool current_space(int32* space) {
+    font_entry* font = lock_font(current_font);
+    if (font == nullptr) return false;
+    *space = font->space;
+    GlobalUnlock(current_font);
+    return true;
+}
+
+void erase_client_area() {
+    SelectObject(window_dc, background_brush);
+    SelectObject(window_dc, background_pen);
+    Rectangle(window_dc, 0, 0, client_width, client_height);
+}
+
+// The state of one page while it is interpreted.
+struct page_state {
+    int32 w = 0, x = 0, y = 0, z = 0;
+    int16 depth = 0;
+    saved_position stack[stack_size];
+
+    void begin() {
+        w = x = y = z = 0;
+        h = v = 0;
+        hh = origin_x;
+        vv = origin_y;
+        depth = 0;
+    }
+
+    int16 push() {
+        if (depth >= stack_size) {
+            show_error("dvi file too complicated");
+            return 1;
+        }
+        stack[depth++] = saved_position{h, hh, v, vv, w, x, y, z};
+        return 0;
+    }
+
+    int16 pop() {
+        if (depth <= 0) {
+            show_error("dvi file bad (stack underflow)");
+            return 1;
+        }
+        const saved_position& s = stack[--depth];
+        h = s.h;
+        hh = s.hh;
+        v = s.v;
+        vv = s.vv;
+        w = s.w;
+        x = s.x;
+        y = s.y;
+        z = s.z;
+        return 0;
+    }
+};
+
+// Bytes of the parameter of an opcode in a group of four starting at `first`.
+inline uint8 parameter_size(uint8 opcode, uint8 first) {
+    return static_cast<uint8>(opcode - first + 1);
+}
+
+enum class step { go_on, page_done, failed };
+
+step interpret(uint8 opcode, page_state& page, bool& page_started) {
+    if (opcode <= 127) {
+        set_char(opcode, true);
+        return step::go_on;
+    }
+    if (opcode >= 171 && opcode <= 234) {
+        return select_font(opcode - 171) == 0 ? step::go_on : step::failed;
+    }
+    switch (opcode) {
+        case 128: case 129: case 130: case 131:
+            set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, 128))), true);
+            return step::go_on;
+        case 132: {
+            int32 a = get_signed(dvi_file, 4);
+            int32 b = get_signed(dvi_file, 4);
+            set_rule(a, b, true);
+            return step::go_on;
+        }
+        case 133: case 134: case 135: case 136:
+            set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, 133))), false);
+            return step::go_on;
+        case 137: {
+            int32 a = get_signed(dvi_file, 4);
+            int32 b = get_signed(dvi_file, 4);
+            set_rule(a, b, false);
+            return step::go_on;
+        }
+        case 138:
+            return step::go_on;
+        case 139:
+            if (page_started) return step::page_done;
+            page_started = true;
+            std::fseek(dvi_file, 44, SEEK_CUR);  // c0..c9 and p
+            page.begin();
+            erase_client_area();
+            return step::go_on;
+        case 140:
+            return step::page_done;
+        case 141:
+            return page.push() == 0 ? step::go_on : step::failed;
+        case 142:
+            return page.pop() == 0 ? step::go_on : step::failed;
+        case 143: case 144: case 145: case 146:
+            move_right(get_signed(dvi_file, parameter_size(opcode, 143)));
+            return step::go_on;
+        case 147:
+            move_right(page.w);
+            return step::go_on;
+        case 148: case 149: case 150: case 151:
+            page.w = get_signed(dvi_file, parameter_size(opcode, 148));
+            move_right(page.w);
+            return step::go_on;
+        case 152:
+            move_right(page.x);
+            return step::go_on;
+        case 153: case 154: case 155: case 156:
+            page.x = get_signed(dvi_file, parameter_size(opcode, 153));
+            move_right(page.x);
+            return step::go_on;
+        case 157: case 158: case 159: case 160:
+            move_down(get_signed(dvi_file, parameter_size(opcode, 157)));
+            return step::go_on;
+        case 161:
+            move_down(page.y);
+            return step::go_on;
+        case 162: case 163: case 164: case 165:
+            page.y = get_signed(dvi_file, parameter_size(opcode, 162));
+            move_down(page.y);
+            return step::go_on;
+        case 166:
+            move_down(page.z);
+            return step::go_on;
+        case 167: case 168: case 169: case 170:
+            page.z = get_signed(dvi_file, parameter_size(opcode, 167));
+            move_down(page.z);
+            return step::go_on;
+        case 235: case 236: case 237: case 238:
+            return select_font(get_unsigned(dvi_file, parameter_size(opcode, 235))) == 0
+                       ? step::go_on
+                       : step::failed;
+        case 239: case 240: case 241: case 242: {
+            // One seek past the special, however long it claims to be: past
+            // the end of the file the next opcode reads 255.
+            uint32 k = static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, 239)));
+            std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
+            return step::go_on;
+        }
+        case 243: case 244: case 245: case 246:
+            get_unsigned(dvi_file, parameter_size(opcode, 243));
+            skip_font_def();
+            return step::go_on;
+        case 247:
+            show_error("  PRE occurs within file");
+            return step::failed;
+        case 248:
+            return step::page_done;
+        case 249:
+            show_error(" POST_POST with no preceding POST");
+            return step::failed;
+        default:
+            show_error(format_message("  %d is an undefined command", static_cast<int>(opcode)));
+            return step::failed;
+    }
+}
+
+}  // namespace
+
+int16 render_page(int32 bop_offset) {
+    // The state is set here as well as at bop, so that a page that does not
+    // start with a bop still works on sound values.
+    page_state page;
+    page.begin();
+    bool page_started = false;
+    std::fseek(dvi_file, bop_offset, SEEK_SET);
+    for (;;) {
+        switch (interpret(read_opcode(), page, page_started)) {
+            case step::go_on:
+                break;
+            case step::page_done:
+                return 0;
+            case step::failed:
+                return 1;
+        }
+    }
+}
+
+void set_char(uint8 c, bool advance) {
+    // Codes beyond the font's 128 records, and characters without a font,
+    // are characters the font does not describe: no ink, no advance.
+    if (c >= chars_per_font) return;
+    font_entry* font = lock_font(current_font);
+    if (font == nullptr) return;
+    const char_entry& ce = font->chars[c];
+    int16 right_edge = low16(hh - ce.x_offset + ce.pixel_advance);
+    int32 tfm_width = ce.tfm_width;
+    int16 pixel_advance = ce.pixel_advance;
+    bool in_frame = right_edge >= 0 && right_edge <= page_width_px && hh >= 0 && vv >= 0 &&
+                    vv <= page_height_px;
+    if (in_frame) {
+        glyph_x = hh;
+        glyph_y = low16(page_height_px - vv);
+        draw_glyph(c);
+    }
+    GlobalUnlock(current_font);
+    if (advance) {
+        h = add32(h, tfm_width);
+        hh = low16(hh + pixel_advance);
+        hh = low16(drift_correct(low16(hh - origin_x), h) + origin_x);
+    }
+}
+
+void set_rule(int32 a, int32 b, bool advance) {
+    if (a > 0 && b > 0) draw_rule(hh, low16(page_height_px - vv), rule_pixels(b), rule_pixels(a));
+    if (advance) {
+        h = add32(h, b);
+        hh = low16(hh + rule_pixels(b));
+        hh = low16(drift_correct(low16(hh - origin_x), h) + origin_x);
+    }
+}
+
+int16 rule_pixels(int32 d) {
+    double r = static_cast<double>(d) * conv;
+    int16 t = trunc_to_int16(r);
+    return t < r ? low16(t + 1) : t;
+}
+
+void draw_rule(int16 left, int16 bottom, int16 width, int16 height) {
+    int16 ch = client_height;
+    if (low16(left + width) < 0 || left > client_width || low16(bottom + height) < 0 ||
+        bottom > ch) {
+        return;
+    }
+    int16 r = low16(ch - bottom);
+    SelectObject(window_dc, text_brush);
+    SelectObject(window_dc, text_pen);
+    if (width == 1 && height == 1) {
+        SetPixel(window_dc, left, r, GetSysColor(COLOR_WINDOWTEXT));
+    } else if (width == 1) {
+        MoveTo(window_dc, left, low16(r - height));
+        LineTo(window_dc, left, r);
+    } else if (height == 1) {
+        MoveTo(window_dc, left, r);
+        LineTo(window_dc, low16(left + width), r);
+    } else {
+        Rectangle(window_dc, left, low16(r - height), low16(left + width), r);
+    }
+}
+
+void move_right(int32 b) {
+    h = add32(h, b);
+    int32 space;
+    if (current_space(&space) && magnitude32(b) < space) {
+        hh = low16(hh + pixels_of(b));
+        hh = low16(drift_correct(low16(hh - origin_x), h) + origin_x);
+    } else {
+        hh = low16(pixels_of(h) + origin_x);
+    }
+}
+
+void move_down(int32 a) {
+    v = add32(v, a);
+    int32 space;
+    if (current_space(&space) &&
+        magnitude32(a) < static_cast<int32>(5u * static_cast<uint32>(space))) {
+        vv = low16(vv + pixels_of(a));
+        vv = low16(drift_correct(low16(vv - origin_y), v) + origin_y);
+    } else {
+        vv = low16(pixels_of(v) + origin_y);
+    }
+}
+
+int16 drift_correct(int16 p, int32 pos) {
+    int16 k = pixels_of(pos);
+    if (low16(k - p) > max_drift) return low16(k - max_drift);
+    if (low16(p - k) > max_drift) return low16(k + max_drift);
+    return p;
+}
+
+int16 select_font(int32 k) {
+    HGLOBAL font = font_list;
+    while (font != 0) {
+        font_entry* entry = lock_font(font);
+        if (entry == nullptr) break;
+        int32 number = entry->font_number;
+        HGLOBAL next = entry->next;
+        GlobalUnlock(font);
+        if (number == k) {
+            current_font = font;
+            return 0;
+        }
+        font = next;
+    }
+    show_error(format_message("font %ld undefined", static_cast<long>(k)));
+    return 1;
+}

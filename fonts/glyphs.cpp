@@ -1,0 +1,326 @@
+// Glyph rasters: a character's PK packet is decoded into a block of big-endian
+// 32-bit rows the first time the character is drawn, and every drawing blits
+// that block through a monochrome bitmap in the window-text colour.
+#include "fonts/glyphs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "fonts/font_files.h"
+#include "fonts/font_records.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "shell/messages.h"
+
+uint32 bit_masks[32];
+uint32 low_bit_masks[33];
+
+namespace {
+
+constexpr int max_row_words = 8;  // 254 pixels at most
+constexpr DWORD glyph_rop = ROP_BRUSH_WHERE_SOURCE;
+constexpr uint8 bitmap_form = 14;
+
+// Decoder state: one decoding runs at a time.
+uint32 row_buffer[max_row_words];
+int16 row_words = 0;  // words of the character being decoded, for clear_row
+uint8 bit_position = 0;
+uint8 pk_input_byte = 0;
+uint8 pk_input_state = 0;
+uint8 dyn_f = 0;
+int16 repeat_count = 0;
+bool pk_input_ended = false;  // a read went past the end of pk_file
+
+const char bad_pk_warning[] = " Bad PK font file--more bits than required";
+
+// One byte of the PK file; past its end every byte reads 255 and the decoding
+// is told so, because such data never ends a raster by itself.
+inline uint8 read_pk_byte() {
+    int ch = std::getc(pk_file);
+    if (ch == EOF) {
+        pk_input_ended = true;
+        return 255;
+    }
+    return static_cast<uint8>(ch);
+}
+
+// Sets the `count` bits below bit_position in `word` (count <= bit_position).
+inline void set_run(uint32& word, int count) {
+    word |= low_bit_masks[bit_position];
+    word &= ~low_bit_masks[bit_position - count];
+}
+
+void decode_bitmap(uint8 c, int width, int height) {
+    for (int16 row = 0; row < height; ++row) {
+        clear_row();
+        bit_position = 31;
+        int word = 0;
+        for (int k = 0; k < width; ++k) {
+            if (get_bit()) row_buffer[word] |= bit_masks[bit_position];
+            if (bit_position == 0) {
+                ++word;
+                bit_position = 31;
+            } else {
+                --bit_position;
+            }
+        }
+        store_row(c, row);
+    }
+}
+
+int16 decode_runs(uint8 c, int width, int height, bool black) {
+    int rows_left = height;
+    int cols_left = width;
+    int word = 0;
+    repeat_count = 0;
+    bit_position = 32;
+    clear_row();
+    while (rows_left > 0) {
+        int16 count = get_packed_number();
+        if (pk_input_ended) break;
+        while (count > 0) {
+            if (bit_position > count && cols_left > count) {
+                if (black) set_run(row_buffer[word], count);
+                cols_left -= count;
+                bit_position = static_cast<uint8>(bit_position - count);
+                count = 0;
+            } else if (cols_left > bit_position) {
+                if (black) row_buffer[word] |= low_bit_masks[bit_position];
+                ++word;
+                count = static_cast<int16>(count - bit_position);
+                cols_left -= bit_position;
+                bit_position = 32;
+            } else {
+                if (black) set_run(row_buffer[word], cols_left);
+                // The repetitions stop at the glyph's last row.
+                for (uint16 n = 0; n <= static_cast<uint16>(repeat_count) && rows_left > 0; ++n) {
+                    store_row(c, static_cast<int16>(height - rows_left));
+                    --rows_left;
+                }
+                repeat_count = 0;
+                word = 0;
+                clear_row();
+                bit_position = 32;
+                count = static_cast<int16>(count - cols_left);
+                cols_left = width;
+            }
+        }
+        black = !black;
+    }
+    if (cols_left != width || pk_input_ended) {
+        show_warning(bad_pk_warning);
+        return -1;
+    }
+    return 0;
+}
+
+// Moves pk_file past the packet header that starts with `flag` (the values
+// there were taken when the directory was read).
+bool skip_packet_header(uint8 flag) {
+    uint8 form = flag & 7;
+    long skip;
+    if (form <= 3) {
+        read_pk_byte();
+        skip = 9;
+    } else if (form <= 6) {
+        for (int k = 0; k < 2; ++k) read_pk_byte();
+        skip = 14;
+    } else {
+        for (int k = 0; k < 4; ++k) read_pk_byte();
+        skip = 32;
+    }
+    return std::fseek(pk_file, skip, SEEK_CUR) == 0;
+}
+
+int16 decode_packet(uint8 c, const char_entry& ce) {
+    pk_input_ended = false;
+    long position = static_cast<uint16>(ce.raster_position);
+    if (std::fseek(pk_file, position, SEEK_SET) != 0) {
+        show_warning(" FSEEK() failure for PK font file character raster");
+        return -1;
+    }
+    row_words = raster_words_per_row(ce.width);
+    uint8 flag = read_pk_byte();
+    dyn_f = static_cast<uint8>(flag >> 4);
+    bool black = (flag & 8) != 0;
+    if (!skip_packet_header(flag)) {
+        show_warning("FSEEK() failure for PK font file character raster");
+        return -1;
+    }
+    pk_input_state = 0;
+    if (dyn_f == bitmap_form) {
+        decode_bitmap(c, ce.width, ce.height);
+        if (!pk_input_ended) return 0;
+        show_warning(bad_pk_warning);
+        return -1;
+    }
+    return decode_runs(c, ce.width, ce.height, black);
+}
+
+// Small glyphs go through the shared 32 x 32 bitmap; larger ones through a
+// temporary bitmap made from the raster, whose layout it already has.
+void blit_glyph(const char_entry& ce) {
+    const void* bits = GlobalLock(ce.raster);
+    if (bits == nullptr) return;
+    int16 words = raster_words_per_row(ce.width);
+    int16 x = low16(glyph_x - ce.x_offset);
+    int16 y = low16(client_height - glyph_y - ce.y_offset - 1);
+    SelectObject(window_dc, text_brush);
+    if (words == 1 && ce.height <= 32) {
+        SetBitmapBits(glyph_bitmap, static_cast<DWORD>(ce.height) * 4, bits);
+        SelectObject(memory_dc, glyph_bitmap);
+        int16 blit_width = ce.width <= 16 ? 16 : 32;
+        BitBlt(window_dc, x, y, blit_width, ce.height, memory_dc, 0, 0, glyph_rop);
+    } else {
+        int16 bitmap_width = static_cast<int16>(words * 32);
+        HBITMAP temporary = CreateBitmap(bitmap_width, ce.height, 1, 1, bits);
+        SelectObject(memory_dc, temporary);
+        BitBlt(window_dc, x, y, bitmap_width, ce.height, memory_dc, 0, 0, glyph_rop);
+        SelectObject(memory_dc, glyph_bitmap);
+        DeleteObject(temporary);
+    }
+    GlobalUnlock(ce.raster);
+}
+
+}  // namespace
+
+void init_bit_masks() {
+    bit_masks[0] = 1;
+    for (int k = 1; k < 32; ++k) bit_masks[k] = bit_masks[k - 1] << 1;
+    low_bit_masks[0] = 0;
+    for (int k = 1; k <= 32; ++k) low_bit_masks[k] = low_bit_masks[k - 1] | bit_masks[k - 1];
+    font_resolution = 502;
+}
+
+int16 get_bit() {
+    pk_input_state = static_cast<uint8>(pk_input_state >> 1);
+    if (pk_input_state == 0) {
+        pk_input_byte = read_pk_byte();
+        pk_input_state = 0x80;
+    }
+    int16 bit = static_cast<int16>(pk_input_byte & pk_input_state);
+    pk_input_byte = static_cast<uint8>(pk_input_byte & ~pk_input_state);
+    return bit;
+}
+
+uint8 get_nybble() {
+    if (pk_input_state == 0) {
+        pk_input_byte = read_pk_byte();
+        pk_input_state = 1;
+        uint8 high = static_cast<uint8>(pk_input_byte >> 4);
+        pk_input_byte &= 0x0F;
+        return high;
+    }
+    pk_input_state = 0;
+    return pk_input_byte;
+}
+
+// The format's definition recurses at the repeat prefixes; this loop keeps a
+// count of repeat counts still to be read instead. A 14 makes the next number
+// a repeat count, a 15 sets it to 1; nested prefixes end up exactly where the
+// recursive reading would put them. The end of the file ends it too (every
+// nybble there reads 15).
+int16 get_packed_number() {
+    uint32 repeat_counts_pending = 0;
+    for (;;) {
+        uint16 i = get_nybble();
+        if (pk_input_ended) return 0;
+        uint16 value;
+        if (i == 0) {
+            std::uint64_t z = 0;
+            uint16 j;
+            do {
+                j = get_nybble();
+                ++z;
+            } while (j == 0 && !pk_input_ended);
+            for (; z > 0 && !pk_input_ended; --z) j = static_cast<uint16>(j * 16 + get_nybble());
+            if (pk_input_ended) return 0;
+            value = static_cast<uint16>(j - 15 + (13 - dyn_f) * 16 + dyn_f);
+        } else if (i <= dyn_f) {
+            value = i;
+        } else if (i < 14) {
+            value = static_cast<uint16>((i - dyn_f - 1) * 16 + get_nybble() + dyn_f + 1);
+            if (pk_input_ended) return 0;
+        } else if (i == 14) {
+            ++repeat_counts_pending;
+            continue;
+        } else {
+            repeat_count = 1;
+            continue;
+        }
+        if (repeat_counts_pending == 0) return static_cast<int16>(value);
+        repeat_count = static_cast<int16>(value);
+        --repeat_counts_pending;
+    }
+}
+
+void clear_row() {
+    for (int k = 0; k < row_words && k < max_row_words; ++k) row_buffer[k] = 0;
+}
+
+void store_row(uint8 c, int16 row) {
+    if (c >= chars_per_font) return;
+    font_entry* font = lock_font(current_font);
+    if (font == nullptr) return;
+    const char_entry& ce = font->chars[c];
+    HGLOBAL raster = ce.raster;
+    int words = raster_words_per_row(ce.width);
+    if (raster != 0 && row >= 0 && row < ce.height) {
+        auto* bytes = static_cast<uint8*>(GlobalLock(raster));
+        std::size_t offset = static_cast<std::size_t>(row) * words * 4;
+        if (bytes != nullptr && offset + words * 4 <= GlobalSize(raster)) {
+            for (int k = 0; k < words; ++k) {
+                uint32 word = row_buffer[k];
+                bytes[offset++] = static_cast<uint8>(word >> 24);
+                bytes[offset++] = static_cast<uint8>(word >> 16);
+                bytes[offset++] = static_cast<uint8>(word >> 8);
+                bytes[offset++] = static_cast<uint8>(word);
+            }
+        }
+        if (bytes != nullptr) GlobalUnlock(raster);
+    }
+    GlobalUnlock(current_font);
+}
+
+int16 decode_glyph(uint8 c) {
+    if (c >= chars_per_font) return 0;
+    font_entry* font = lock_font(current_font);
+    if (font == nullptr) return 0;
+    const char_entry& ce = font->chars[c];
+    int16 result = 0;
+    if (ce.width != 0 && ce.height != 0) result = decode_packet(c, ce);
+    GlobalUnlock(current_font);
+    return result;
+}
+
+void load_glyph(uint8 c) {
+    if (c >= chars_per_font) return;
+    font_entry* font = lock_font(current_font);
+    if (font == nullptr) return;
+    char_entry& ce = font->chars[c];
+    if (ce.width != 0 && ce.height != 0) {
+        // Zero-filled, so rows that no decoding wrote show blank.
+        DWORD bytes = static_cast<DWORD>(ce.height) * raster_words_per_row(ce.width) * 4;
+        ce.raster = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+        if (ce.raster == 0) {
+            if (!out_of_space_warned) show_warning(" Out of space for fonts -\n skipping characters");
+            out_of_space_warned = 1;
+        }
+        if (raster_font != current_font) open_font_file(font->font_name, true);
+        if (pk_file != nullptr) decode_glyph(c);
+    }
+    GlobalUnlock(current_font);
+}
+
+void draw_glyph(uint8 c) {
+    if (c >= chars_per_font) return;
+    font_entry* font = lock_font(current_font);
+    if (font == nullptr) return;
+    char_entry& ce = font->chars[c];
+    if (font->hppp != 0) {
+        if (ce.raster == 0) load_glyph(c);
+        if (ce.raster != 0) blit_glyph(ce);
+    }
+    GlobalUnlock(current_font);
+}
