@@ -1,0 +1,80 @@
+#include "dvi/document.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/dialogs.h"
+#include "shell/messages.h"
+#include "shell/scroll_bars.h"
+#include "shell/window_procedure.h"
+
+namespace {
+
+constexpr const char* no_file_paths_text =
+    "There are no filepaths specified in your WIN.INI file. \n\n Please install them with the "
+    "'filepaths' item on the Options menu.";
+
+void close_command(HWND window) {
+    close_document();
+    clear_client_area(window);
+}
+
+void exit_command(HWND window) {
+    if (document_open != 0) close_document();
+    DestroyWindow(window);
+}
+
+}  // namespace
+
+void clear_client_area(HWND window) {
+    window_dc = GetDC(window);
+    SelectObject(window_dc, background_brush);
+    SelectObject(window_dc, background_pen);
+    Rectangle(window_dc, 0, 0, client_width, client_height);
+    ReleaseDC(window, window_dc);
+    window_dc = 0;
+}
+
+void open_command(HWND window) {
+    // The buffers hold all that the file-setting dialogs may write.
+    GetProfileString("foliovue", "subfile", "", subst_file_name, sizeof subst_file_name);
+    GetProfileString("foliovue", "fontpath", "", font_path, sizeof font_path);
+    if (subst_file_name[0] == '\0' || font_path[0] == '\0') {
+        MessageBox(window, no_file_paths_text, nullptr, notice_box_style);
+        return;
+    }
+    x_scroll = 0.0;
+    update_horizontal_scroll_bar();
+    y_scroll = 0.0;
+    update_vertical_scroll_bar();
+    current_page = 0;
+    out_of_space_warned = 0;
+    origin_x = compute_origin_x();
+    origin_y = compute_origin_y();
+    if (document_open != 0) close_document();
+    if (name_from_command_line == 0) run_dialog("Open", OPENDLG);
+    name_from_command_line = 0;
+    if (have_dvi_name == 0) return;
+    if (open_document(dvi_path) == 0) {
+        document_open = 1;
+        request_paint(window, true);
+    } else {
+        close_document();
+        clear_client_area(window);
+    }
+}
+
+bool document_command(HWND window, WORD id) {
+    switch (id) {
+        case 104:
+            open_command(window);
+            return true;
+        case 106:
+            if (document_open != 0) close_command(window);
+            return true;
+        case 107:
+            exit_command(window);
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,146 @@
+#include <algorithm>
+
+#include "platform/user.h"
+#include "shell/dialogs.h"
+#include "shell/scroll_bars.h"
+#include "shell/window_procedure.h"
+
+namespace {
+
+double client_extent(int16 pixels) { return static_cast<double>(pixels) / screen_dpi; }
+
+void vertical_tail(HWND window, double new_y_scroll) {
+    y_scroll = new_y_scroll;
+    update_vertical_scroll_bar();
+    origin_y = compute_origin_y();
+    request_paint(window, true);
+}
+
+void horizontal_tail(HWND window, double new_x_scroll) {
+    x_scroll = new_x_scroll;
+    update_horizontal_scroll_bar();
+    origin_x = compute_origin_x();
+    request_paint(window, true);
+}
+
+void turn_to(HWND window, int16 page) {
+    current_page = page;
+    vertical_tail(window, 0.0);
+}
+
+// FirstPage and LastPage: a 0-page document targets page 0, never index -1.
+void go_to_end(HWND window, int16 target) {
+    if (current_page != target) request_paint(window, true);
+    current_page = target;
+    y_scroll = 0.0;
+    update_vertical_scroll_bar();
+    origin_y = compute_origin_y();
+}
+
+void goto_command(HWND window) {
+    run_dialog("GotoBox", FGOPENDLG);
+    goto_page = static_cast<int16>(goto_page - 1);
+    if (goto_page == current_page || goto_page < 0 || goto_page >= page_count) return;
+    request_paint(window, true);
+    current_page = goto_page;
+    y_scroll = 0.0;
+    origin_y = trunc_to_int16((y_margin + y_fit) * screen_dpi);
+    update_vertical_scroll_bar();
+}
+
+double small_step_x() { return client_width * line_step / screen_dpi; }
+double large_step_x() { return client_width * page_step / screen_dpi; }
+double small_step_y() { return client_height * line_step / screen_dpi; }
+double large_step_y() { return client_height * page_step / screen_dpi; }
+
+}  // namespace
+
+bool navigation_command(HWND window, WORD id) {
+    if (id != 113 && (id < 140 || id > 151)) return false;
+    if (document_open == 0) return true;
+    switch (id) {
+        case 113: goto_command(window); break;
+        case 140:
+            if (current_page < page_count - 1) turn_to(window, static_cast<int16>(current_page + 1));
+            break;
+        case 141:
+            if (current_page > 0) turn_to(window, static_cast<int16>(current_page - 1));
+            break;
+        case 142: go_to_end(window, 0); break;
+        case 143: go_to_end(window, static_cast<int16>(std::max(0, page_count - 1))); break;
+        case 144: horizontal_tail(window, x_scroll + small_step_x()); break;
+        case 145: horizontal_tail(window, x_scroll + large_step_x()); break;
+        case 146: horizontal_tail(window, x_scroll - small_step_x()); break;
+        case 147: horizontal_tail(window, x_scroll - large_step_x()); break;
+        case 148: vertical_tail(window, y_scroll + small_step_y()); break;
+        case 149: vertical_tail(window, y_scroll + large_step_y()); break;
+        case 150: vertical_tail(window, y_scroll - small_step_y()); break;
+        case 151: vertical_tail(window, y_scroll - large_step_y()); break;
+        default: break;
+    }
+    return true;
+}
+
+// The second click of a double click turns the page; at either end of the
+// document it takes back the step the first click made.
+void on_vertical_scroll(HWND window, WORD code, LPARAM lParam) {
+    if (document_open == 0) return;
+    const double extent = client_extent(client_height);
+    const bool single_click = last_nc_button == static_cast<int16>(WM_NCLBUTTONDOWN);
+    double step = 0.0;
+    switch (code) {
+        case SB_LINEUP:
+        case SB_LINEDOWN: step = line_step * extent; break;
+        case SB_PAGEUP:
+        case SB_PAGEDOWN: step = page_step * extent; break;
+        case SB_THUMBPOSITION: {
+            const auto position = static_cast<int16>(LOWORD(static_cast<DWORD>(lParam)));
+            y_scroll = -static_cast<double>(position) / screen_dpi;
+            paint_state = 2;
+            break;
+        }
+        default: return;
+    }
+    const bool up = code == SB_LINEUP || code == SB_PAGEUP;
+    const bool down = code == SB_LINEDOWN || code == SB_PAGEDOWN;
+    if (single_click) {
+        if (up) y_scroll += step;
+        if (down) y_scroll -= step;
+    } else if (up) {
+        if (current_page > 0) {
+            current_page = static_cast<int16>(current_page - 1);
+            y_scroll = 0.0;
+        } else {
+            y_scroll -= step;
+        }
+    } else if (down) {
+        if (current_page < page_count - 1) {
+            current_page = static_cast<int16>(current_page + 1);
+            y_scroll = 0.0;
+        } else {
+            y_scroll += step;
+        }
+    }
+    origin_y = compute_origin_y();
+    request_paint(window, false);
+}
+
+// The horizontal bar steps by fractions of the client height, as the keyboard
+// commands do not.
+void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam) {
+    const double extent = client_extent(client_height);
+    double x = x_scroll;
+    switch (code) {
+        case SB_LINEUP: x += line_step * extent; break;
+        case SB_LINEDOWN: x -= line_step * extent; break;
+        case SB_PAGEUP: x += page_step * extent; break;
+        case SB_PAGEDOWN: x -= page_step * extent; break;
+        case SB_THUMBPOSITION:
+            if (document_open == 0) return;
+            x = -static_cast<double>(static_cast<int16>(LOWORD(static_cast<DWORD>(lParam)))) /
+                screen_dpi;
+            break;
+        default: return;
+    }
+    horizontal_tail(window, x);
+}

@@ -1,0 +1,96 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "dvi/document.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/dialogs.h"
+#include "shell/messages.h"
+#include "shell/scroll_bars.h"
+#include "shell/window_procedure.h"
+
+namespace {
+
+constexpr const char* close_first_text =
+    "You must close the current file before setting the default file specs";
+constexpr const char* file_paths_text = "This will write your file defaults to your win.ini file.";
+constexpr const char* save_parameters_text =
+    "This will save your current margin setting (from the last ResetMargins) and d.p.i. value "
+    "to your Win.ini file. ";
+
+// The same file again at the new resolution, on the same page from its top; a
+// file that now has fewer pages shows its last one.
+void size_command(HWND window, HMENU menu, int16 index) {
+    check_resolution_item(index, menu);
+    x_scroll = 0.0;
+    update_horizontal_scroll_bar();
+    y_scroll = 0.0;
+    update_vertical_scroll_bar();
+    out_of_space_warned = 0;
+    origin_x = compute_origin_x();
+    origin_y = compute_origin_y();
+    if (document_open == 0) return;
+    close_document();
+    document_open = 0;
+    if (open_document(dvi_path) == 0) {
+        document_open = 1;
+        if (current_page >= page_count) {
+            current_page = static_cast<int16>(std::max(0, page_count - 1));
+        }
+        request_paint(window, true);
+    } else {
+        close_document();
+    }
+}
+
+void file_paths_command() {
+    if (document_open != 0) {
+        show_error(close_first_text);
+        return;
+    }
+    if (MessageBox(main_window, file_paths_text, "Filepaths", confirmation_box_style) ==
+        IDCANCEL) {
+        return;
+    }
+    run_dialog("FontPath", FPOPENDLG);
+    run_dialog("FontSubs", FSOPENDLG);
+}
+
+void save_parameters_command() {
+    if (MessageBox(main_window, save_parameters_text, "Save Parameters",
+                   confirmation_box_style) != IDOK) {
+        return;
+    }
+    std::snprintf(message_text, sizeof message_text, "%d %le %le", resolution_index, x_margin,
+                  y_margin);
+    WriteProfileString("foliovue", "params", message_text);
+}
+
+// The view becomes the margins; the sums, and so the origins, stay.
+void reset_margins_command() {
+    y_margin += y_scroll;
+    x_margin += x_scroll;
+    y_scroll = 0.0;
+    x_scroll = 0.0;
+    update_vertical_scroll_bar();
+    update_horizontal_scroll_bar();
+}
+
+}  // namespace
+
+bool option_command(HWND window, HMENU menu, WORD id) {
+    if (id >= first_size_command && id < first_size_command + resolution_count) {
+        size_command(window, menu, static_cast<int16>(id - first_size_command));
+        return true;
+    }
+    switch (id) {
+        case warnings_command: toggle_warnings(); return true;
+        case debug_font_success_command: toggle_debug_font_success(); return true;
+        case debug_font_fail_command: toggle_debug_font_fail(); return true;
+        case 111: reset_margins_command(); return true;
+        case 112: file_paths_command(); return true;
+        case 114: save_parameters_command(); return true;
+        case 152: run_dialog("AboutBox", ABOUTD); return true;
+        default: return false;
+    }
+}

@@ -1,0 +1,94 @@
+#include <cstdint>
+
+#include "dvi/document.h"
+#include "dvi/render.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/scroll_bars.h"
+#include "shell/window_procedure.h"
+
+namespace {
+
+// A box raised inside render_page runs a modal loop that delivers WM_PAINT
+// again; drawing then would re-enter the page interpreter half way through.
+// Such a paint only validates and leaves a repaint owed for when the outer
+// one is done.
+bool painting = false;
+bool repaint_owed = false;
+
+bool paint_is_due() {
+    if (paint_state == 0) {
+        paint_state = 1;
+        paint_request_time = static_cast<uint32>(GetMessageTime());
+        return false;
+    }
+    if (paint_state == 1) {
+        const uint32 waited = static_cast<uint32>(GetCurrentTime()) - paint_request_time;
+        return static_cast<std::int64_t>(waited) >= paint_delay;
+    }
+    return true;
+}
+
+void validate(HWND window) {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+}
+
+// A 0-page document, or a reload that left the page index past the end, has
+// no page to draw: the window stays erased.
+bool page_exists() { return current_page >= 0 && current_page < page_count; }
+
+void draw_current_page() {
+    memory_dc = CreateCompatibleDC(window_dc);
+    glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
+    SetCursor(LoadCursor(0, IDC_WAIT));
+    ShowCursor(TRUE);
+    if (render_page(page_table[current_page]) != 0) {
+        document_open = 0;
+        close_document();
+    }
+    SetCursor(LoadCursor(0, IDC_ARROW));
+    ShowCursor(FALSE);
+    DeleteDC(memory_dc);
+    DeleteObject(glyph_bitmap);
+    memory_dc = 0;
+    glyph_bitmap = 0;
+}
+
+}  // namespace
+
+void reset_painting_state() {
+    painting = false;
+    repaint_owed = false;
+}
+
+void on_paint(HWND window) {
+    if (painting) {
+        validate(window);
+        repaint_owed = true;
+        return;
+    }
+    if (!paint_is_due()) return;
+
+    painting = true;
+    repaint_owed = false;
+    update_vertical_scroll_bar();
+    validate(window);
+    window_dc = GetDC(window);
+    if (document_open != 0 && page_exists()) draw_current_page();
+    ReleaseDC(window, window_dc);
+    window_dc = 0;
+    paint_state = 0;
+    painting = false;
+    if (repaint_owed) {
+        repaint_owed = false;
+        request_paint(window, true);
+    }
+}
+
+void request_paint(HWND window, bool at_once) {
+    InvalidateRect(window, nullptr, TRUE);
+    if (at_once) paint_state = 2;
+}

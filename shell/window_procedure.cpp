@@ -1,0 +1,90 @@
+#include "shell/window_procedure.h"
+
+#include "platform/user.h"
+
+namespace {
+
+// While fonts load the window refuses work, but keeps its geometry current so
+// that the paints after loading use the real client size.
+LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SETCURSOR:
+            SetCursor(LoadCursor(0, IDC_WAIT));
+            return 0;
+        case WM_COMMAND:
+            if (wParam == 106) {
+                abort_loading = 1;
+            } else {
+                MessageBeep(0);
+            }
+            return 0;
+        case WM_SYSCOMMAND:
+            switch (wParam) {
+                case SC_MOUSEMENU:
+                case SC_KEYMENU:
+                    return DefWindowProc(window, message, wParam, lParam);
+                case SC_SIZE:
+                case SC_MOVE:
+                case SC_MINIMIZE:
+                case SC_MAXIMIZE:
+                case SC_CLOSE:
+                case SC_RESTORE:
+                    MessageBeep(0);
+                    return 0;
+                default:
+                    return 0;
+            }
+        case WM_SIZE:
+            apply_client_size(lParam);
+            return DefWindowProc(window, message, wParam, lParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+void command(HWND window, HMENU menu, WORD id) {
+    if (document_command(window, id)) return;
+    if (navigation_command(window, id)) return;
+    option_command(window, menu, id);
+}
+
+}  // namespace
+
+LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    paint_delay = low16(static_cast<int32>(GetDoubleClickTime()) + 20);
+    if (message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK) {
+        last_nc_button = static_cast<int16>(message);
+    }
+    if (loading_fonts != 0) return busy_mode(window, message, wParam, lParam);
+
+    main_window = window;
+    const HMENU menu = GetMenu(window);
+    switch (message) {
+        case WM_CREATE:
+            on_create(window);
+            return 0;
+        case WM_DESTROY:
+            on_destroy();
+            return 0;
+        case WM_SIZE:
+            on_size(menu, lParam);
+            return 0;
+        case WM_PAINT:
+            on_paint(window);
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            create_drawing_objects();
+            return 0;
+        case WM_COMMAND:
+            command(window, menu, wParam);
+            return 0;
+        case WM_HSCROLL:
+            on_horizontal_scroll(window, wParam, lParam);
+            return 0;
+        case WM_VSCROLL:
+            on_vertical_scroll(window, wParam, lParam);
+            return 0;
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
+    }
+}

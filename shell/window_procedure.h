@@ -1,0 +1,29 @@
+// The main window's procedure and the handlers it dispatches to.
+#pragma once
+
+#include "core/state.h"
+
+LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Window messages (window_setup.cpp, painting.cpp).
+void on_create(HWND window);
+void apply_client_size(LPARAM lParam);  // WM_SIZE steps that hold in busy mode too
+void on_size(HMENU menu, LPARAM lParam);
+void create_drawing_objects();
+void delete_drawing_objects();
+void on_destroy();
+void on_paint(HWND window);
+void reset_painting_state();
+
+// Commands (document_commands.cpp, navigation.cpp, options.cpp). Each returns
+// true when it knew the id.
+void open_command(HWND window);
+void clear_client_area(HWND window);
+bool document_command(HWND window, WORD id);
+bool navigation_command(HWND window, WORD id);
+bool option_command(HWND window, HMENU menu, WORD id);
+void on_vertical_scroll(HWND window, WORD code, LPARAM lParam);
+void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam);
+
+// A repaint of the whole client area; `at_once` skips the deferral.
+void request_paint(HWND window, bool at_once);
