@@ -1,0 +1,121 @@
+// The view formulas and the 16-bit conversions, on the numbers the viewer
+// meets: a 400-pixel window, small negative scroll offsets, clamped thumbs.
+#include "core/state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class ViewStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_viewer_state(); }
+};
+
+TEST_F(ViewStateTest, StartsWithTheRegisteredValues) {
+    message_text[0] = 'x';
+    warnings_suppressed = 0;
+    resolution_index = 3;
+    reset_viewer_state();
+    EXPECT_EQ(screen_dpi, 100);
+    EXPECT_EQ(page_width_px, 1);
+    EXPECT_EQ(page_height_px, 1);
+    EXPECT_EQ(client_height, 0);
+    EXPECT_EQ(y_fit, 0.0);
+    EXPECT_EQ(resolution_index, 10);
+    EXPECT_EQ(font_resolution, 502);
+    EXPECT_EQ(warnings_suppressed, 1);
+    EXPECT_EQ(debug_font_success, 0);
+    EXPECT_EQ(debug_font_fail, 0);
+    EXPECT_EQ(subst_enabled, 1);
+    EXPECT_EQ(saved_params_count, 0);
+    EXPECT_EQ(message_text[0], '\0');
+    EXPECT_STREQ(resolution_names[resolution_index], "100dpi");
+    EXPECT_EQ(resolution_table[17], 1500);
+}
+
+TEST_F(ViewStateTest, OriginYOfAFourHundredPixelWindow) {
+    client_height = 400;
+    y_fit = compute_y_fit();
+    EXPECT_EQ(y_fit, 7.0);
+    y_scroll = -0.123;
+    origin_y = compute_origin_y();
+    EXPECT_EQ(origin_y, 687);  // trunc(687.7)
+    EXPECT_EQ(origin_y - (1100 - client_height), -13);
+}
+
+TEST_F(ViewStateTest, OriginXTruncatesTowardZero) {
+    x_scroll = -0.1;
+    x_margin = -0.027;
+    EXPECT_EQ(compute_origin_x(), -12);
+    x_scroll = 1.0;
+    x_margin = 0.5;
+    EXPECT_EQ(compute_origin_x(), 150);
+}
+
+TEST_F(ViewStateTest, ThumbsAreClampedToTheirLimits) {
+    struct Case {
+        double scroll;
+        int16 vertical, horizontal;
+    };
+    const Case cases[] = {
+        {-12.0, 1100, 850}, {1.5, -100, -100}, {-9.0, 900, 850},
+        {-0.5, 50, 50},     {0.0, 0, 0},       {-0.999, 99, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scroll);
+        y_scroll = x_scroll = c.scroll;
+        EXPECT_EQ(vertical_thumb(), c.vertical);
+        EXPECT_EQ(horizontal_thumb(), c.horizontal);
+    }
+}
+
+TEST(ConversionTest, TruncationRoundingAndLow16Bits) {
+    struct Case {
+        double value;
+        int16 truncated, rounded_value;
+    };
+    const Case cases[] = {
+        {-12.7, -12, -12}, {2.5, 2, 3},     {-2.7, -2, -2},        {-1.7, -1, -1},
+        {32767.5, 32767, -32768},           {32768.0, -32768, -32768},
+        {65536.0 + 5.2, 5, 5},              {-32769.0, 32767, -32768},
+        {70000.0, 4464, 4464},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(trunc_to_int16(c.value), c.truncated);
+        EXPECT_EQ(rounded(c.value), c.rounded_value);
+    }
+    EXPECT_EQ(low16(0x12345678), 0x5678);
+    EXPECT_EQ(low16(0x0001FFFF), -1);
+    EXPECT_EQ(low16(INT32_MIN), 0);
+}
+
+TEST(ConversionTest, NonFiniteAndHugeValuesHaveDefinedResults) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(trunc_to_int32(nan), 0);
+    EXPECT_EQ(trunc_to_int32(inf), INT32_MAX);
+    EXPECT_EQ(trunc_to_int32(-inf), INT32_MIN);
+    EXPECT_EQ(trunc_to_int32(1e300), INT32_MAX);
+    EXPECT_EQ(trunc_to_int32(-1e300), INT32_MIN);
+    EXPECT_EQ(trunc_to_int32(-2147483648.5), INT32_MIN);
+    EXPECT_EQ(trunc_to_int32(2147483646.9), 2147483646);
+    EXPECT_EQ(trunc_to_int16(nan), 0);
+    EXPECT_EQ(trunc_to_int16(inf), -1);  // low 16 bits of INT32_MAX
+    EXPECT_EQ(trunc_to_int16(-inf), 0);  // low 16 bits of INT32_MIN
+    EXPECT_EQ(rounded(nan), 0);
+}
+
+TEST_F(ViewStateTest, HostileScrollOffsetsStillGiveClampedThumbs) {
+    y_scroll = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(vertical_thumb(), 0);
+    x_scroll = -1e12;
+    const int16 thumb = horizontal_thumb();
+    EXPECT_GE(thumb, horizontal_thumb_min);
+    EXPECT_LE(thumb, horizontal_thumb_max);
+}
+
+}  // namespace
