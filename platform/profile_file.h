@@ -1,0 +1,29 @@
+// The profile as lines of text: `[section]` headers and `key=value` entries,
+// names matched without regard to case. Lines it does not understand are kept
+// as they are, so rewriting the file never loses anything.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::profile {
+
+using Lines = std::vector<std::string>;
+
+// The file's lines; a missing or unreadable file has none. `complete` (when
+// given) is false when a file is there but could not be read, so that a rewrite
+// would lose what it holds.
+Lines read_lines(const std::string& path, bool* complete = nullptr);
+
+// Replaces the file by writing a temporary file beside it and renaming it over
+// the old one, creating the folder when needed.
+bool write_lines_atomically(const std::string& path, const Lines& lines);
+
+std::optional<std::string> find_value(const Lines& lines, const std::string& section,
+                                      const std::string& key);
+
+// A null value removes the key; a null key removes the whole section.
+void set_value(Lines& lines, const std::string& section, const char* key, const char* value);
+
+}  // namespace platform::profile
