@@ -31,7 +31,9 @@ constexpr double unit_scale = 0.0003952755905511811;
 const char untitled_title[] = "TeX Previewer";
 const char title_prefix[] = "TeX Previewer - ";
 
-inline int read_byte() { return static_cast<uint8>(get_unsigned(dvi_file, 1)); }
+inline int read_byte() {
+    return static_cast<uint8>(get_unsigned(dvi_file, 1));
+}
 
 // The file name is what follows the last separator (the whole path when there
 // is none, nothing when the path ends in one).

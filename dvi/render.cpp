@@ -40,7 +40,9 @@ inline uint8 read_opcode() {
     return ch == EOF ? 255 : static_cast<uint8>(ch);
 }
 
-inline int16 pixels_of(int32 d) { return rounded(static_cast<double>(d) * conv); }
+inline int16 pixels_of(int32 d) {
+    return rounded(static_cast<double>(d) * conv);
+}
 
 // `space` of the current font, when there is one.
 bool current_space(int32* space) {
@@ -114,7 +116,10 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
         return select_font(opcode - 171) == 0 ? step::go_on : step::failed;
     }
     switch (opcode) {
-        case 128: case 129: case 130: case 131:
+        case 128:
+        case 129:
+        case 130:
+        case 131:
             set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, 128))), true);
             return step::go_on;
         case 132: {
@@ -123,8 +128,12 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
             set_rule(a, b, true);
             return step::go_on;
         }
-        case 133: case 134: case 135: case 136:
-            set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, 133))), false);
+        case 133:
+        case 134:
+        case 135:
+        case 136:
+            set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, 133))),
+                     false);
             return step::go_on;
         case 137: {
             int32 a = get_signed(dvi_file, 4);
@@ -147,52 +156,79 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
             return page.push() == 0 ? step::go_on : step::failed;
         case 142:
             return page.pop() == 0 ? step::go_on : step::failed;
-        case 143: case 144: case 145: case 146:
+        case 143:
+        case 144:
+        case 145:
+        case 146:
             move_right(get_signed(dvi_file, parameter_size(opcode, 143)));
             return step::go_on;
         case 147:
             move_right(page.w);
             return step::go_on;
-        case 148: case 149: case 150: case 151:
+        case 148:
+        case 149:
+        case 150:
+        case 151:
             page.w = get_signed(dvi_file, parameter_size(opcode, 148));
             move_right(page.w);
             return step::go_on;
         case 152:
             move_right(page.x);
             return step::go_on;
-        case 153: case 154: case 155: case 156:
+        case 153:
+        case 154:
+        case 155:
+        case 156:
             page.x = get_signed(dvi_file, parameter_size(opcode, 153));
             move_right(page.x);
             return step::go_on;
-        case 157: case 158: case 159: case 160:
+        case 157:
+        case 158:
+        case 159:
+        case 160:
             move_down(get_signed(dvi_file, parameter_size(opcode, 157)));
             return step::go_on;
         case 161:
             move_down(page.y);
             return step::go_on;
-        case 162: case 163: case 164: case 165:
+        case 162:
+        case 163:
+        case 164:
+        case 165:
             page.y = get_signed(dvi_file, parameter_size(opcode, 162));
             move_down(page.y);
             return step::go_on;
         case 166:
             move_down(page.z);
             return step::go_on;
-        case 167: case 168: case 169: case 170:
+        case 167:
+        case 168:
+        case 169:
+        case 170:
             page.z = get_signed(dvi_file, parameter_size(opcode, 167));
             move_down(page.z);
             return step::go_on;
-        case 235: case 236: case 237: case 238:
+        case 235:
+        case 236:
+        case 237:
+        case 238:
             return select_font(get_unsigned(dvi_file, parameter_size(opcode, 235))) == 0
                        ? step::go_on
                        : step::failed;
-        case 239: case 240: case 241: case 242: {
+        case 239:
+        case 240:
+        case 241:
+        case 242: {
             // One seek past the special, however long it claims to be: past
             // the end of the file the next opcode reads 255.
             uint32 k = static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, 239)));
             std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
             return step::go_on;
         }
-        case 243: case 244: case 245: case 246:
+        case 243:
+        case 244:
+        case 245:
+        case 246:
             get_unsigned(dvi_file, parameter_size(opcode, 243));
             skip_font_def();
             return step::go_on;

@@ -304,7 +304,8 @@ void load_glyph(uint8 c) {
         DWORD bytes = static_cast<DWORD>(ce.height) * raster_words_per_row(ce.width) * 4;
         ce.raster = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
         if (ce.raster == 0) {
-            if (!out_of_space_warned) show_warning(" Out of space for fonts -\n skipping characters");
+            if (!out_of_space_warned)
+                show_warning(" Out of space for fonts -\n skipping characters");
             out_of_space_warned = 1;
         }
         if (raster_font != current_font) open_font_file(font->font_name, true);

@@ -1,0 +1,298 @@
+// Opening and closing documents: the file structure checks and their
+// messages, the conversion factor, the page table, the title and the
+// cancellation of a load from the window procedure.
+#include "dvi/document.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dvi/dvi_builder.h"
+#include "platform/headless/headless_host.h"
+#include "platform/host.h"
+#include "platform/user.h"
+
+namespace {
+
+using test_dvi::build_dvi;
+using test_dvi::DviSpec;
+using test_dvi::write_file;
+
+constexpr UINT close_while_loading = WM_USER + 77;
+
+LRESULT CALLBACK_test_window(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == close_while_loading && loading_fonts) abort_loading = 1;
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_viewer_state();
+        platform::reset_user_state();
+        platform::set_host(&host);
+        WNDCLASS wc;
+        wc.lpfnWndProc = CALLBACK_test_window;
+        wc.lpszClassName = "DocumentTest";
+        RegisterClass(&wc);
+        main_window = CreateWindow("DocumentTest", "TeX Previewer", WS_OVERLAPPEDWINDOW, 0, 0, 640,
+                                   480, 0, 0, 0, nullptr);
+        font_resolution = 502;
+        std::snprintf(font_path, sizeof font_path, "%s/fixtures/pk/", FOLIOVUE_TEST_DATA);
+        std::snprintf(subst_file_name, sizeof subst_file_name, "%s/fixtures/fonts.sub",
+                      FOLIOVUE_TEST_DATA);
+    }
+    void TearDown() override {
+        close_document();
+        platform::reset_user_state();
+        platform::set_host(nullptr);
+    }
+
+    int16 open(const std::string& path) {
+        std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
+        return open_document(dvi_path);
+    }
+    int16 open(const DviSpec& spec, const char* name = "made.dvi") {
+        return open(write_file(name, build_dvi(spec).data));
+    }
+    std::string title() {
+        char buffer[300] = {};
+        GetWindowText(main_window, buffer, sizeof buffer);
+        return buffer;
+    }
+    std::vector<std::string> box_texts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : host.boxes()) texts.push_back(box.text);
+        return texts;
+    }
+    static std::string fixture(const char* name) {
+        return std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/" + name;
+    }
+
+    platform::HeadlessHost host;
+};
+
+struct BadFile {
+    const char* what;
+    DviSpec spec;
+    const char* message;
+};
+
+DviSpec with(void (*change)(DviSpec&)) {
+    DviSpec spec;
+    change(spec);
+    return spec;
+}
+
+TEST_F(DocumentTest, EachStructuralFaultStopsTheLoadWithItsMessage) {
+    const BadFile cases[] = {
+        {"identification byte", with([](DviSpec& s) { s.id = 3; }),
+         "File is not expected DVI format"},
+        {"zero denominator", with([](DviSpec& s) { s.den = 0; }),
+         "File is not expected DVI format"},
+        {"trailer without filler", with([](DviSpec& s) { s.trailer_223s = 0; }),
+         "Bad end of DVI file"},
+        {"post missing", with([](DviSpec& s) { s.post_missing = true; }),
+         " POST missing at head of postamble"},
+        {"stack depth 60", with([](DviSpec& s) { s.max_stack = 60; }), ".dvi file too complicated"},
+        {"stack depth 65535", with([](DviSpec& s) { s.max_stack = 65535; }),
+         ".dvi file too complicated"},
+        {"post_post missing", with([](DviSpec& s) { s.post_post_missing = true; }),
+         " POST_POST missing after fontdefs"},
+        {"broken back-chain", with([](DviSpec& s) { s.break_back_chain = true; }),
+         "getpgtab():  Invalid BOP (beginning-of-page) back chain"},
+        {"999 pages", with([](DviSpec& s) { s.pages = 999; }), "Too many pages in dvi file"},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.clear_log();
+        EXPECT_EQ(open(c.spec), 1);
+        EXPECT_EQ(box_texts(), std::vector<std::string>{c.message});
+        ASSERT_FALSE(host.boxes().empty());
+        EXPECT_EQ(host.boxes()[0].caption, "Foliovue Error");
+        close_document();
+        EXPECT_EQ(title(), "TeX Previewer");
+    }
+}
+
+TEST_F(DocumentTest, FilesThatAreNoDviFilesAtAll) {
+    struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    } const cases[] = {
+        {"first byte not pre",
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         " PRE doesn't occur first--are you sure this is a DVI file?"},
+        {"empty", {}, " PRE doesn't occur first--are you sure this is a DVI file?"},
+        {"pre only", {247, 2}, "Bad end of DVI file"},
+        {"pre and filler", {247, 2, 223, 223, 223, 223, 223, 223, 223}, "Bad end of DVI file"},
+        // The 2 lies too close to the start for a pointer before it.
+        {"2 at offset 2", {247, 2, 2, 223, 223, 223, 223}, "Bad end of DVI file"},
+        // q points far past the end: every byte there reads 255.
+        {"q past the end",
+         {247, 2, 249, 127, 255, 255, 255, 2, 223, 223, 223, 223},
+         " POST missing at head of postamble"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.clear_log();
+        EXPECT_EQ(open(write_file("odd.dvi", c.bytes)), 1);
+        EXPECT_EQ(box_texts(), std::vector<std::string>{c.message});
+        close_document();
+    }
+    host.clear_log();
+    EXPECT_EQ(open(::testing::TempDir() + "no/such/file.dvi"), 1);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"can't open [" + ::testing::TempDir() +
+                                                    "no/such/file.dvi]"});
+}
+
+TEST_F(DocumentTest, AcceptedLimitsAndTrailers) {
+    struct {
+        const char* what;
+        DviSpec spec;
+        int16 pages;
+    } const cases[] = {
+        {"stack depth 59", with([](DviSpec& s) { s.max_stack = 59; }), 1},
+        {"998 pages", with([](DviSpec& s) { s.pages = 998; }), 998},
+        {"no pages", with([](DviSpec& s) { s.pages = 0; }), 0},
+        {"seven filler bytes", with([](DviSpec& s) { s.trailer_223s = 7; }), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.clear_log();
+        EXPECT_EQ(open(c.spec), 0);
+        EXPECT_TRUE(host.boxes().empty());
+        EXPECT_EQ(page_count, c.pages);
+        close_document();
+    }
+}
+
+TEST_F(DocumentTest, PageTableRunsFromFirstToLastPage) {
+    DviSpec spec;
+    spec.pages = 3;
+    spec.page_body = {138, 138};
+    ASSERT_EQ(open(spec), 0);
+    ASSERT_EQ(page_count, 3);
+    // pre takes 15 bytes; each page is bop (45 bytes), two nops and eop.
+    EXPECT_EQ(page_table[0], 15);
+    EXPECT_EQ(page_table[1], 15 + 48);
+    EXPECT_EQ(page_table[2], 15 + 96);
+}
+
+TEST_F(DocumentTest, LastFourBytesAreNeverExamined) {
+    test_dvi::Bytes bytes = build_dvi(DviSpec{});
+    for (int k = 1; k <= 4; ++k) bytes.data[bytes.data.size() - k] = 0x55;
+    EXPECT_EQ(open(write_file("tail.dvi", bytes.data)), 0);
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(DocumentTest, ConversionFactorFollowsUnitResolutionAndMagnification) {
+    struct {
+        int32 resolution;
+        std::uint32_t mag;
+        double conv;
+    } const cases[] = {
+        {500, 1000, 2.111359e-05},
+        {502, 1000, 2.119804e-05},
+        {502, 2000, 2.119804e-05 * 2.0736},  // magnifications go through the table
+    };
+    for (const auto& c : cases) {
+        font_resolution = c.resolution;
+        DviSpec spec;
+        spec.mag = c.mag;
+        ASSERT_EQ(open(spec), 0);
+        EXPECT_NEAR(conv, c.conv, 1e-11);
+        close_document();
+    }
+    // num is unsigned: a num above 2^31 still gives a positive factor.
+    DviSpec spec;
+    spec.num = 0x80000000u;
+    ASSERT_EQ(open(spec), 0);
+    EXPECT_GT(conv, 0.0);
+}
+
+TEST_F(DocumentTest, TitleNamesTheFileAfterTheLastSeparator) {
+    std::string dir = ::testing::TempDir() + "titles/";
+    std::filesystem::create_directories(dir + "sub");
+    std::string bytes_path = write_file("titles/sub/paper.dvi", build_dvi(DviSpec{}).data);
+    ASSERT_EQ(open(bytes_path), 0);
+    EXPECT_EQ(title(), "TeX Previewer - paper.dvi");
+    close_document();
+    EXPECT_EQ(title(), "TeX Previewer");
+}
+
+TEST_F(DocumentTest, PathLongerThanNinetyFiveCharactersIsKeptWhole) {
+    std::string dir =
+        ::testing::TempDir() + std::string(60, 'd') + "/" + std::string(40, 'e') + "/";
+    std::filesystem::create_directories(dir);
+    std::string path =
+        write_file(dir.substr(::testing::TempDir().size()) + "long.dvi", build_dvi(DviSpec{}).data);
+    ASSERT_GT(path.size(), 95u);
+    ASSERT_LT(path.size(), sizeof dvi_path);
+    ASSERT_EQ(open(path), 0);
+    EXPECT_EQ(title(), "TeX Previewer - long.dvi");
+}
+
+TEST_F(DocumentTest, CursorIsTheArrowAgainAfterwards) {
+    int shown = platform::cursor_show_count();
+    ASSERT_EQ(open(DviSpec{}), 0);
+    EXPECT_EQ(platform::current_cursor(), LoadCursor(0, IDC_ARROW));
+    EXPECT_EQ(platform::cursor_show_count(), shown);
+    close_document();
+    EXPECT_EQ(open(with([](DviSpec& s) { s.id = 0; })), 1);
+    EXPECT_EQ(platform::current_cursor(), LoadCursor(0, IDC_ARROW));
+    EXPECT_EQ(platform::cursor_show_count(), shown);
+}
+
+TEST_F(DocumentTest, FileCloseDuringTheFontLoopCancelsSilently) {
+    ASSERT_TRUE(PostMessage(main_window, close_while_loading, 0, 0));
+    EXPECT_EQ(open(fixture("basic.dvi")), 1);
+    EXPECT_TRUE(host.boxes().empty());
+    EXPECT_EQ(loading_fonts, 0);
+    close_document();
+    EXPECT_EQ(title(), "TeX Previewer");
+    EXPECT_EQ(font_list, 0);
+}
+
+TEST_F(DocumentTest, RealDocumentsLoadAndCloseFreesEverything) {
+    std::size_t blocks = platform::live_blocks();
+    ASSERT_EQ(open(fixture("basic.dvi")), 0);
+    EXPECT_EQ(page_count, 3);
+    EXPECT_NE(font_list, 0);
+    EXPECT_NEAR(conv, 2.119804e-05, 1e-11);
+    EXPECT_EQ(title(), "TeX Previewer - basic.dvi");
+    close_document();
+    EXPECT_EQ(platform::live_blocks(), blocks);
+    EXPECT_EQ(dvi_file, nullptr);
+    EXPECT_EQ(document_open, 0);
+
+    struct {
+        const char* name;
+        int16 result;
+        int16 pages;
+        const char* message;
+    } const cases[] = {
+        {"pages998.dvi", 0, 998, nullptr},
+        {"pages999.dvi", 1, 999, "Too many pages in dvi file"},
+        {"nesting60.dvi", 1, 0, ".dvi file too complicated"},
+        {"specials_and_nesting.dvi", 0, 1, nullptr},
+        {"rulesonly.dvi", 0, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.clear_log();
+        page_count = 0;
+        EXPECT_EQ(open(fixture(c.name)), c.result);
+        EXPECT_EQ(page_count, c.pages);
+        std::vector<std::string> expected;
+        if (c.message) expected.push_back(c.message);
+        EXPECT_EQ(box_texts(), expected);
+        close_document();
+    }
+}
+
+}  // namespace

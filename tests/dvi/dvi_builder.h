@@ -1,0 +1,153 @@
+// Small helpers for tests: DVI files built byte by byte, and a client area with
+// the drawing objects that the paint handler would prepare around a page.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "fonts/font_records.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+
+namespace test_dvi {
+
+class Bytes {
+public:
+    Bytes& u8(int b) {
+        data.push_back(static_cast<std::uint8_t>(b));
+        return *this;
+    }
+    Bytes& be(std::uint32_t value, int n) {
+        for (int k = n - 1; k >= 0; --k) u8(static_cast<int>((value >> (8 * k)) & 0xFF));
+        return *this;
+    }
+    Bytes& u16(std::uint32_t value) { return be(value, 2); }
+    Bytes& u32(std::uint32_t value) { return be(value, 4); }
+    Bytes& repeat(int b, int n) {
+        for (int k = 0; k < n; ++k) u8(b);
+        return *this;
+    }
+    std::int32_t size() const { return static_cast<std::int32_t>(data.size()); }
+
+    std::vector<std::uint8_t> data;
+};
+
+// What a hand-made DVI file is built from; the defaults give a well-formed
+// file of `pages` empty pages and no fonts.
+struct DviSpec {
+    int id = 2;
+    int pages = 1;
+    std::uint32_t num = 25400000;
+    std::uint32_t den = 473628672;
+    std::uint32_t mag = 1000;
+    std::uint32_t max_stack = 5;
+    std::vector<std::uint8_t> page_body;  // commands of every page, between bop and eop
+    std::vector<std::uint8_t> font_defs;  // postamble font definitions
+    bool break_back_chain = false;        // the last page points at a non-bop
+    bool post_missing = false;            // q points one byte past post
+    bool post_post_missing = false;       // the postamble ends in another byte
+    int trailer_223s = 4;
+};
+
+inline Bytes build_dvi(const DviSpec& spec) {
+    Bytes b;
+    b.u8(247).u8(spec.id).u32(spec.num).u32(spec.den).u32(spec.mag).u8(0);
+    std::int32_t previous = -1;
+    for (int page = 0; page < spec.pages; ++page) {
+        std::int32_t bop_at = b.size();
+        b.u8(139).u32(static_cast<std::uint32_t>(page + 1));
+        for (int count = 1; count < 10; ++count) b.u32(0);
+        b.u32(static_cast<std::uint32_t>(previous));
+        for (std::uint8_t byte : spec.page_body) b.u8(byte);
+        b.u8(140);
+        previous = bop_at;
+    }
+    std::int32_t post_at = b.size();
+    std::int32_t last_bop = spec.break_back_chain ? 1 : previous;
+    b.u8(248).u32(static_cast<std::uint32_t>(last_bop)).u32(spec.num).u32(spec.den).u32(spec.mag);
+    b.u32(1000).u32(1000).u16(spec.max_stack).u16(static_cast<std::uint32_t>(spec.pages));
+    for (std::uint8_t byte : spec.font_defs) b.u8(byte);
+    b.u8(spec.post_post_missing ? 140 : 249);
+    b.u32(static_cast<std::uint32_t>(spec.post_missing ? post_at + 1 : post_at)).u8(2);
+    b.repeat(223, spec.trailer_223s);
+    return b;
+}
+
+inline std::string write_file(const std::string& name, const std::vector<std::uint8_t>& data) {
+    std::string path = ::testing::TempDir() + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
+    return path;
+}
+
+// An unnamed file holding `data`, positioned at its start.
+inline std::FILE* memory_stream(const std::vector<std::uint8_t>& data) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::rewind(f);
+    return f;
+}
+
+// A font record in a movable block, as font definition makes them.
+inline HGLOBAL new_font(std::int32_t number, std::int32_t space, std::int32_t hppp = 0) {
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(font_entry));
+    auto* font = new (GlobalLock(handle)) font_entry();
+    font->font_number = number;
+    font->space = space;
+    font->hppp = hppp;
+    font->next = font_list;
+    GlobalUnlock(handle);
+    font_list = handle;
+    return handle;
+}
+
+// A client area of `width` x `height` with the objects of a paint.
+class Canvas {
+public:
+    Canvas(int width, int height) {
+        surface.resize(width, height, platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
+        client_width = static_cast<int16>(width);
+        client_height = static_cast<int16>(height);
+        window_dc = platform::create_surface_dc(&surface);
+        memory_dc = CreateCompatibleDC(window_dc);
+        glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
+        background_brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+        background_pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOW));
+        text_brush = CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
+        text_pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+    }
+    ~Canvas() {
+        DeleteDC(memory_dc);
+        platform::release_surface_dc(window_dc);
+        for (HGDIOBJ object :
+             {glyph_bitmap, background_brush, background_pen, text_brush, text_pen})
+            DeleteObject(object);
+        window_dc = memory_dc = 0;
+        glyph_bitmap = background_brush = background_pen = text_brush = text_pen = 0;
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool inked(int x, int y) const {
+        return surface.at(x, y) == platform::surface_pixel(GetSysColor(COLOR_WINDOWTEXT));
+    }
+    // Inked pixels as "x,y" strings in row order, for readable failures.
+    std::vector<std::string> ink() const {
+        std::vector<std::string> out;
+        for (int y = 0; y < surface.height; ++y)
+            for (int x = 0; x < surface.width; ++x)
+                if (inked(x, y)) out.push_back(std::to_string(x) + "," + std::to_string(y));
+        return out;
+    }
+
+    platform::Surface surface;
+};
+
+}  // namespace test_dvi
