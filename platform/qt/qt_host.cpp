@@ -1,19 +1,276 @@
 #include "platform/qt/qt_host.h"
 
-#include <QCoreApplication>
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScreen>
+#include <QStyleHints>
+
+#include "platform/gdi.h"
+#include "platform/qt/client_view.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/message_box.h"
+#include "platform/user.h"
 
 namespace platform {
 
-QtHost::QtHost() = default;
-QtHost::~QtHost() = default;
+namespace {
 
-void QtHost::wait_for_input(int /*timeout_ms*/) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+COLORREF colour_ref(const QColor& colour) {
+    return RGB(static_cast<BYTE>(colour.red()), static_cast<BYTE>(colour.green()),
+               static_cast<BYTE>(colour.blue()));
 }
 
-void QtHost::box_opened(MessageBoxState& box) { answer_box(box, IDOK); }
+// The desktop's window and text colours, as the system colours take them.
+std::pair<COLORREF, COLORREF> desktop_colours() {
+    const QPalette palette = QGuiApplication::palette();
+    return {colour_ref(palette.color(QPalette::Base)), colour_ref(palette.color(QPalette::Text))};
+}
 
-void QtHost::dialog_opened(Dialog& dialog) { dialog_key(dialog, VK_ESCAPE); }
+}  // namespace
+
+QtHost::QtHost() {
+    wake_.setSingleShot(true);
+    const auto [window_colour, text_colour] = desktop_colours();
+    set_sys_color(COLOR_WINDOW, window_colour);
+    set_sys_color(COLOR_WINDOWTEXT, text_colour);
+    shown_colours_ = {window_colour, text_colour};
+}
+
+QtHost::~QtHost() {
+    if (cursor_overridden_) QGuiApplication::restoreOverrideCursor();
+    for (auto& [box, widget] : boxes_) delete widget.data();
+    for (auto& [handle, dialog] : dialogs_) delete dialog;
+    for (auto& [handle, window] : windows_) delete window;
+}
+
+void QtHost::post(std::function<void()> input) { inputs_.push_back(std::move(input)); }
+
+bool QtHost::modal_open() { return top_box() != nullptr || top_dialog() != nullptr; }
+
+MainWindow* QtHost::window_widget(HWND window) const {
+    auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+DialogWindow* QtHost::dialog_widget(HWND dialog) const {
+    auto found = dialogs_.find(dialog);
+    return found == dialogs_.end() ? nullptr : found->second;
+}
+
+QMessageBox* QtHost::box_widget() const {
+    if (box_order_.empty()) return nullptr;
+    auto found = boxes_.find(box_order_.back());
+    return found == boxes_.end() ? nullptr : found->second.data();
+}
+
+// ---- Waiting -------------------------------------------------------------------
+
+void QtHost::wait_for_input(int timeout_ms) {
+    // Qt's own loop never runs, so objects it deletes later are deleted here,
+    // where no Qt handler is on the stack.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (inputs_.empty()) {
+        if (timeout_ms == 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        } else {
+            // Sleeps until an event comes; the timer is one, so a held-back
+            // paint is looked at again after the time without any spinning.
+            if (timeout_ms > 0) wake_.start(timeout_ms);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            wake_.stop();
+        }
+    }
+    run_inputs();
+}
+
+void QtHost::run_inputs() {
+    // An input may open a box or dialog whose loop comes back here and runs
+    // the inputs after it: each is taken off the queue before it runs.
+    while (!inputs_.empty()) {
+        std::function<void()> input = std::move(inputs_.front());
+        inputs_.pop_front();
+        input();
+    }
+}
+
+// ---- Windows --------------------------------------------------------------------
+
+void QtHost::window_created(Window& window) {
+    if (window_widget(window.handle)) return;
+    windows_[window.handle] = new MainWindow(*this, window);
+}
+
+void QtHost::window_destroyed(HWND window) {
+    auto found = windows_.find(window);
+    if (found == windows_.end()) return;
+    MainWindow* widget = found->second;
+    windows_.erase(found);
+    widget->hide();
+    widget->deleteLater();
+}
+
+void QtHost::window_shown(Window& window) {
+    MainWindow* widget = window_widget(window.handle);
+    if (!widget) return;
+    if (!window.visible) {
+        widget->hide();
+        return;
+    }
+    if (widget->isVisible()) return;
+    widget->show();
+    // Without a window manager nothing activates a new window.
+    widget->activateWindow();
+    widget->raise();
+    widget->client()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void QtHost::title_changed(Window& window) {
+    if (MainWindow* widget = window_widget(window.handle)) widget->show_title(window);
+}
+
+void QtHost::menu_changed(Window& window) {
+    if (MainWindow* widget = window_widget(window.handle)) widget->show_menu(window);
+}
+
+void QtHost::scroll_changed(Window& window, std::int16_t bar) {
+    if (MainWindow* widget = window_widget(window.handle)) widget->show_scroll(window, bar);
+}
+
+void QtHost::client_updated(Window& window) {
+    if (MainWindow* widget = window_widget(window.handle)) widget->show_client();
+}
+
+void QtHost::palette_changed() {
+    const std::pair<COLORREF, COLORREF> colours = desktop_colours();
+    if (colours == shown_colours_) return;
+    shown_colours_ = colours;
+    post([colours] { system_colours_changed(colours.first, colours.second); });
+}
+
+// ---- Cursor and sound ----------------------------------------------------------------
+
+void QtHost::cursor_changed(HCURSOR cursor, int show_count) {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (show_count < 0) {
+        shape = Qt::BlankCursor;
+    } else if (cursor != 0 && cursor == LoadCursor(0, IDC_WAIT)) {
+        shape = Qt::WaitCursor;
+    }
+    if (shape == Qt::ArrowCursor) {
+        if (cursor_overridden_) QGuiApplication::restoreOverrideCursor();
+        cursor_overridden_ = false;
+        return;
+    }
+    if (cursor_overridden_) {
+        QGuiApplication::changeOverrideCursor(QCursor(shape));
+    } else {
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+        cursor_overridden_ = true;
+    }
+}
+
+void QtHost::beep() { QApplication::beep(); }
+
+// ---- Boxes ---------------------------------------------------------------------------
+
+QWidget* QtHost::owner_widget(HWND owner) const {
+    if (DialogWindow* dialog = dialog_widget(owner)) return dialog;
+    if (MainWindow* window = window_widget(owner)) return window;
+    return nullptr;
+}
+
+void QtHost::stop_scroll_repeat() {
+    for (auto& [handle, window] : windows_) window->release_scroll_bars();
+}
+
+void QtHost::box_opened(MessageBoxState& box) {
+    stop_scroll_repeat();
+    QMessageBox* message = make_message_box(box, owner_widget(box.owner));
+    MessageBoxState* state = &box;
+    boxes_[state] = message;
+    box_order_.push_back(state);
+    QObject::connect(message, &QDialog::finished, message, [this, state, message] {
+        const int answer = box_answer(message->standardButton(message->clickedButton()));
+        post([this, state, answer] {
+            // The box may have gone meanwhile; only an open one is answered.
+            if (boxes_.count(state) && answer != 0) answer_box(*state, answer);
+        });
+    });
+    message->show();
+    message->activateWindow();
+    message->raise();
+}
+
+void QtHost::box_closed(MessageBoxState& box) {
+    auto found = boxes_.find(&box);
+    if (found == boxes_.end()) return;
+    QPointer<QMessageBox> message = found->second;
+    boxes_.erase(found);
+    box_order_.erase(std::remove(box_order_.begin(), box_order_.end(), &box), box_order_.end());
+    if (message) {
+        message->disconnect();
+        message->hide();
+        message->deleteLater();
+    }
+}
+
+// ---- Dialogs -------------------------------------------------------------------------
+
+void QtHost::dialog_opened(Dialog& dialog) {
+    stop_scroll_repeat();
+    QWidget* owner = owner_widget(dialog.owner);
+    QWidget* origin = owner;
+    if (MainWindow* window = window_widget(dialog.owner)) origin = window->client();
+    auto* widget = new DialogWindow(*this, dialog, origin);
+    dialogs_[dialog.handle] = widget;
+    widget->show();
+    widget->activateWindow();
+    widget->raise();
+    widget->show_state(dialog);
+}
+
+void QtHost::dialog_changed(Dialog& dialog) {
+    if (DialogWindow* widget = dialog_widget(dialog.handle)) widget->show_state(dialog);
+}
+
+void QtHost::dialog_closed(Dialog& dialog) {
+    auto found = dialogs_.find(dialog.handle);
+    if (found == dialogs_.end()) return;
+    DialogWindow* widget = found->second;
+    dialogs_.erase(found);
+    widget->hide();
+    widget->deleteLater();
+    // The owner takes the keys again.
+    if (MainWindow* window = window_widget(dialog.owner)) {
+        window->activateWindow();
+        window->client()->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (DialogWindow* owner = dialog_widget(dialog.owner)) {
+        owner->activateWindow();
+    }
+}
+
+// ---- Desktop values ---------------------------------------------------------------
+
+int QtHost::double_click_time() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+void QtHost::initial_client_size(int& width, int& height) {
+    // A whole page width (8.5 inches at 100 pixels an inch) where the screen
+    // has room, and most of the screen's height.
+    width = 850;
+    height = 1000;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        width = std::clamp(room.width() - 40, 320, 850);
+        height = std::clamp(room.height() - 100, 240, 1000);
+    }
+}
 
 }  // namespace platform

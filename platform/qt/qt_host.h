@@ -1,20 +1,82 @@
 // The real window: shows the platform's windows, menus, scroll bars, boxes and
 // dialogs as Qt widgets and turns the user's input into the platform's input
 // calls.
+//
+// Input never reaches the platform from inside a Qt event handler: handlers
+// post it here, and it runs when the program next waits for input, from the
+// program's own loop. So a dialog procedure that ends its dialog or opens a
+// box never deletes or nests under the widget whose handler is running.
 #pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include <QPointer>
+#include <QTimer>
 
 #include "platform/host.h"
 
+class QDialog;
+class QMessageBox;
+class QWidget;
+
 namespace platform {
+
+class MainWindow;
+class DialogWindow;
 
 class QtHost : public Host {
 public:
-    QtHost();
+    QtHost();  // needs the QApplication; takes the system colours from its palette
     ~QtHost() override;
 
+    // Queue input found by a widget; it runs at the next wait_for_input.
+    void post(std::function<void()> input);
+    bool input_pending() const { return !inputs_.empty(); }
+    // True while a box or dialog is up: the main window then takes no input.
+    static bool modal_open();
+    // The desktop's palette changed: new system colours, if they differ.
+    void palette_changed();
+
+    // The widgets that show the platform's state (null when there is none).
+    MainWindow* window_widget(HWND window) const;
+    DialogWindow* dialog_widget(HWND dialog) const;
+    QMessageBox* box_widget() const;  // the innermost open box
+
+    // Host interface.
     void wait_for_input(int timeout_ms) override;
+    void window_created(Window& window) override;
+    void window_destroyed(HWND window) override;
+    void window_shown(Window& window) override;
+    void title_changed(Window& window) override;
+    void menu_changed(Window& window) override;
+    void scroll_changed(Window& window, std::int16_t bar) override;
+    void client_updated(Window& window) override;
+    void cursor_changed(HCURSOR cursor, int show_count) override;
+    void beep() override;
     void box_opened(MessageBoxState& box) override;
+    void box_closed(MessageBoxState& box) override;
     void dialog_opened(Dialog& dialog) override;
+    void dialog_changed(Dialog& dialog) override;
+    void dialog_closed(Dialog& dialog) override;
+    int double_click_time() override;
+    void initial_client_size(int& width, int& height) override;
+
+private:
+    void run_inputs();
+    QWidget* owner_widget(HWND owner) const;
+    void stop_scroll_repeat();
+
+    std::deque<std::function<void()>> inputs_;
+    QTimer wake_;  // ends a wait with a time limit
+    std::map<HWND, MainWindow*> windows_;
+    std::map<HWND, DialogWindow*> dialogs_;
+    std::map<MessageBoxState*, QPointer<QMessageBox>> boxes_;
+    std::deque<MessageBoxState*> box_order_;
+    std::pair<COLORREF, COLORREF> shown_colours_;  // window and text colours last given
+    bool cursor_overridden_ = false;
 };
 
 }  // namespace platform

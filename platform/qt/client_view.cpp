@@ -1,0 +1,113 @@
+#include "platform/qt/client_view.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWheelEvent>
+
+#include "platform/gdi.h"
+#include "platform/qt/key_map.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/scroll_bar_input.h"
+#include "platform/user.h"
+
+namespace platform {
+
+namespace {
+
+QColor colour_of(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+ClientView::ClientView(QtHost& host, HWND window, QWidget* parent)
+    : QWidget(parent), host_(host), window_(window) {
+    // Every pixel comes from the framebuffer: nothing for Qt to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+void ClientView::set_wheel_targets(ScrollBarInput* vertical, ScrollBarInput* horizontal) {
+    vertical_ = vertical;
+    horizontal_ = horizontal;
+}
+
+void ClientView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const Window* window = find_window(window_);
+    int shown_width = 0, shown_height = 0;
+    if (window && !window->client.pixels.empty()) {
+        const Surface& surface = window->client;
+        // Wrapped, not copied: the const constructor never detaches, so the
+        // picture is always the buffer as the program last drew it.
+        const QImage image(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width,
+                           surface.height, surface.width * 4, QImage::Format_RGB32);
+        painter.drawImage(event->rect().topLeft(), image, event->rect());
+        shown_width = surface.width;
+        shown_height = surface.height;
+    }
+    // Between a resize and the program's next paint the buffer may be smaller.
+    const QColor background = colour_of(GetSysColor(COLOR_WINDOW));
+    if (shown_width < width()) {
+        painter.fillRect(shown_width, 0, width() - shown_width, height(), background);
+    }
+    if (shown_height < height()) {
+        painter.fillRect(0, shown_height, shown_width, height() - shown_height, background);
+    }
+}
+
+void ClientView::resizeEvent(QResizeEvent*) {
+    const Window* window = find_window(window_);
+    if (!window || (window->client.width == width() && window->client.height == height())) return;
+    const HWND handle = window_;
+    const int w = width(), h = height();
+    host_.post([handle, w, h] {
+        const Window* now = find_window(handle);
+        if (now && (now->client.width != w || now->client.height != h)) {
+            resize_client(handle, w, h);
+        }
+    });
+}
+
+void ClientView::keyPressEvent(QKeyEvent* event) {
+    const WORD key = virtual_key(event->key());
+    if (key == 0 || QtHost::modal_open()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
+    const HWND handle = window_;
+    host_.post([handle, key, shift] {
+        if (find_window(handle)) key_down(handle, key, shift);
+    });
+}
+
+void ClientView::wheelEvent(QWheelEvent* event) {
+    const QPoint angle = event->angleDelta();
+    // A sideways turn, or Shift with the wheel, scrolls across the page.
+    const bool across = angle.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+    ScrollBarInput* target = across ? horizontal_ : vertical_;
+    if (target) target->wheel(angle.x() != 0 ? angle.x() : angle.y());
+    event->accept();
+}
+
+void ClientView::mouseMoveEvent(QMouseEvent* event) {
+    // The pointer moving over the window asks the program which cursor to
+    // show (the hourglass while it is busy); one request at a time is enough.
+    QWidget::mouseMoveEvent(event);
+    if (cursor_message_posted_ || QtHost::modal_open()) return;
+    cursor_message_posted_ = true;
+    const HWND handle = window_;
+    QPointer<ClientView> self(this);
+    host_.post([self, handle] {
+        if (self) self->cursor_message_posted_ = false;
+        if (find_window(handle)) {
+            SendMessage(handle, WM_SETCURSOR, handle, MAKELONG(1, WM_MOUSEMOVE));
+        }
+    });
+}
+
+bool ClientView::focusNextPrevChild(bool) { return false; }
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// A window's client area: shows the platform's framebuffer as it stands and
+// passes keys, wheel turns and size changes on.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/types.h"
+
+namespace platform {
+
+class QtHost;
+class ScrollBarInput;
+
+class ClientView : public QWidget {
+public:
+    ClientView(QtHost& host, HWND window, QWidget* parent);
+    void set_wheel_targets(ScrollBarInput* vertical, ScrollBarInput* horizontal);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;  // Tab is a key like any other
+
+private:
+    QtHost& host_;
+    HWND window_;
+    ScrollBarInput* vertical_ = nullptr;
+    ScrollBarInput* horizontal_ = nullptr;
+    bool cursor_message_posted_ = false;
+};
+
+}  // namespace platform

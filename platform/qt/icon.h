@@ -1,0 +1,13 @@
+// Icon resources drawn as Qt icons.
+#pragma once
+
+#include <QIcon>
+
+#include "platform/resources.h"
+
+namespace platform {
+
+// Ink dark on white, scaled without smoothing to the usual icon sizes.
+QIcon make_icon(const IconResource& icon);
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "platform/qt/main_window.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QScrollBar>
+
+#include "platform/qt/client_view.h"
+#include "platform/qt/icon.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/scroll_bar_input.h"
+#include "platform/qt/window_menu.h"
+
+namespace platform {
+
+MainWindow::MainWindow(QtHost& host, const Window& window)
+    : host_(host), handle_(window.handle) {
+    auto* centre = new QWidget(this);
+    auto* grid = new QGridLayout(centre);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    client_ = new ClientView(host, handle_, centre);
+    vertical_ = new QScrollBar(Qt::Vertical, centre);
+    horizontal_ = new QScrollBar(Qt::Horizontal, centre);
+    grid->addWidget(client_, 0, 0);
+    grid->addWidget(vertical_, 0, 1);
+    grid->addWidget(horizontal_, 1, 0);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
+    setCentralWidget(centre);
+    setFocusProxy(client_);
+    client_->setMinimumSize(1, 1);
+
+    vertical_input_ = new ScrollBarInput(host, handle_, SB_VERT, vertical_);
+    horizontal_input_ = new ScrollBarInput(host, handle_, SB_HORZ, horizontal_);
+    client_->set_wheel_targets(vertical_input_, horizontal_input_);
+    vertical_->setVisible(window.style & WS_VSCROLL);
+    horizontal_->setVisible(window.style & WS_HSCROLL);
+    menu_ = std::make_unique<WindowMenu>(host, handle_, menuBar());
+
+    // The class's icon is the program's one icon resource.
+    if (window.icon) {
+        if (const IconResource* icon = find_icon("Dviicon")) setWindowIcon(make_icon(*icon));
+    }
+    show_title(window);
+    show_menu(window);
+    show_scroll(window, SB_VERT);
+    show_scroll(window, SB_HORZ);
+    fit_client(window.client.width, window.client.height);
+}
+
+MainWindow::~MainWindow() = default;
+
+QScrollBar* MainWindow::scroll_bar(std::int16_t bar) const {
+    return bar == SB_VERT ? vertical_ : horizontal_;
+}
+
+void MainWindow::show_title(const Window& window) {
+    setWindowTitle(QString::fromStdString(window.title));
+}
+
+void MainWindow::show_menu(const Window& window) {
+    menu_->show_state(window.menu ? find_menu_state(window.menu) : nullptr);
+}
+
+void MainWindow::show_scroll(const Window& window, std::int16_t bar) {
+    if (bar == SB_VERT) vertical_input_->show_state(window.vertical);
+    if (bar == SB_HORZ) horizontal_input_->show_state(window.horizontal);
+}
+
+void MainWindow::show_client() { client_->update(); }
+
+void MainWindow::release_scroll_bars() {
+    // Disabling a slider stops its repeat timer and lets go of the thumb.
+    for (QScrollBar* bar : {vertical_, horizontal_}) {
+        if (!bar->isSliderDown() && !bar->underMouse()) continue;
+        bar->setEnabled(false);
+        bar->setEnabled(true);
+    }
+}
+
+void MainWindow::fit_client(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const int extra_width = vertical_->isVisibleTo(this) ? vertical_->sizeHint().width() : 0;
+    const int extra_height = (horizontal_->isVisibleTo(this) ? horizontal_->sizeHint().height() : 0) +
+                             (menuBar()->isVisibleTo(this) ? menuBar()->sizeHint().height() : 0);
+    resize(width + extra_width, height + extra_height);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The program decides (it refuses while busy, with a beep).
+    event->ignore();
+    if (QtHost::modal_open()) return;
+    const HWND handle = handle_;
+    host_.post([handle] {
+        if (find_window(handle)) system_command(handle, SC_CLOSE);
+    });
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) host_.palette_changed();
+}
+
+}  // namespace platform

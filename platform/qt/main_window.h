@@ -1,0 +1,55 @@
+// A top-level window of the platform: caption, icon, menu bar, client area and
+// the two scroll bars. Closing it only asks the program (SC_CLOSE); the program
+// destroys the window itself.
+#pragma once
+
+#include <memory>
+
+#include <QMainWindow>
+
+#include "platform/host.h"
+
+class QScrollBar;
+
+namespace platform {
+
+class ClientView;
+class QtHost;
+class ScrollBarInput;
+class WindowMenu;
+
+class MainWindow : public QMainWindow {
+public:
+    MainWindow(QtHost& host, const Window& window);
+    ~MainWindow() override;
+
+    HWND handle() const { return handle_; }
+    ClientView* client() const { return client_; }
+    QScrollBar* scroll_bar(std::int16_t bar) const;
+    WindowMenu& window_menu() const { return *menu_; }
+
+    void show_title(const Window& window);
+    void show_menu(const Window& window);
+    void show_scroll(const Window& window, std::int16_t bar);
+    void show_client();
+    // Stops a held button's auto-repeat and any thumb drag.
+    void release_scroll_bars();
+    // Sizes the window so that its client area gets this size.
+    void fit_client(int width, int height);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QtHost& host_;
+    HWND handle_;
+    ClientView* client_;
+    QScrollBar* vertical_;
+    QScrollBar* horizontal_;
+    ScrollBarInput* vertical_input_;
+    ScrollBarInput* horizontal_input_;
+    std::unique_ptr<WindowMenu> menu_;
+};
+
+}  // namespace platform
