@@ -4,7 +4,9 @@ namespace {
 
 // getc_unlocked takes the byte straight from the stdio buffer; only an empty
 // buffer costs a refill. EOF (-1) keeps its low 8 bits, so it reads as 255.
-inline uint32 next_byte(stream s) { return static_cast<uint32>(getc_unlocked(s)) & 0xFFu; }
+inline uint32 next_byte(stream s) {
+    return static_cast<uint32>(getc_unlocked(s)) & 0xFFu;
+}
 
 // The n bytes (1..4) big-endian in the low 8n bits; the bits above are 0.
 uint32 read_big_endian(stream s, uint8 n) {
@@ -13,10 +15,14 @@ uint32 read_big_endian(stream s, uint8 n) {
     return value;
 }
 
-bool valid_width(uint8 n) { return n >= 1 && n <= 4; }
+bool valid_width(uint8 n) {
+    return n >= 1 && n <= 4;
+}
 
 // The int32 with the same 32-bit pattern (two's complement, defined in C++20).
-int32 as_int32(uint32 bits) { return static_cast<int32>(bits); }
+int32 as_int32(uint32 bits) {
+    return static_cast<int32>(bits);
+}
 
 }  // namespace
 

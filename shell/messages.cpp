@@ -22,16 +22,26 @@ void set_check_mark(WORD command, bool checked) {
     CheckMenuItem(GetMenu(main_window), command, checked ? MF_CHECKED : MF_UNCHECKED);
 }
 
-// "%Open [path] mode [mode]--[outcome]" and the question, composed in a string
-// that grows with the path, so a long name is neither cut nor overrun.
-std::string open_report(const char* path, const char* mode, const char* outcome) {
-    std::string text = "%Open [";
-    text += path ? path : "";
-    text += "] mode [";
-    text += mode ? mode : "";
-    text += "]--[";
-    text += outcome;
-    text += "]\n\nIgnore further warnings?";
+// Flips a debug flag; its check mark shows it set.
+void toggle_flag(int16& flag, WORD command) {
+    flag = flag != 0 ? 0 : 1;
+    set_check_mark(command, flag != 0);
+}
+
+constexpr const char* open_succeeded_report =
+    "%%Open [%s] mode [%s]--[OK]\n\nIgnore further warnings?";
+constexpr const char* open_failed_report =
+    "%%Open [%s] mode [%s]--[FAILED]\n\nIgnore further warnings?";
+
+// The report for one open, formatted into a string sized to fit, so a long
+// path is neither cut nor written past a buffer.
+std::string open_report(const char* format, const char* path, const char* mode) {
+    path = path ? path : "";
+    mode = mode ? mode : "";
+    const int length = std::snprintf(nullptr, 0, format, path, mode);
+    if (length < 0) return std::string();
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, path, mode);
     return text;
 }
 
@@ -53,13 +63,13 @@ void show_warning(const char* text) {
 
 void report_open(stream s, const char* path, const char* mode) {
     if (debug_font_success != 0 && s != nullptr) {
-        if (answered_yes(open_report(path, mode, "OK"), report_caption)) {
+        if (answered_yes(open_report(open_succeeded_report, path, mode), report_caption)) {
             debug_font_success = 0;
             set_check_mark(debug_font_success_command, false);
         }
     }
     if (debug_font_fail != 0 && s == nullptr) {
-        if (answered_yes(open_report(path, mode, "FAILED"), report_caption)) {
+        if (answered_yes(open_report(open_failed_report, path, mode), report_caption)) {
             debug_font_fail = 0;
             set_check_mark(debug_font_fail_command, false);
         }
@@ -73,16 +83,13 @@ void toggle_warnings() {
     set_check_mark(warnings_command, now_shown);
 }
 
-namespace {
-void toggle_flag(int16& flag, WORD command) {
-    flag = flag != 0 ? 0 : 1;
-    set_check_mark(command, flag != 0);
+void toggle_debug_font_success() {
+    toggle_flag(debug_font_success, debug_font_success_command);
 }
-}  // namespace
 
-void toggle_debug_font_success() { toggle_flag(debug_font_success, debug_font_success_command); }
-
-void toggle_debug_font_fail() { toggle_flag(debug_font_fail, debug_font_fail_command); }
+void toggle_debug_font_fail() {
+    toggle_flag(debug_font_fail, debug_font_fail_command);
+}
 
 const char* format_message(const char* format, ...) {
     va_list arguments;

@@ -17,8 +17,8 @@ TEST(PngTest, RoundTripKeepsEveryPixelAndIgnoresTheTopByte) {
     platform::Surface surface;
     surface.width = 5;
     surface.height = 3;
-    surface.pixels = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF,  //
-                      0x123456, 0xFEDCBA, 0x010203, 0x808080, 0x7F7F7F,  //
+    surface.pixels = {0x000000,   0xFFFFFF,   0xFF0000, 0x00FF00, 0x0000FF,  //
+                      0x123456,   0xFEDCBA,   0x010203, 0x808080, 0x7F7F7F,  //
                       0xAB000001, 0x00FFFFFE, 0xC0C0C0, 0x000100, 0x010000};
     const std::string path = temporary_path("foliovue-round-trip");
     ASSERT_TRUE(platform::write_png(surface, path));
