@@ -18,7 +18,9 @@ DWORD monotonic_ms() {
 
 }  // namespace
 
-DWORD GetCurrentTime() { return manual ? manual_now : monotonic_ms(); }
+DWORD GetCurrentTime() {
+    return manual ? manual_now : monotonic_ms();
+}
 
 namespace platform {
 
@@ -27,8 +29,12 @@ void set_manual_clock(bool on, DWORD start) {
     manual_now = start;
 }
 
-bool clock_is_manual() { return manual; }
+bool clock_is_manual() {
+    return manual;
+}
 
-void advance_clock(DWORD ms) { manual_now = static_cast<DWORD>(manual_now + ms); }
+void advance_clock(DWORD ms) {
+    manual_now = static_cast<DWORD>(manual_now + ms);
+}
 
 }  // namespace platform

@@ -50,8 +50,8 @@ std::uint32_t apply_rop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, st
     std::uint32_t result = 0;
     for (int inputs = 0; inputs < 8; ++inputs) {
         if (!(code & (1u << inputs))) continue;
-        const std::uint32_t term = ((inputs & 4) ? p : ~p) & ((inputs & 2) ? s : ~s) &
-                                   ((inputs & 1) ? d : ~d);
+        const std::uint32_t term =
+            ((inputs & 4) ? p : ~p) & ((inputs & 2) ? s : ~s) & ((inputs & 1) ? d : ~d);
         result |= term;
     }
     return result & 0x00FFFFFF;
@@ -103,7 +103,9 @@ void general_blit(Canvas& dest, const Canvas* source, const Area& area, std::uin
     }
 }
 
-bool uses_source(std::uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
+bool uses_source(std::uint8_t code) {
+    return ((code >> 2) & 0x33) != (code & 0x33);
+}
 
 }  // namespace
 
@@ -143,10 +145,10 @@ BOOL BitBlt(HDC dest_handle, std::int16_t x, std::int16_t y, std::int16_t width,
         }
         platform::Surface& to = *dest.surface();
         for (int row = 0; row < area.height; ++row) {
-            std::copy(rows.begin() + static_cast<std::ptrdiff_t>(row) * area.width,
-                      rows.begin() + static_cast<std::ptrdiff_t>(row + 1) * area.width,
-                      to.pixels.begin() + static_cast<std::ptrdiff_t>(area.y + row) * to.width +
-                          area.x);
+            std::copy(
+                rows.begin() + static_cast<std::ptrdiff_t>(row) * area.width,
+                rows.begin() + static_cast<std::ptrdiff_t>(row + 1) * area.width,
+                to.pixels.begin() + static_cast<std::ptrdiff_t>(area.y + row) * to.width + area.x);
         }
     } else {
         general_blit(dest, source_dc ? &source : nullptr, area, code, pattern);

@@ -15,9 +15,10 @@ Canvas::Canvas(DeviceContext* dc) {
     if (dc->surface) {
         surface_ = dc->surface;
         // Trust only what the pixel buffer really holds.
-        const bool consistent = surface_->width > 0 && surface_->height > 0 &&
-                                surface_->pixels.size() >= static_cast<std::size_t>(surface_->width) *
-                                                               static_cast<std::size_t>(surface_->height);
+        const bool consistent =
+            surface_->width > 0 && surface_->height > 0 &&
+            surface_->pixels.size() >= static_cast<std::size_t>(surface_->width) *
+                                           static_cast<std::size_t>(surface_->height);
         if (consistent) {
             width_ = surface_->width;
             height_ = surface_->height;

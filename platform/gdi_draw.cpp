@@ -14,7 +14,9 @@ struct Span {
     bool empty() const { return begin >= end; }
 };
 
-Span clip(int begin, int end, int limit) { return {std::max(begin, 0), std::min(end, limit)}; }
+Span clip(int begin, int end, int limit) {
+    return {std::max(begin, 0), std::min(end, limit)};
+}
 
 bool inside(const Canvas& canvas, int x, int y) {
     return x >= 0 && y >= 0 && x < canvas.width() && y < canvas.height();
@@ -24,7 +26,8 @@ void fill_area(Canvas& canvas, Span columns, Span rows, std::uint32_t pixel) {
     columns = clip(columns.begin, columns.end, canvas.width());
     rows = clip(rows.begin, rows.end, canvas.height());
     if (columns.empty()) return;
-    for (int y = rows.begin; y < rows.end; ++y) canvas.fill_row(y, columns.begin, columns.end, pixel);
+    for (int y = rows.begin; y < rows.end; ++y)
+        canvas.fill_row(y, columns.begin, columns.end, pixel);
 }
 
 // Every pixel from (x0, y0) towards (x1, y1), the end point left out.
@@ -88,7 +91,8 @@ BOOL Rectangle(HDC handle, std::int16_t left, std::int16_t top, std::int16_t rig
 DWORD MoveTo(HDC handle, std::int16_t x, std::int16_t y) {
     DeviceContext* dc = find_dc(handle);
     if (!dc) return 0;
-    const auto previous = static_cast<DWORD>(MAKELONG(static_cast<WORD>(dc->x), static_cast<WORD>(dc->y)));
+    const auto previous =
+        static_cast<DWORD>(MAKELONG(static_cast<WORD>(dc->x), static_cast<WORD>(dc->y)));
     dc->x = x;
     dc->y = y;
     return previous;

@@ -145,13 +145,17 @@ HDC add_dc(Surface* surface) {
     return add(dc);
 }
 
-bool remove_dc(HDC dc) { return find_dc(dc) && remove(dc); }
+bool remove_dc(HDC dc) {
+    return find_dc(dc) && remove(dc);
+}
 
 }  // namespace platform::gdi
 
 using namespace platform::gdi;
 
-HBRUSH CreateSolidBrush(COLORREF colour) { return add(Brush{platform::surface_pixel(colour)}); }
+HBRUSH CreateSolidBrush(COLORREF colour) {
+    return add(Brush{platform::surface_pixel(colour)});
+}
 
 HPEN CreatePen(std::int16_t style, std::int16_t width, COLORREF colour) {
     // Only solid pens exist here; every width draws one pixel wide.
@@ -198,9 +202,13 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     return previous;
 }
 
-HDC CreateCompatibleDC(HDC) { return add_dc(nullptr); }
+HDC CreateCompatibleDC(HDC) {
+    return add_dc(nullptr);
+}
 
-BOOL DeleteDC(HDC dc) { return remove_dc(dc) ? TRUE : FALSE; }
+BOOL DeleteDC(HDC dc) {
+    return remove_dc(dc) ? TRUE : FALSE;
+}
 
 COLORREF GetSysColor(std::int16_t index) {
     const auto& colours = sys_colors();
@@ -216,11 +224,17 @@ void Surface::resize(int w, int h, std::uint32_t fill) {
     pixels.assign(static_cast<std::size_t>(width) * height, fill);
 }
 
-HDC create_surface_dc(Surface* surface) { return surface ? gdi::add_dc(surface) : 0; }
+HDC create_surface_dc(Surface* surface) {
+    return surface ? gdi::add_dc(surface) : 0;
+}
 
-void release_surface_dc(HDC dc) { gdi::remove_dc(dc); }
+void release_surface_dc(HDC dc) {
+    gdi::remove_dc(dc);
+}
 
-void set_sys_color(std::int16_t index, COLORREF colour) { gdi::sys_colors()[index] = colour; }
+void set_sys_color(std::int16_t index, COLORREF colour) {
+    gdi::sys_colors()[index] = colour;
+}
 
 std::uint32_t surface_pixel(COLORREF colour) {
     const std::uint32_t red = colour & 0xFF;
@@ -229,6 +243,8 @@ std::uint32_t surface_pixel(COLORREF colour) {
     return (red << 16) | (green << 8) | blue;
 }
 
-std::size_t live_gdi_objects() { return gdi::live_objects(); }
+std::size_t live_gdi_objects() {
+    return gdi::live_objects();
+}
 
 }  // namespace platform

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <system_error>
-#include <filesystem>
 
 #include "platform/kernel.h"
 

@@ -125,21 +125,45 @@ std::size_t Heap::size(HANDLE handle) const {
 
 }  // namespace
 
-HGLOBAL GlobalAlloc(WORD flags, DWORD bytes) { return global_heap().allocate(flags, bytes); }
-void* GlobalLock(HGLOBAL block) { return global_heap().lock(block); }
-BOOL GlobalUnlock(HGLOBAL block) { return global_heap().unlock(block); }
-HGLOBAL GlobalFree(HGLOBAL block) { return global_heap().free(block); }
-DWORD GlobalSize(HGLOBAL block) { return static_cast<DWORD>(global_heap().size(block)); }
+HGLOBAL GlobalAlloc(WORD flags, DWORD bytes) {
+    return global_heap().allocate(flags, bytes);
+}
+void* GlobalLock(HGLOBAL block) {
+    return global_heap().lock(block);
+}
+BOOL GlobalUnlock(HGLOBAL block) {
+    return global_heap().unlock(block);
+}
+HGLOBAL GlobalFree(HGLOBAL block) {
+    return global_heap().free(block);
+}
+DWORD GlobalSize(HGLOBAL block) {
+    return static_cast<DWORD>(global_heap().size(block));
+}
 
-HLOCAL LocalAlloc(WORD flags, WORD bytes) { return local_heap().allocate(flags, bytes); }
-void* LocalLock(HLOCAL block) { return local_heap().lock(block); }
-BOOL LocalUnlock(HLOCAL block) { return local_heap().unlock(block); }
-HLOCAL LocalFree(HLOCAL block) { return local_heap().free(block); }
+HLOCAL LocalAlloc(WORD flags, WORD bytes) {
+    return local_heap().allocate(flags, bytes);
+}
+void* LocalLock(HLOCAL block) {
+    return local_heap().lock(block);
+}
+BOOL LocalUnlock(HLOCAL block) {
+    return local_heap().unlock(block);
+}
+HLOCAL LocalFree(HLOCAL block) {
+    return local_heap().free(block);
+}
 
 namespace platform {
 
-void set_allocation_limit(long long bytes) { allocation_limit = bytes; }
-std::size_t allocated_bytes() { return bytes_in_use; }
-std::size_t live_blocks() { return global_heap().live_count() + local_heap().live_count(); }
+void set_allocation_limit(long long bytes) {
+    allocation_limit = bytes;
+}
+std::size_t allocated_bytes() {
+    return bytes_in_use;
+}
+std::size_t live_blocks() {
+    return global_heap().live_count() + local_heap().live_count();
+}
 
 }  // namespace platform

@@ -115,8 +115,10 @@ bool write_lines_atomically(const std::string& path, const Lines& lines) {
     bool ok = true;
     for (std::size_t done = 0; ok && done < text.size();) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;

@@ -37,7 +37,9 @@ std::string default_profile_path() {
 }
 
 // An empty path goes back to the default.
-void set_profile_path(const std::string& path) { override_path = path; }
+void set_profile_path(const std::string& path) {
+    override_path = path;
+}
 
 const std::string& profile_path() {
     static std::string current;
