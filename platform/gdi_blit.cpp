@@ -58,23 +58,29 @@ std::uint32_t apply_rop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, st
 }
 
 // Ink (1 bits) of a monochrome bitmap painted in `pixel` onto a surface; 0 bits
-// leave the surface alone.
+// leave the surface alone. The first and last bytes of each row are masked to
+// the clipped columns, so the inner loop needs no bounds checks.
 void paint_ink(const MonoBitmap& source, platform::Surface& dest, const Area& area,
                std::uint32_t pixel) {
     const int first_byte = area.source_x / 8;
     const int last_byte = (area.source_x + area.width - 1) / 8;
+    const auto first_mask = static_cast<std::uint8_t>(0xFF >> (area.source_x % 8));
+    const auto last_mask =
+        static_cast<std::uint8_t>(0xFF << (7 - (area.source_x + area.width - 1) % 8));
+    // The surface column of bit 0 of source byte 0.
+    const int origin = area.x - area.source_x;
     for (int row = 0; row < area.height; ++row) {
         const std::uint8_t* bits =
             source.bits.data() + static_cast<std::size_t>(area.source_y + row) * source.stride;
         std::uint32_t* out =
             dest.pixels.data() + static_cast<std::size_t>(area.y + row) * dest.width;
         for (int index = first_byte; index <= last_byte; ++index) {
-            const std::uint8_t byte = bits[index];
+            std::uint8_t byte = bits[index];
+            if (index == first_byte) byte &= first_mask;
+            if (index == last_byte) byte &= last_mask;
             if (byte == 0) continue;
             for (int bit = 0; bit < 8; ++bit) {
-                if (!(byte & (0x80 >> bit))) continue;
-                const int column = index * 8 + bit - area.source_x;
-                if (column >= 0 && column < area.width) out[area.x + column] = pixel;
+                if (byte & (0x80 >> bit)) out[origin + index * 8 + bit] = pixel;
             }
         }
     }
