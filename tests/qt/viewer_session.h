@@ -1,0 +1,69 @@
+// The viewer run in real Qt widgets on the offscreen platform, worked by a
+// script: each step runs when the program waits for input with nothing left
+// to do (every message handled, every paint done), so a step sees the state
+// its input led to and gives the next input with QTest.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_host.h"
+
+class QMenu;
+class QScrollBar;
+
+namespace platform {
+class MainWindow;
+}
+
+// Makes the one QApplication of the test program (offscreen unless set).
+void ensure_qt_application();
+
+class ScriptedQtHost : public platform::QtHost {
+public:
+    void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    int client_updates() const { return client_updates_; }
+
+    void wait_for_input(int timeout_ms) override;
+    void client_updated(platform::Window& window) override;
+
+private:
+    std::deque<std::function<void()>> steps_;
+    int client_updates_ = 0;
+};
+
+// Thrown out of the program's loop when the script cannot go on (it ran out
+// while the program still runs, or the program never became idle).
+struct ScriptStuck {
+    std::string why;
+};
+
+class QtViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the viewer with this command line until it ends; false (with a
+    // test failure) when the script got stuck.
+    bool run(const std::string& command_line);
+    void then(std::function<void()> step) { host_->then(std::move(step)); }
+
+    platform::MainWindow* window() const;
+    QScrollBar* vertical_bar() const;
+    // Chooses a menu item the way a user does: a click on the menu bar, then
+    // one on the item.
+    void choose(const QString& popup, const QString& item) const;
+    bool item_checked(WORD id) const;
+
+    static std::filesystem::path samples();
+    std::filesystem::path sample_dvi() const { return samples() / "sample.dvi"; }
+
+    std::unique_ptr<ScriptedQtHost> host_;
+    std::filesystem::path folder_;
+    std::filesystem::path previous_directory_;
+};
