@@ -1,4 +1,85 @@
+// A fnt_def of the postamble becomes a font_entry with its resolution, its PK
+// file and its character directory.
 #include "fonts/font_definition.h"
 
-int16 define_font(int32) { return 1; }
-int16 load_font_directory(font_entry*, HGLOBAL) { return -1; }
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/byte_input.h"
+#include "fonts/font_files.h"
+#include "fonts/font_records.h"
+#include "fonts/pk_directory.h"
+#include "platform/kernel.h"
+#include "shell/messages.h"
+
+namespace {
+
+constexpr int32 pk_pre = 247;
+constexpr int32 pk_id = 89;
+
+// s / d in thousandths. A design size of 0 counts as unmagnified; a huge or
+// negative ratio saturates, and both land on the top table entry.
+int32 size_ratio(int32 s, int32 d) {
+    if (d == 0) return 1000;
+    const double ratio = static_cast<double>(static_cast<uint32>(s)) / static_cast<double>(d);
+    return trunc_to_int32(ratio * 1000.0 + rounding_addend);
+}
+
+}  // namespace
+
+int16 define_font(int32 font_number) {
+    const int32 c = get_unsigned(dvi_file, 4);
+    const int32 s = get_unsigned(dvi_file, 4);
+    const int32 d = get_unsigned(dvi_file, 4);
+    const uint8 a = static_cast<uint8>(get_unsigned(dvi_file, 1));
+    const uint8 l = static_cast<uint8>(get_unsigned(dvi_file, 1));
+    // Area and name may come to 510 bytes; all are read so the DVI stream
+    // stays in step, and the first 256 are kept.
+    char name[2 * 255 + 1];
+    read_bytes(dvi_file, name, a);
+    read_bytes(dvi_file, name + a, l);
+    name[a + l] = '\0';
+
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(font_entry));
+    if (handle == 0) {
+        show_error(" No allocable memory space left for font_entry");
+        return 1;
+    }
+    font_entry* font = lock_font(handle);
+    font->next = font_list;
+    font_list = current_font = handle;
+    font->font_number = font_number;
+    font->checksum = static_cast<uint32>(c);
+    font->scaled_size = s;
+    font->design_size = d;
+    font->area_length = a;
+    font->name_length = l;
+    const std::size_t kept = std::min<std::size_t>(std::strlen(name), font_name_size - 1);
+    std::memcpy(font->font_name, name, kept);
+    font->font_name[kept] = '\0';
+    font->space = static_cast<int32>(static_cast<uint32>(s) / 6);
+
+    const int16 result = load_font_directory(font, handle);
+    GlobalUnlock(handle);
+    return result != 0 ? 1 : 0;
+}
+
+int16 load_font_directory(font_entry* font, HGLOBAL) {
+    const double x = find_magnification(size_ratio(font->scaled_size, font->design_size));
+    const double y = find_magnification(dvi_mag);
+    const double resolution_scale = static_cast<double>(static_cast<uint32>(font_resolution)) / 502.0;
+    font->resolution = trunc_to_int32(x * resolution_scale * y * 502.0 + rounding_addend);
+    font->hppp = 0;
+    clear_chars(font);
+
+    open_font_file(font->font_name, false);
+    if (pk_file == nullptr) return 0;
+
+    std::fseek(pk_file, 0, SEEK_SET);
+    const int32 pre = get_unsigned(pk_file, 1);
+    const int32 id = get_unsigned(pk_file, 1);
+    if (pre == pk_pre && id == pk_id && read_pk_directory() == 0) return 0;
+    show_error(format_message(" Font file [%s] is not a valid PK file", font->font_file_name));
+    return 1;
+}

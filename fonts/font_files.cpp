@@ -1,9 +1,185 @@
+// Finding a font's PK file (resolution directories tried nearest first, each
+// also through the substitution file) and the table of two open PK streams.
 #include "fonts/font_files.h"
 
-void open_font_file(const char*, bool) {}
-int32 directory_number(int32) { return 0; }
-bool pk_file_name(char* out, int out_size, const char*, const char*, int16) {
-    if (out_size > 0) out[0] = '\0';
-    return false;
+#include <cstdio>
+#include <cstring>
+
+#include "fonts/font_records.h"
+#include "platform/kernel.h"
+#include "shell/messages.h"
+
+namespace {
+
+// Room for the longest path the inputs can make: a prefix of 95, a directory
+// number, a name of 256 and the extension; anything over 256 is refused later.
+constexpr int path_buffer_size = 512;
+constexpr int max_path_length = font_name_size - 1;
+
+// Opens path for the search and reports the attempt. A path that would not
+// fit in font_file_name counts as a failed open.
+stream open_candidate(const char* path) {
+    stream s = nullptr;
+    if (path[0] != '\0' && std::strlen(path) <= static_cast<std::size_t>(max_path_length))
+        s = std::fopen(path, "rb");
+    report_open(s, path, "rb");
+    return s;
 }
-bool fontsub(char*, int, int16*, const char*, int16) { return false; }
+
+void build_path(char* path, const char* prefix, const char* name, int16 mag) {
+    if (!pk_file_name(path, path_buffer_size, prefix, name, mag)) {
+        // Too long even for this buffer: report it by what there is of it.
+        std::snprintf(path, path_buffer_size, "%s%d/%s.pk", prefix, directory_number(mag), name);
+    }
+}
+
+void remember_path(font_entry* font, const char* path) {
+    std::snprintf(font->font_file_name, sizeof font->font_file_name, "%s", path);
+}
+
+// Position of the table entry holding s, 0 when none does.
+int table_position(stream s) {
+    if (s == nullptr) return 0;
+    for (int position = 1; position <= open_font_file_count; ++position) {
+        if (open_font_files[position].file == s) return position;
+    }
+    return 0;
+}
+
+// The font (newest first) whose stream s is gets none; the caller closes s.
+void detach_stream(stream s) {
+    for (HGLOBAL handle = font_list; handle != 0;) {
+        font_entry* font = lock_font(handle);
+        if (font == nullptr) break;
+        HGLOBAL next = font->next;
+        const bool found = font->file == s;
+        if (found) font->file = nullptr;
+        GlobalUnlock(handle);
+        if (found) return;
+        handle = next;
+    }
+}
+
+// A position for a new stream: a free one, else that of the least used
+// stream (position 1 on a tie), which is closed.
+int make_room() {
+    if (open_font_file_count < max_open_font_files) {
+        ++open_font_file_count;
+        return open_font_file_count;
+    }
+    const int victim = open_font_files[2].use_count < open_font_files[1].use_count ? 2 : 1;
+    stream s = open_font_files[victim].file;
+    detach_stream(s);
+    if (s != nullptr) std::fclose(s);
+    open_font_files[victim] = open_font_slot{};
+    pk_file = nullptr;
+    return victim;
+}
+
+// The position taken is given back; a stream in position 2 moves to 1.
+void give_up_position(int position) {
+    --open_font_file_count;
+    if (position == 1 && open_font_file_count == 1) open_font_files[1] = open_font_files[2];
+    open_font_files[open_font_file_count + 1] = open_font_slot{};
+}
+
+// The font's own file at index i, then its substitute. True when one opened.
+bool try_index(font_entry* font, const char* name, int i, int k) {
+    const int16 v = static_cast<int16>(mag_number(i));
+    const char* prefix = font->area_length != 0 ? "" : font_path;
+    char path[path_buffer_size];
+    build_path(path, prefix, name, v);
+    pk_file = open_candidate(path);
+    if (pk_file != nullptr) {
+        remember_path(font, path);
+        if (k > 0) {
+            show_warning(format_message(
+                "Font file [%s [mag %d]] could not be opened.\n---using nearest neighbor [%s "
+                "[mag %d]] instead.",
+                name, mag_number(mag_index), font->font_file_name, v));
+        }
+        return true;
+    }
+    char target[font_name_size];
+    int16 target_mag = 0;
+    if (!fontsub(target, sizeof target, &target_mag, name, v)) return false;
+    build_path(path, prefix, target, target_mag != 0 ? target_mag : v);
+    pk_file = open_candidate(path);
+    if (pk_file == nullptr) return false;
+    remember_path(font, path);
+    show_warning(format_message("Substituting font file [%s [mag %d]] by [%s [mag %d]]", name,
+                                mag_number(mag_index), font->font_file_name, v));
+    return true;
+}
+
+// Distances 0, -1, +1, -2, +2, ... from the wanted index, inside the table.
+void search(font_entry* font, const char* name) {
+    for (int k = 0; k < mag_table_size; ++k) {
+        for (int sign = -1; sign <= 1; sign += 2) {
+            if (k == 0 && sign > 0) break;
+            const int i = mag_index + sign * k;
+            if (i < 0 || i >= mag_table_size) continue;
+            if (try_index(font, name, i, k)) return;
+        }
+    }
+}
+
+void reopen(font_entry* font) {
+    if (font->font_file_name[0] != '\0') pk_file = std::fopen(font->font_file_name, "rb");
+}
+
+}  // namespace
+
+int32 directory_number(int32 mag) {
+    const double q = (static_cast<double>(mag) + 3.0) / 5.0;
+    int32 n = trunc_to_int32(q);
+    if (static_cast<double>(n) == q) --n;
+    return n;
+}
+
+bool pk_file_name(char* out, int out_size, const char* prefix, const char* name, int16 mag) {
+    if (out_size <= 0) return false;
+    const int length = std::snprintf(out, static_cast<std::size_t>(out_size), "%s%d/%s.pk",
+                                     prefix, static_cast<int>(directory_number(mag)), name);
+    if (length < 0 || length >= out_size) {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+void open_font_file(const char* name, bool reopen_only) {
+    if (raster_font != 0 && raster_font == current_font) return;
+    font_entry* font = lock_font(current_font);
+    if (font == nullptr) {
+        pk_file = nullptr;
+        return;
+    }
+    const int held = table_position(font->file);
+    if (held != 0) {
+        pk_file = font->file;
+    } else {
+        const int position = make_room();
+        find_magnification(font->resolution);
+        pk_file = nullptr;
+        if (reopen_only) {
+            reopen(font);
+        } else {
+            search(font, name);
+        }
+        if (pk_file == nullptr) {
+            give_up_position(position);
+            show_warning(format_message(
+                "Font file [%s [mag %d]] could not be opened; %d font files are open\nProceeding "
+                "with zero size characters for this font",
+                name, mag_number(mag_index), open_font_file_count));
+        } else {
+            open_font_files[position] = open_font_slot{pk_file, 0};
+        }
+    }
+    font->file = pk_file;
+    const int position = table_position(pk_file);
+    if (position != 0) ++open_font_files[position].use_count;
+    raster_font = current_font;
+    GlobalUnlock(current_font);
+}

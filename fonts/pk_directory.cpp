@@ -1,4 +1,186 @@
+// The PK preamble and the header of every character packet, up to post.
 #include "fonts/pk_directory.h"
 
-int16 read_pk_directory() { return -1; }
-int16 skpkspec() { return 1; }
+#include <cstdio>
+
+#include "core/byte_input.h"
+#include "fonts/font_records.h"
+#include "platform/kernel.h"
+#include "shell/messages.h"
+
+namespace {
+
+constexpr int32 pk_xxx1 = 240;
+constexpr int32 pk_yyy = 244;
+constexpr int32 pk_post = 245;
+constexpr int32 pk_no_op = 246;
+// Every packet must end by here, so that its position fits in 16 bits.
+constexpr uint64_t last_packet_end = 32766;
+constexpr uint32 largest_raster_side = 254;
+
+uint32 unsigned_field(uint8 bytes) { return static_cast<uint32>(get_unsigned(pk_file, bytes)); }
+
+uint64_t position() {
+    const long p = std::ftell(pk_file);
+    return p < 0 ? 0 : static_cast<uint64_t>(p);
+}
+
+void check_checksum(const font_entry* font, uint32 cs) {
+    if (font->checksum == 0 || cs == 0 || font->checksum == cs) return;
+    const unsigned long pk = cs;
+    const unsigned long dvi = font->checksum;
+    show_warning(format_message(
+        " font [%s] has checksum = 10#%010lu [16#%08lx] [8#%011lo] different from DVI checksum = "
+        "10#%010lu [16#%08lx] [8#%011lo].  TeX preloaded .fmt file is probably out-of-date with "
+        "respect to new fonts.",
+        font->font_file_name, pk, pk, pk, dvi, dvi, dvi));
+}
+
+struct packet_header {
+    uint32 length = 0;
+    uint32 code = 0;
+    uint32 tfm = 0;
+    double dx = 0;  // 1/65536 pixel
+    uint32 w = 0, h = 0;
+    int32 hoff = 0, voff = 0;
+};
+
+enum class packet_form { short_form, extended_short, long_form };
+
+packet_form form_of(uint32 flag) {
+    const uint32 low = flag & 7;
+    if (low < 4) return packet_form::short_form;
+    if (low < 7) return packet_form::extended_short;
+    return packet_form::long_form;
+}
+
+// pl and cc, as the form prescribes.
+void read_length_and_code(packet_header& p, packet_form form, uint32 flag) {
+    switch (form) {
+        case packet_form::short_form:
+            p.length = (flag & 3) * 256 + unsigned_field(1);
+            p.code = unsigned_field(1);
+            break;
+        case packet_form::extended_short:
+            p.length = (flag & 3) * 65536 + unsigned_field(2);
+            p.code = unsigned_field(1);
+            break;
+        case packet_form::long_form:
+            p.length = unsigned_field(4);
+            p.code = unsigned_field(4);
+            break;
+    }
+}
+
+// tfm, the escapement, w, h, hoff and voff.
+void read_metrics(packet_header& p, packet_form form) {
+    if (form == packet_form::long_form) {
+        p.tfm = unsigned_field(4);
+        p.dx = get_signed(pk_file, 4);
+        get_signed(pk_file, 4);  // dy
+        p.w = unsigned_field(4);
+        p.h = unsigned_field(4);
+        p.hoff = get_signed(pk_file, 4);
+        p.voff = get_signed(pk_file, 4);
+        return;
+    }
+    const uint8 n = form == packet_form::short_form ? 1 : 2;
+    p.tfm = unsigned_field(3);
+    p.dx = static_cast<double>(unsigned_field(n)) * 65536.0;
+    p.w = unsigned_field(n);
+    p.h = unsigned_field(n);
+    p.hoff = get_signed(pk_file, n);
+    p.voff = get_signed(pk_file, n);
+}
+
+uint8 capped(uint32 side) {
+    return static_cast<uint8>(side > largest_raster_side ? largest_raster_side : side);
+}
+
+void store_metrics(char_entry& c, const packet_header& p, int32 scaled_size) {
+    // The exact product, divided with truncation toward zero.
+    const int64_t product = static_cast<int64_t>(p.tfm) * static_cast<int64_t>(scaled_size);
+    c.tfm_width = static_cast<int32>(static_cast<uint32>(product / (int64_t{1} << 20)));
+    c.pixel_advance = low16(trunc_to_int32(p.dx / 65536.0 + rounding_addend));
+    c.width = capped(p.w);
+    c.height = capped(p.h);
+    c.x_offset = low16(p.hoff);
+    c.y_offset = low16(p.voff);
+}
+
+// One packet header into its char_entry; 0 to go on, 1 at post, -1 after a message.
+int16 read_packet(font_entry* font) {
+    const uint64_t start = position();
+    const uint32 flag = unsigned_field(1);
+    if (flag == pk_post) return 1;
+    const packet_form form = form_of(flag);
+    packet_header p;
+    read_length_and_code(p, form, flag);
+    if (p.code >= chars_per_font) {
+        show_warning(form == packet_form::long_form
+                         ? " PK font file character number is too big for me"
+                         : "PK font file character number is too big for me");
+        return -1;
+    }
+    // Unsigned and in 64 bits, so no length can point backwards.
+    const uint64_t end = position() + p.length;
+    read_metrics(p, form);
+    char_entry& c = font->chars[p.code];
+    store_metrics(c, p, font->scaled_size);
+    if (end > last_packet_end) {
+        show_warning("Font file too long");
+        return -1;
+    }
+    c.raster_position = static_cast<int16>(start);
+    std::fseek(pk_file, static_cast<long>(end), SEEK_SET);
+    return skpkspec() == 0 ? 0 : -1;
+}
+
+int16 read_preamble(font_entry* font) {
+    get_unsigned(pk_file, 4);  // ds
+    check_checksum(font, unsigned_field(4));
+    font->hppp = get_signed(pk_file, 4);
+    get_signed(pk_file, 4);  // vppp
+    return skpkspec() == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+int16 skpkspec() {
+    for (;;) {
+        const int32 b = get_unsigned(pk_file, 1);
+        if (b < pk_xxx1 || b == pk_post) {
+            std::ungetc(b, pk_file);
+            return 0;
+        }
+        if (b < pk_yyy) {
+            const uint32 length = unsigned_field(static_cast<uint8>(b - pk_xxx1 + 1));
+            std::fseek(pk_file, static_cast<long>(length), SEEK_CUR);
+        } else if (b == pk_yyy) {
+            get_unsigned(pk_file, 4);
+        } else if (b != pk_no_op) {
+            font_entry* font = lock_font(current_font);
+            show_error(format_message("skpkspec():  Bad PK font file [%s]",
+                                      font != nullptr ? font->font_file_name : ""));
+            if (font != nullptr) GlobalUnlock(current_font);
+            return 1;
+        }
+    }
+}
+
+int16 read_pk_directory() {
+    std::fseek(pk_file, 0, SEEK_SET);
+    get_unsigned(pk_file, 1);  // pre
+    get_unsigned(pk_file, 1);  // id
+    const int32 k = get_unsigned(pk_file, 1);
+    if (std::fseek(pk_file, k, SEEK_CUR) != 0) {
+        show_warning(" PK font file has garbled comment string");
+        return -1;
+    }
+    font_entry* font = lock_font(current_font);
+    if (font == nullptr) return -1;
+    int16 result = read_preamble(font);
+    while (result == 0) result = read_packet(font);
+    GlobalUnlock(current_font);
+    return result == 1 ? 0 : -1;
+}
