@@ -1,0 +1,95 @@
+// The magnification table, nearest-entry lookup, directory numbers and the
+// initial values of a font's character records.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "fonts/font_files.h"
+#include "fonts/font_records.h"
+#include "font_test_support.h"
+
+namespace {
+
+TEST(MagTable, MagNumbersAndDirectoriesOfAllEntries) {
+    const int mags[mag_table_size] = {202,  221,  242,  265,  291,  319,  349,  382,  419,
+                                      459,  502,  550,  603,  660,  723,  792,  868,  951,
+                                      1000, 1042, 1095, 1141, 1200, 1250, 1315, 1369, 1440,
+                                      1500, 1643, 1728, 1800, 2074, 2160, 2488, 2592, 2986,
+                                      3110, 3732, 4479, 5375, 5888};
+    const int directories[mag_table_size] = {
+        40,  44,  48,  53,  58,  64,  70,  76,  84,  92,  100, 110, 121, 132,
+        145, 158, 174, 190, 200, 208, 219, 228, 240, 250, 263, 274, 288, 300,
+        329, 346, 360, 415, 432, 498, 518, 597, 622, 746, 896, 1075, 1178};
+    for (int i = 0; i < mag_table_size; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mag_number(i), mags[i]);
+        EXPECT_EQ(directory_number(mag_number(i)), directories[i]);
+        if (i > 0) {
+            EXPECT_LT(mag_table[i - 1], mag_table[i]);
+        }
+    }
+    EXPECT_EQ(mag_table[0], 0.2018819);
+    EXPECT_EQ(mag_table[18], 1.0);
+    EXPECT_EQ(mag_table[40], 5.887766855338222);
+    // Each stored value prints back as the shortest decimal it was written as.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", mag_table[20]);
+    EXPECT_STREQ(text, "1.0954451150103321");
+}
+
+TEST(MagTable, DirectoryRuleLowersWholeQuotients) {
+    // q = (v + 3) / 5, integer part, less 1 when q is whole.
+    const struct {
+        int32 mag;
+        int32 directory;
+    } cases[] = {{502, 100}, {497, 99}, {498, 100}, {2, 0}, {-2, 0}, {-3, -1}, {-8, -2}};
+    for (const auto& c : cases) EXPECT_EQ(directory_number(c.mag), c.directory) << c.mag;
+}
+
+TEST(MagTable, FindMagnificationPicksNearestWithUnsignedCompares) {
+    const struct {
+        int32 value;
+        int16 index;
+    } cases[] = {
+        {0, 0},      {211, 0},    {212, 1},    {974, 17},  {975, 18},  {1000, 18},
+        {1200, 22},  {2000, 31},  {5630, 39},  {5631, 40}, {6000, 40}, {-1, 40},
+        {INT32_MIN, 40}, {INT32_MAX, 40}, {502, 10}, {480, 10}, {479, 9},
+    };
+    for (const auto& c : cases) {
+        mag_index = -5;
+        const double ratio = find_magnification(c.value);
+        EXPECT_EQ(mag_index, c.index) << c.value;
+        EXPECT_EQ(ratio, mag_table[c.index]) << c.value;
+    }
+    // Every switching point goes to the upper entry, one below it to the lower.
+    for (int i = 1; i < mag_table_size; ++i) {
+        const int32 m = trunc_to_int32(1000.0 * (mag_table[i - 1] + mag_table[i]) / 2.0 + 0.5);
+        find_magnification(m);
+        EXPECT_EQ(mag_index, i) << m;
+        find_magnification(m - 1);
+        EXPECT_EQ(mag_index, i - 1) << m - 1;
+    }
+}
+
+TEST(FontRecords, ClearCharsSetsInitialValues) {
+    font_entry* font = new font_entry{};
+    for (char_entry& c : font->chars) {
+        c.width = c.height = 9;
+        c.raster_position = 77;
+        c.tfm_width = 5;
+        c.pixel_advance = 3;
+    }
+    clear_chars(font);
+    for (const char_entry& c : font->chars) {
+        EXPECT_EQ(c.width, 0);
+        EXPECT_EQ(c.height, 0);
+        EXPECT_EQ(c.raster_position, -1);
+        EXPECT_EQ(c.tfm_width, 0);
+        EXPECT_EQ(c.pixel_advance, 0);
+        EXPECT_EQ(c.raster, 0);
+    }
+    delete font;
+    EXPECT_EQ(lock_font(0), nullptr);
+}
+
+}  // namespace
