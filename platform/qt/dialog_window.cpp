@@ -29,8 +29,12 @@ bool takes_focus(const Control& control) {
 DialogWindow::DialogWindow(QtHost& host, const Dialog& dialog, QWidget* owner_client)
     : QDialog(owner_client ? owner_client->window() : nullptr), host_(host),
       handle_(dialog.handle) {
+    // The base units: the average width of the letters (rounded as the
+    // platform always did) and the height of a line of the dialog's font.
     const QFontMetrics metrics(font());
-    unit_x_ = std::max(1, metrics.averageCharWidth());
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    unit_x_ = std::max(1, (letters / 26 + 1) / 2);
     unit_y_ = std::max(1, metrics.height());
     setWindowModality(Qt::ApplicationModal);
     build(dialog);

@@ -1,0 +1,369 @@
+// The Qt host under a small window procedure of the test's own, which records
+// what reaches it: the messages that real widget input becomes, in order.
+#include <ostream>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/qt/client_view.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/window_menu.h"
+#include "platform/resources.h"
+#include "platform/user.h"
+#include "viewer_session.h"
+
+namespace {
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* out) {
+    *out << "{message " << s.message << ", wParam " << s.wParam << ", lParam " << s.lParam << "}";
+}
+
+std::vector<Seen> seen;
+int box_answer_seen = 0;
+
+constexpr UINT show_box = WM_USER + 10;  // wParam: the box style
+
+bool recorded(UINT message) {
+    switch (message) {
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+        case WM_VSCROLL:
+        case WM_HSCROLL:
+        case WM_COMMAND:
+        case WM_SIZE:
+        case WM_SYSCOMMAND:
+        case WM_SYSCOLORCHANGE:
+        case WM_KEYDOWN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+LRESULT probe_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (recorded(message)) seen.push_back({message, wParam, lParam});
+    if (message == show_box) {
+        box_answer_seen = MessageBox(window, "Text", "Caption", wParam);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// Only the scroll-bar messages, with the hit-test word of the non-client ones
+// and the code of the scroll ones.
+std::vector<Seen> scroll_messages() {
+    std::vector<Seen> out;
+    for (Seen s : seen) {
+        if (s.message == WM_NCLBUTTONDOWN || s.message == WM_NCLBUTTONDBLCLK) {
+            out.push_back({s.message, 0, 0});
+        } else if (s.message == WM_VSCROLL || s.message == WM_HSCROLL) {
+            out.push_back({s.message, s.wParam, 0});
+        }
+    }
+    return out;
+}
+
+QPoint part_of(QScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
+
+class HostInput : public ::testing::Test {
+public:
+    platform::MainWindow* window() const { return host_->window_widget(handle_); }
+    QScrollBar* bar(std::int16_t which) const { return window()->scroll_bar(which); }
+
+protected:
+    void SetUp() override {
+        ensure_qt_application();
+        platform::reset_user_state();
+        seen.clear();
+        box_answer_seen = 0;
+        host_ = std::make_unique<ScriptedQtHost>();
+        platform::set_host(host_.get());
+        platform::set_manual_clock(false);
+        platform::MenuResource menu;
+        menu.popups.push_back({"&View", {{10, "&Plain\tF5", false, false},
+                                         {11, "&Marked", false, true}}});
+        platform::register_menu("Probe", menu);
+        WNDCLASS record;
+        record.lpfnWndProc = probe_procedure;
+        record.hInstance = 1;
+        record.hCursor = LoadCursor(0, IDC_ARROW);
+        record.hbrBackground = COLOR_WINDOW + 1;
+        record.lpszMenuName = "Probe";
+        record.lpszClassName = "Probe";
+        ASSERT_TRUE(RegisterClass(&record));
+        handle_ = CreateWindow("Probe", "Probe window", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
+                               CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, 1, nullptr);
+        ASSERT_NE(handle_, 0);
+        SetScrollRange(handle_, SB_VERT, -200, 1200, TRUE);
+        SetScrollRange(handle_, SB_HORZ, -200, 950, TRUE);
+        SetScrollPos(handle_, SB_VERT, 500, TRUE);
+        ShowWindow(handle_, SW_SHOWNORMAL);
+        UpdateWindow(handle_);
+    }
+    void TearDown() override {
+        platform::set_host(nullptr);
+        host_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::reset_user_state();
+    }
+
+    // The program's loop until the window is gone.
+    void run() {
+        try {
+            MSG msg;
+            while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+        } catch (const ScriptStuck& stuck) {
+            ADD_FAILURE() << "script stuck: " << stuck.why;
+        }
+    }
+    void then(std::function<void()> step) { host_->then(std::move(step)); }
+    void close_window() {
+        then([this] { window()->close(); });
+    }
+
+    std::unique_ptr<ScriptedQtHost> host_;
+    HWND handle_ = 0;
+};
+
+TEST_F(HostInput, ScrollBarPressesComeAfterTheirNonClientMessage) {
+    using Gesture = std::function<void(HostInput&)>;
+    struct Case {
+        const char* what;
+        Gesture gesture;
+        std::vector<Seen> expected;
+    };
+    const Seen down{WM_NCLBUTTONDOWN, 0, 0}, twice{WM_NCLBUTTONDBLCLK, 0, 0};
+    const auto click = [](std::int16_t which, QStyle::SubControl part) {
+        return [which, part](HostInput& t) {
+            QScrollBar* b = t.bar(which);
+            QTest::mouseClick(b, Qt::LeftButton, {}, part_of(b, part));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"arrow down", click(SB_VERT, QStyle::SC_ScrollBarAddLine),
+         {down, {WM_VSCROLL, SB_LINEDOWN, 0}}},
+        {"shaft above the thumb", click(SB_VERT, QStyle::SC_ScrollBarSubPage),
+         {down, {WM_VSCROLL, SB_PAGEUP, 0}}},
+        {"left arrow", click(SB_HORZ, QStyle::SC_ScrollBarSubLine),
+         {down, {WM_HSCROLL, SB_LINEUP, 0}}},
+        {"double click on the up arrow",
+         [](HostInput& t) {
+             QScrollBar* b = t.bar(SB_VERT);
+             QWidget* top = b->window();
+             QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {},
+                                b->mapTo(top, part_of(b, QStyle::SC_ScrollBarSubLine)));
+         },
+         {down, {WM_VSCROLL, SB_LINEUP, 0}, twice, {WM_VSCROLL, SB_LINEUP, 0}}},
+        {"wheel turned towards the user",
+         [](HostInput& t) {
+             QWidget* client = t.window()->client();
+             QWheelEvent turn(QPointF(5, 5), client->mapToGlobal(QPointF(5, 5)), QPoint(),
+                              QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+             QApplication::sendEvent(client, &turn);
+         },
+         {down, {WM_VSCROLL, SB_LINEDOWN, 0}, down, {WM_VSCROLL, SB_LINEDOWN, 0}}},
+    };
+    for (const Case& c : cases) {
+        then([&] {
+            seen.clear();
+            c.gesture(*this);
+        });
+        then([&] {
+            EXPECT_EQ(scroll_messages(), c.expected) << c.what;
+            // The program moves the thumb, nobody else.
+            EXPECT_EQ(bar(SB_VERT)->value(), 500) << c.what;
+            EXPECT_EQ(bar(SB_HORZ)->value(), 0) << c.what;
+        });
+    }
+    close_window();
+    run();
+}
+
+TEST_F(HostInput, ThumbDragTracksAndDropGivesThePosition) {
+    auto dropped = std::make_shared<int>();
+    then([&, dropped] {
+        seen.clear();
+        QScrollBar* b = bar(SB_VERT);
+        const QPoint thumb = part_of(b, QStyle::SC_ScrollBarSlider);
+        QTest::mousePress(b, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(b, thumb + QPoint(0, 30));
+        QTest::mouseMove(b, thumb + QPoint(0, 60));
+        *dropped = b->sliderPosition();
+        QTest::mouseRelease(b, Qt::LeftButton, {}, thumb + QPoint(0, 60));
+    });
+    then([&, dropped] {
+        ASSERT_GT(*dropped, 500);
+        ASSERT_GE(seen.size(), 2u);
+        for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].message, WM_VSCROLL);
+            EXPECT_EQ(seen[i].wParam, SB_THUMBTRACK);
+        }
+        EXPECT_EQ(seen.back(), (Seen{WM_VSCROLL, SB_THUMBPOSITION, MAKELONG(*dropped, 0)}));
+        EXPECT_EQ(bar(SB_VERT)->value(), 500);
+        EXPECT_EQ(bar(SB_VERT)->sliderPosition(), 500);
+        SetScrollPos(handle_, SB_VERT, static_cast<std::int16_t>(*dropped), TRUE);
+        EXPECT_EQ(bar(SB_VERT)->value(), *dropped);
+    });
+    close_window();
+    run();
+}
+
+TEST_F(HostInput, WindowEventsBecomeTheirMessages) {
+    then([&] {
+        seen.clear();
+        window()->resize(500, 400);
+    });
+    then([&] {
+        const QWidget* client = window()->client();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), (Seen{WM_SIZE, 0, MAKELONG(client->width(), client->height())}));
+        const platform::Window* w = platform::find_window(handle_);
+        EXPECT_EQ(w->client.width, client->width());
+        EXPECT_EQ(w->client.height, client->height());
+        seen.clear();
+        QTest::keyClick(window()->client(), Qt::Key_PageDown);
+        QTest::keyClick(window()->client(), Qt::Key_Left, Qt::ShiftModifier);
+    });
+    then([&] {
+        EXPECT_EQ(seen, (std::vector<Seen>{{WM_KEYDOWN, VK_NEXT, 1}, {WM_KEYDOWN, VK_LEFT, 1}}));
+        seen.clear();
+        QPalette dark = QApplication::palette();
+        dark.setColor(QPalette::Base, QColor(20, 30, 40));
+        dark.setColor(QPalette::Text, QColor(220, 210, 200));
+        QApplication::setPalette(dark);
+    });
+    then([&] {
+        EXPECT_EQ(seen, (std::vector<Seen>{{WM_SYSCOLORCHANGE, 0, 0}}));
+        EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(20, 30, 40));
+        EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(220, 210, 200));
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        seen.clear();
+        window()->close();
+    });
+    run();
+    // Closing asked the program, whose default handling destroyed the window.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), (Seen{WM_SYSCOMMAND, SC_CLOSE, 0}));
+    EXPECT_FALSE(IsWindow(handle_));
+    EXPECT_EQ(host_->window_widget(handle_), nullptr);
+}
+
+TEST_F(HostInput, MenuItemsSendCommandsAndChecksFollowTheProgram) {
+    then([&] {
+        QMenuBar* menu_bar = window()->menuBar();
+        ASSERT_EQ(menu_bar->actions().size(), 1);
+        QAction* plain = window()->window_menu().action(10);
+        QAction* marked = window()->window_menu().action(11);
+        ASSERT_TRUE(plain && marked);
+        EXPECT_EQ(plain->text().toStdString(), "&Plain\tF5");
+        EXPECT_TRUE(plain->shortcut().isEmpty());  // F5 reaches the program as a key
+        EXPECT_TRUE(marked->isChecked());
+        EXPECT_FALSE(plain->isChecked());
+        seen.clear();
+        marked->trigger();  // Qt would uncheck it; the program has not
+    });
+    then([&] {
+        EXPECT_EQ(seen, (std::vector<Seen>{{WM_COMMAND, 11, 0}}));
+        EXPECT_TRUE(window()->window_menu().action(11)->isChecked());
+        CheckMenuItem(GetMenu(handle_), 11, MF_UNCHECKED);
+        CheckMenuItem(GetMenu(handle_), 10, MF_CHECKED);
+        EXPECT_FALSE(window()->window_menu().action(11)->isChecked());
+        EXPECT_TRUE(window()->window_menu().action(10)->isChecked());
+    });
+    close_window();
+    run();
+}
+
+TEST_F(HostInput, BoxesShowTheirStyleAndAnswerAsTheyShould) {
+    struct Case {
+        WORD style;
+        std::vector<QMessageBox::StandardButton> buttons;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton default_button;
+        Qt::Key key;
+        int answer;
+    };
+    const Case cases[] = {
+        {0x0010, {QMessageBox::Ok}, QMessageBox::Critical, QMessageBox::Ok, Qt::Key_Escape, IDOK},
+        {0x0134, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::Warning, QMessageBox::No,
+         Qt::Key_Escape, IDNO},
+        {0x0134, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::Warning, QMessageBox::No,
+         Qt::Key_Return, IDNO},
+        {0x0020, {QMessageBox::Ok}, QMessageBox::Question, QMessageBox::Ok, Qt::Key_Return, IDOK},
+        {0x0001, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::NoIcon, QMessageBox::Ok,
+         Qt::Key_Escape, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        then([&] { PostMessage(handle_, show_box, c.style, 0); });
+        then([&] {
+            QMessageBox* box = host_->box_widget();
+            ASSERT_NE(box, nullptr);
+            SCOPED_TRACE(c.style);
+            EXPECT_EQ(box->windowTitle().toStdString(), "Caption");
+            EXPECT_EQ(box->icon(), c.icon);
+            EXPECT_EQ(box->buttons().size(), static_cast<qsizetype>(c.buttons.size()));
+            for (auto button : c.buttons) EXPECT_NE(box->button(button), nullptr);
+            EXPECT_EQ(box->defaultButton(), box->button(c.default_button));
+            box_answer_seen = 0;
+            QTest::keyClick(box, c.key);
+        });
+        then([&] {
+            EXPECT_EQ(host_->box_widget(), nullptr);
+            EXPECT_EQ(box_answer_seen, c.answer) << c.style;
+        });
+    }
+    close_window();
+    run();
+}
+
+TEST_F(HostInput, HourglassWhileTheProgramAsksForIt) {
+    then([&] {
+        SetCursor(LoadCursor(0, IDC_WAIT));
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        SetCursor(LoadCursor(0, IDC_ARROW));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    });
+    close_window();
+    run();
+}
+
+}  // namespace
