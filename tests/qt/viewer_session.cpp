@@ -97,10 +97,8 @@ void QtViewerTest::SetUp() {
               ("foliovue-qt-test-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
-    const std::filesystem::path ini = folder_ / "foliovue.ini";
-    std::ofstream(ini) << "[foliovue]\nfontpath=" << (samples() / "pk").string()
-                       << "/\nsubfile=" << (samples() / "fonts.sub").string() << "\n";
-    platform::set_profile_path(ini.string());
+    platform::set_profile_path((folder_ / "foliovue.ini").string());
+    write_profile(samples() / "pk", samples() / "fonts.sub");
     platform::set_manual_clock(false);
     previous_directory_ = std::filesystem::current_path();
     std::filesystem::current_path(samples());
@@ -116,6 +114,12 @@ void QtViewerTest::TearDown() {
     std::filesystem::current_path(previous_directory_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+}
+
+void QtViewerTest::write_profile(const std::filesystem::path& fonts,
+                                 const std::filesystem::path& substitutions) const {
+    std::ofstream(platform::profile_path()) << "[foliovue]\nfontpath=" << fonts.string()
+                                            << "/\nsubfile=" << substitutions.string() << "\n";
 }
 
 bool QtViewerTest::run(const std::string& command_line) {

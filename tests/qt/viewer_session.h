@@ -52,6 +52,9 @@ protected:
     // test failure) when the script got stuck.
     bool run(const std::string& command_line);
     void then(std::function<void()> step) { host_->then(std::move(step)); }
+    // A profile naming this PK tree and substitution file.
+    void write_profile(const std::filesystem::path& fonts,
+                       const std::filesystem::path& substitutions) const;
 
     platform::MainWindow* window() const;
     QScrollBar* vertical_bar() const;

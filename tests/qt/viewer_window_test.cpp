@@ -217,7 +217,7 @@ TEST_F(ViewerWindow, WarningAnsweredYesUnchecksWarnings) {
     then([&] {
         EXPECT_TRUE(item_checked(warnings_item));
         EXPECT_EQ(warnings_suppressed, 0);
-        // Reloading finds cmss10 missing and substitutes it: a warning.
+        // Reloading finds fonts missing and a broken substitution file: warnings.
         choose("Size", "100dpi");
     });
     then([&] {
@@ -236,7 +236,9 @@ TEST_F(ViewerWindow, WarningAnsweredYesUnchecksWarnings) {
         EXPECT_EQ(document_open, 1);
         choose("File", "Exit");
     });
-    run(sample_dvi().string());
+    const std::filesystem::path fixtures = std::filesystem::path(FOLIOVUE_TEST_DATA) / "fixtures";
+    write_profile(fixtures / "pk", fixtures / "fonts.sub");
+    run((fixtures / "dvi" / "missingfont.dvi").string());
 }
 
 TEST_F(ViewerWindow, AboutBoxIgnoresEscapeAndClosesOnOk) {
