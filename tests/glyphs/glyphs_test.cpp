@@ -220,8 +220,8 @@ TEST_F(GlyphTest, BrokenRastersEndWithTheWarning) {
         bool at_end;               // nothing follows the packet in the file
         std::vector<uint32> rows;  // high four bits of each row; the height
     } const cases[] = {
-        // Black 4 ends the only row; the white 2 begins a row that never ends.
-        {"surplus run", nybbles_to_bytes({4, 2}), false, {0xF}},
+        // Black 6 fills the only row and begins another that never ends.
+        {"run past the last row", nybbles_to_bytes({6}), false, {0xF}},
         // One row, then the file ends: every nybble past it reads 15.
         {"end of file in the raster", nybbles_to_bytes({4}), true, {0xF, 0x0}},
         {"end of file at the raster", {}, true, {0x0, 0x0}},
