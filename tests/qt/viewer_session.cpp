@@ -52,6 +52,9 @@ void ensure_qt_application() {
     (void)application;
 }
 
+// Fontconfig, which Qt loads, keeps a few blocks for good; they are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 // ---- The scripted host --------------------------------------------------------------
 
 namespace {

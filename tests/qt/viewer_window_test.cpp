@@ -95,20 +95,21 @@ TEST_F(ViewerWindow, OpensADocumentTypedIntoTheOpenDialog) {
 
 TEST_F(ViewerWindow, KeysTurnPagesAndScroll) {
     struct KeyCase {
+        const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         int page;           // current page afterwards
         double y_change;    // in steps of the client height: change of y_scroll
     };
     const KeyCase cases[] = {
-        {Qt::Key_PageDown, {}, 1, 0},
-        {Qt::Key_End, {}, 2, 0},
-        {Qt::Key_PageDown, {}, 2, 0},  // the last page stays
-        {Qt::Key_PageUp, {}, 1, 0},
-        {Qt::Key_Home, {}, 0, 0},
-        {Qt::Key_Down, {}, 0, -page_step},
-        {Qt::Key_Down, Qt::ShiftModifier, 0, -line_step},
-        {Qt::Key_Up, Qt::ShiftModifier, 0, line_step},
+        {"PgDn", Qt::Key_PageDown, {}, 1, 0},
+        {"End", Qt::Key_End, {}, 2, 0},
+        {"PgDn on the last page", Qt::Key_PageDown, {}, 2, 0},
+        {"PgUp", Qt::Key_PageUp, {}, 1, 0},
+        {"Home", Qt::Key_Home, {}, 0, 0},
+        {"Down", Qt::Key_Down, {}, 0, -page_step},
+        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, 0, -line_step},
+        {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier, 0, line_step},
     };
     then([] { ASSERT_EQ(page_count, 3); });
     for (const KeyCase& c : cases) {
@@ -118,7 +119,7 @@ TEST_F(ViewerWindow, KeysTurnPagesAndScroll) {
             QTest::keyClick(window()->client(), c.key, c.modifiers);
         });
         then([&, before] {
-            SCOPED_TRACE(QTest::toString(c.key));
+            SCOPED_TRACE(c.name);
             EXPECT_EQ(current_page, c.page);
             EXPECT_NEAR(y_scroll - *before, c.y_change * client_height / screen_dpi, 1e-9);
         });
