@@ -36,7 +36,7 @@ inline int32 magnitude32(int32 a) {
 }
 
 inline uint8 read_opcode() {
-    int ch = std::getc(dvi_file);
+    int ch = getc_unlocked(dvi_file);
     return ch == EOF ? 255 : static_cast<uint8>(ch);
 }
 

@@ -37,7 +37,7 @@ const char bad_pk_warning[] = " Bad PK font file--more bits than required";
 // One byte of the PK file; past its end every byte reads 255 and the decoding
 // is told so, because such data never ends a raster by itself.
 inline uint8 read_pk_byte() {
-    int ch = std::getc(pk_file);
+    int ch = getc_unlocked(pk_file);
     if (ch == EOF) {
         pk_input_ended = true;
         return 255;
@@ -116,21 +116,14 @@ int16 decode_runs(uint8 c, int width, int height, bool black) {
 }
 
 // Moves pk_file past the packet header that starts with `flag` (the values
-// there were taken when the directory was read).
-bool skip_packet_header(uint8 flag) {
+// there were taken when the directory was read). The header is read past
+// rather than sought over: it is short, and a seek costs a system call.
+// Past the end of the file the raster then reads as 255s and is refused.
+void skip_packet_header(uint8 flag) {
     uint8 form = flag & 7;
-    long skip;
-    if (form <= 3) {
-        read_pk_byte();
-        skip = 9;
-    } else if (form <= 6) {
-        for (int k = 0; k < 2; ++k) read_pk_byte();
-        skip = 14;
-    } else {
-        for (int k = 0; k < 4; ++k) read_pk_byte();
-        skip = 32;
-    }
-    return std::fseek(pk_file, skip, SEEK_CUR) == 0;
+    int length_bytes = form <= 3 ? 1 : form <= 6 ? 2 : 4;
+    int skip = form <= 3 ? 9 : form <= 6 ? 14 : 32;
+    for (int k = 0; k < length_bytes + skip; ++k) read_pk_byte();
 }
 
 int16 decode_packet(uint8 c, const char_entry& ce) {
@@ -144,10 +137,7 @@ int16 decode_packet(uint8 c, const char_entry& ce) {
     uint8 flag = read_pk_byte();
     dyn_f = static_cast<uint8>(flag >> 4);
     bool black = (flag & 8) != 0;
-    if (!skip_packet_header(flag)) {
-        show_warning("FSEEK() failure for PK font file character raster");
-        return -1;
-    }
+    skip_packet_header(flag);
     pk_input_state = 0;
     if (dyn_f == bitmap_form) {
         decode_bitmap(c, ce.width, ce.height);
