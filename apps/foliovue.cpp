@@ -5,13 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <QApplication>
 
 #include "platform/qt/qt_host.h"
 #include "shell/winmain.h"
@@ -54,12 +53,10 @@ int render_instead(const char* argv0, const std::string& file) {
     const std::filesystem::path renderer = program_directory(argv0) / "foliovue-render";
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    const std::string png =
-        ((error ? std::filesystem::path("/tmp") : folder) /
-         (std::filesystem::path(file).stem().string() + "-page1.png"))
-            .string();
-    std::fprintf(stderr, "foliovue: rendering the first page with %s instead.\n",
-                 renderer.c_str());
+    const std::string png = ((error ? std::filesystem::path("/tmp") : folder) /
+                             (std::filesystem::path(file).stem().string() + "-page1.png"))
+                                .string();
+    std::fprintf(stderr, "foliovue: rendering the first page with %s instead.\n", renderer.c_str());
     const std::string program = renderer.string();
     std::vector<char*> args = {const_cast<char*>(program.c_str()), const_cast<char*>("-o"),
                                const_cast<char*>(png.c_str()), const_cast<char*>(file.c_str()),

@@ -16,7 +16,9 @@ namespace platform {
 
 namespace {
 
-QColor colour_of(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor colour_of(COLORREF c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 }  // namespace
 
@@ -108,6 +110,8 @@ void ClientView::mouseMoveEvent(QMouseEvent* event) {
     });
 }
 
-bool ClientView::focusNextPrevChild(bool) { return false; }
+bool ClientView::focusNextPrevChild(bool) {
+    return false;
+}
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/qt/dialog_window.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -10,6 +8,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/qt/qt_host.h"
 
@@ -17,7 +16,9 @@ namespace platform {
 
 namespace {
 
-QString text_of(const std::string& text) { return QString::fromStdString(text); }
+QString text_of(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 bool takes_focus(const Control& control) {
     return control.kind == ControlKind::Edit || control.kind == ControlKind::ListBox ||
@@ -27,7 +28,8 @@ bool takes_focus(const Control& control) {
 }  // namespace
 
 DialogWindow::DialogWindow(QtHost& host, const Dialog& dialog, QWidget* owner_client)
-    : QDialog(owner_client ? owner_client->window() : nullptr), host_(host),
+    : QDialog(owner_client ? owner_client->window() : nullptr),
+      host_(host),
       handle_(dialog.handle) {
     // The base units: the average width of the letters (rounded as the
     // platform always did) and the height of a line of the dialog's font.
@@ -66,11 +68,12 @@ void DialogWindow::build(const Dialog& dialog) {
             case ControlKind::StaticCentred: {
                 auto* label = new QLabel(this);
                 label->setTextFormat(Qt::PlainText);
-                label->setAlignment((c.kind == ControlKind::StaticCentred ? Qt::AlignHCenter
-                                                                         : Qt::AlignLeft) |
-                                    Qt::AlignTop);
+                label->setAlignment(
+                    (c.kind == ControlKind::StaticCentred ? Qt::AlignHCenter : Qt::AlignLeft) |
+                    Qt::AlignTop);
                 label->setWordWrap(c.height >= 16);  // room for two lines or more
-                if (c.text.find('&') != std::string::npos) labels_waiting_for_buddy.push_back(label);
+                if (c.text.find('&') != std::string::npos)
+                    labels_waiting_for_buddy.push_back(label);
                 widget = label;
                 break;
             }
@@ -203,9 +206,14 @@ void DialogWindow::show_control(QWidget* widget, const Control& c) {
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: post_key(VK_RETURN); return;
-        case Qt::Key_Escape: post_key(VK_ESCAPE); return;
-        default: QDialog::keyPressEvent(event);
+        case Qt::Key_Enter:
+            post_key(VK_RETURN);
+            return;
+        case Qt::Key_Escape:
+            post_key(VK_ESCAPE);
+            return;
+        default:
+            QDialog::keyPressEvent(event);
     }
 }
 
@@ -241,16 +249,28 @@ bool DialogWindow::list_key(QListWidget* list, std::int16_t id, QKeyEvent* event
     const int count = list->count();
     if (count == 0) return false;
     const int current = std::max(list->currentRow(), -1);
-    const int page = std::max(1, list->viewport()->height() /
-                                     std::max(1, list->sizeHintForRow(0)) - 1);
+    const int page =
+        std::max(1, list->viewport()->height() / std::max(1, list->sizeHintForRow(0)) - 1);
     int target = -1;
     switch (event->key()) {
-        case Qt::Key_Up: target = std::max(current - 1, 0); break;
-        case Qt::Key_Down: target = std::min(current + 1, count - 1); break;
-        case Qt::Key_PageUp: target = std::max(current - page, 0); break;
-        case Qt::Key_PageDown: target = std::min(current + page, count - 1); break;
-        case Qt::Key_Home: target = 0; break;
-        case Qt::Key_End: target = count - 1; break;
+        case Qt::Key_Up:
+            target = std::max(current - 1, 0);
+            break;
+        case Qt::Key_Down:
+            target = std::min(current + 1, count - 1);
+            break;
+        case Qt::Key_PageUp:
+            target = std::max(current - page, 0);
+            break;
+        case Qt::Key_PageDown:
+            target = std::min(current + page, count - 1);
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = count - 1;
+            break;
         default: {
             // A letter picks the next entry that starts with it.
             const QString typed = event->text();

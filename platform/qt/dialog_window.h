@@ -6,10 +6,9 @@
 // arrow keys as selections.
 #pragma once
 
+#include <QDialog>
 #include <map>
 #include <vector>
-
-#include <QDialog>
 
 #include "platform/host.h"
 

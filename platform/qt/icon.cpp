@@ -1,9 +1,8 @@
 #include "platform/qt/icon.h"
 
-#include <algorithm>
-
 #include <QImage>
 #include <QPixmap>
+#include <algorithm>
 
 namespace platform {
 

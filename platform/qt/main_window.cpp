@@ -13,8 +13,7 @@
 
 namespace platform {
 
-MainWindow::MainWindow(QtHost& host, const Window& window)
-    : host_(host), handle_(window.handle) {
+MainWindow::MainWindow(QtHost& host, const Window& window) : host_(host), handle_(window.handle) {
     auto* centre = new QWidget(this);
     auto* grid = new QGridLayout(centre);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -68,7 +67,9 @@ void MainWindow::show_scroll(const Window& window, std::int16_t bar) {
     if (bar == SB_HORZ) horizontal_input_->show_state(window.horizontal);
 }
 
-void MainWindow::show_client() { client_->update(); }
+void MainWindow::show_client() {
+    client_->update();
+}
 
 void MainWindow::release_scroll_bars() {
     // Disabling a slider stops its repeat timer and lets go of the thumb.
@@ -82,8 +83,9 @@ void MainWindow::release_scroll_bars() {
 void MainWindow::fit_client(int width, int height) {
     if (width <= 0 || height <= 0) return;
     const int extra_width = vertical_->isVisibleTo(this) ? vertical_->sizeHint().width() : 0;
-    const int extra_height = (horizontal_->isVisibleTo(this) ? horizontal_->sizeHint().height() : 0) +
-                             (menuBar()->isVisibleTo(this) ? menuBar()->sizeHint().height() : 0);
+    const int extra_height =
+        (horizontal_->isVisibleTo(this) ? horizontal_->sizeHint().height() : 0) +
+        (menuBar()->isVisibleTo(this) ? menuBar()->sizeHint().height() : 0);
     resize(width + extra_width, height + extra_height);
 }
 

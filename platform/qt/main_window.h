@@ -3,9 +3,8 @@
 // destroys the window itself.
 #pragma once
 
-#include <memory>
-
 #include <QMainWindow>
+#include <memory>
 
 #include "platform/host.h"
 

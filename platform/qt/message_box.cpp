@@ -17,26 +17,34 @@ struct ButtonSet {
 
 ButtonSet buttons_of(WORD style) {
     switch (style & 0x000F) {
-        case 0x0001: return {{QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel};
+        case 0x0001:
+            return {{QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel};
         case 0x0002:
             return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore},
                     QMessageBox::Abort};
         case 0x0003:
-            return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
-                    QMessageBox::Cancel};
-        case 0x0004: return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::No};
-        case 0x0005: return {{QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Cancel};
-        default: return {{QMessageBox::Ok}, QMessageBox::Ok};
+            return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel};
+        case 0x0004:
+            return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::No};
+        case 0x0005:
+            return {{QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Cancel};
+        default:
+            return {{QMessageBox::Ok}, QMessageBox::Ok};
     }
 }
 
 QMessageBox::Icon icon_of(WORD style) {
     switch (style & 0x00F0) {
-        case 0x0010: return QMessageBox::Critical;
-        case 0x0020: return QMessageBox::Question;
-        case 0x0030: return QMessageBox::Warning;
-        case 0x0040: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case 0x0010:
+            return QMessageBox::Critical;
+        case 0x0020:
+            return QMessageBox::Question;
+        case 0x0030:
+            return QMessageBox::Warning;
+        case 0x0040:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
@@ -60,14 +68,22 @@ QMessageBox* make_message_box(const MessageBoxState& box, QWidget* parent) {
 
 int box_answer(QMessageBox::StandardButton button) {
     switch (button) {
-        case QMessageBox::Ok: return IDOK;
-        case QMessageBox::Cancel: return IDCANCEL;
-        case QMessageBox::Abort: return 3;
-        case QMessageBox::Retry: return 4;
-        case QMessageBox::Ignore: return 5;
-        case QMessageBox::Yes: return IDYES;
-        case QMessageBox::No: return IDNO;
-        default: return 0;
+        case QMessageBox::Ok:
+            return IDOK;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        case QMessageBox::Abort:
+            return 3;
+        case QMessageBox::Retry:
+            return 4;
+        case QMessageBox::Ignore:
+            return 5;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        default:
+            return 0;
     }
 }
 

@@ -1,7 +1,5 @@
 #include "platform/qt/qt_host.h"
 
-#include <algorithm>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
@@ -11,6 +9,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyleHints>
+#include <algorithm>
 
 #include "platform/gdi.h"
 #include "platform/qt/client_view.h"
@@ -51,9 +50,13 @@ QtHost::~QtHost() {
     for (auto& [handle, window] : windows_) delete window;
 }
 
-void QtHost::post(std::function<void()> input) { inputs_.push_back(std::move(input)); }
+void QtHost::post(std::function<void()> input) {
+    inputs_.push_back(std::move(input));
+}
 
-bool QtHost::modal_open() { return top_box() != nullptr || top_dialog() != nullptr; }
+bool QtHost::modal_open() {
+    return top_box() != nullptr || top_dialog() != nullptr;
+}
 
 MainWindow* QtHost::window_widget(HWND window) const {
     auto found = windows_.find(window);
@@ -177,7 +180,9 @@ void QtHost::cursor_changed(HCURSOR cursor, int show_count) {
     }
 }
 
-void QtHost::beep() { QApplication::beep(); }
+void QtHost::beep() {
+    QApplication::beep();
+}
 
 // ---- Boxes ---------------------------------------------------------------------------
 
@@ -263,7 +268,9 @@ void QtHost::dialog_closed(Dialog& dialog) {
 
 // ---- Desktop values ---------------------------------------------------------------
 
-int QtHost::double_click_time() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+int QtHost::double_click_time() {
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
 
 void QtHost::initial_client_size(int& width, int& height) {
     // A whole page width (8.5 inches at 100 pixels an inch) where the screen

@@ -8,13 +8,12 @@
 // box never deletes or nests under the widget whose handler is running.
 #pragma once
 
+#include <QPointer>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <map>
 #include <utility>
-
-#include <QPointer>
-#include <QTimer>
 
 #include "platform/host.h"
 

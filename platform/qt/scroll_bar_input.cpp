@@ -1,10 +1,9 @@
 #include "platform/qt/scroll_bar_input.h"
 
-#include <algorithm>
-
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/qt/qt_host.h"
 
@@ -72,11 +71,20 @@ void ScrollBarInput::action(int slider_action) {
     // Cancel the move Qt is about to make: the program positions the thumb.
     widget_->setSliderPosition(widget_->value());
     switch (slider_action) {
-        case QAbstractSlider::SliderSingleStepSub: press(SB_LINEUP, double_press_); break;
-        case QAbstractSlider::SliderSingleStepAdd: press(SB_LINEDOWN, double_press_); break;
-        case QAbstractSlider::SliderPageStepSub: press(SB_PAGEUP, double_press_); break;
-        case QAbstractSlider::SliderPageStepAdd: press(SB_PAGEDOWN, double_press_); break;
-        default: break;  // thumb moves come as sliderMoved / sliderReleased
+        case QAbstractSlider::SliderSingleStepSub:
+            press(SB_LINEUP, double_press_);
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            press(SB_LINEDOWN, double_press_);
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            press(SB_PAGEUP, double_press_);
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            press(SB_PAGEDOWN, double_press_);
+            break;
+        default:
+            break;  // thumb moves come as sliderMoved / sliderReleased
     }
 }
 
@@ -86,7 +94,8 @@ void ScrollBarInput::press(WORD code, bool double_click) {
     if (QtHost::modal_open()) return;
     const HWND window = window_;
     const std::int16_t bar = bar_;
-    host_.post([window, bar, code, double_click] { scroll_press(window, bar, code, double_click); });
+    host_.post(
+        [window, bar, code, double_click] { scroll_press(window, bar, code, double_click); });
 }
 
 }  // namespace platform

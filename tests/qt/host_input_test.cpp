@@ -1,8 +1,5 @@
 // The Qt host under a small window procedure of the test's own, which records
 // what reaches it: the messages that real widget input becomes, in order.
-#include <ostream>
-#include <vector>
-
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -15,6 +12,8 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
+#include <ostream>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -117,8 +116,8 @@ protected:
         platform::set_host(host_.get());
         platform::set_manual_clock(false);
         platform::MenuResource menu;
-        menu.popups.push_back({"&View", {{10, "&Plain\tF5", false, false},
-                                         {11, "&Marked", false, true}}});
+        menu.popups.push_back(
+            {"&View", {{10, "&Plain\tF5", false, false}, {11, "&Marked", false, true}}});
         platform::register_menu("Probe", menu);
         WNDCLASS record;
         record.lpfnWndProc = probe_procedure;
@@ -128,8 +127,9 @@ protected:
         record.lpszMenuName = "Probe";
         record.lpszClassName = "Probe";
         ASSERT_TRUE(RegisterClass(&record));
-        handle_ = CreateWindow("Probe", "Probe window", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
-                               CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, 1, nullptr);
+        handle_ =
+            CreateWindow("Probe", "Probe window", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
+                         CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, 1, nullptr);
         ASSERT_NE(handle_, 0);
         SetScrollRange(handle_, SB_VERT, -200, 1200, TRUE);
         SetScrollRange(handle_, SB_HORZ, -200, 950, TRUE);
@@ -177,11 +177,14 @@ TEST_F(HostInput, ScrollBarPressesComeAfterTheirNonClientMessage) {
         };
     };
     const std::vector<Case> cases = {
-        {"arrow down", click(SB_VERT, QStyle::SC_ScrollBarAddLine),
+        {"arrow down",
+         click(SB_VERT, QStyle::SC_ScrollBarAddLine),
          {down, {WM_VSCROLL, SB_LINEDOWN, 0}}},
-        {"shaft above the thumb", click(SB_VERT, QStyle::SC_ScrollBarSubPage),
+        {"shaft above the thumb",
+         click(SB_VERT, QStyle::SC_ScrollBarSubPage),
          {down, {WM_VSCROLL, SB_PAGEUP, 0}}},
-        {"left arrow", click(SB_HORZ, QStyle::SC_ScrollBarSubLine),
+        {"left arrow",
+         click(SB_HORZ, QStyle::SC_ScrollBarSubLine),
          {down, {WM_HSCROLL, SB_LINEUP, 0}}},
         {"double click on the up arrow",
          [](HostInput& t) {
@@ -323,13 +326,25 @@ TEST_F(HostInput, BoxesShowTheirStyleAndAnswerAsTheyShould) {
     };
     const Case cases[] = {
         {0x0010, {QMessageBox::Ok}, QMessageBox::Critical, QMessageBox::Ok, Qt::Key_Escape, IDOK},
-        {0x0134, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::Warning, QMessageBox::No,
-         Qt::Key_Escape, IDNO},
-        {0x0134, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::Warning, QMessageBox::No,
-         Qt::Key_Return, IDNO},
+        {0x0134,
+         {QMessageBox::Yes, QMessageBox::No},
+         QMessageBox::Warning,
+         QMessageBox::No,
+         Qt::Key_Escape,
+         IDNO},
+        {0x0134,
+         {QMessageBox::Yes, QMessageBox::No},
+         QMessageBox::Warning,
+         QMessageBox::No,
+         Qt::Key_Return,
+         IDNO},
         {0x0020, {QMessageBox::Ok}, QMessageBox::Question, QMessageBox::Ok, Qt::Key_Return, IDOK},
-        {0x0001, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::NoIcon, QMessageBox::Ok,
-         Qt::Key_Escape, IDCANCEL},
+        {0x0001,
+         {QMessageBox::Ok, QMessageBox::Cancel},
+         QMessageBox::NoIcon,
+         QMessageBox::Ok,
+         Qt::Key_Escape,
+         IDCANCEL},
     };
     for (const Case& c : cases) {
         then([&] { PostMessage(handle_, show_box, c.style, 0); });

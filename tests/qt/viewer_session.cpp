@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +9,8 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <cstdlib>
+#include <fstream>
 
 #include "core/state.h"
 #include "platform/kernel.h"
@@ -53,7 +52,9 @@ void ensure_qt_application() {
 }
 
 // Fontconfig, which Qt loads, keeps a few blocks for good; they are not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 // ---- The scripted host --------------------------------------------------------------
 
@@ -135,9 +136,13 @@ bool QtViewerTest::run(const std::string& command_line) {
     }
 }
 
-platform::MainWindow* QtViewerTest::window() const { return host_->window_widget(main_window); }
+platform::MainWindow* QtViewerTest::window() const {
+    return host_->window_widget(main_window);
+}
 
-QScrollBar* QtViewerTest::vertical_bar() const { return window()->scroll_bar(SB_VERT); }
+QScrollBar* QtViewerTest::vertical_bar() const {
+    return window()->scroll_bar(SB_VERT);
+}
 
 void QtViewerTest::choose(const QString& popup, const QString& item) const {
     QMenuBar* bar = window()->menuBar();

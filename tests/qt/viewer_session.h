@@ -4,13 +4,13 @@
 // its input led to and gives the next input with QTest.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/qt/qt_host.h"
 

@@ -1,6 +1,4 @@
 // The viewer in its real window, driven through Qt widgets as a user would.
-#include <cmath>
-
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +9,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "core/state.h"
 #include "platform/gdi.h"
@@ -59,7 +58,9 @@ int ink_pixels() {
     return ink;
 }
 
-double line_step_inches() { return client_height * line_step / screen_dpi; }
+double line_step_inches() {
+    return client_height * line_step / screen_dpi;
+}
 
 class ViewerWindow : public QtViewerTest {};
 
@@ -98,8 +99,8 @@ TEST_F(ViewerWindow, KeysTurnPagesAndScroll) {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int page;           // current page afterwards
-        double y_change;    // in steps of the client height: change of y_scroll
+        int page;         // current page afterwards
+        double y_change;  // in steps of the client height: change of y_scroll
     };
     const KeyCase cases[] = {
         {"PgDn", Qt::Key_PageDown, {}, 1, 0},
@@ -158,8 +159,8 @@ TEST_F(ViewerWindow, DoubleClickOnTheArrowTurnsThePageOnceAndPaintsOnce) {
         EXPECT_NEAR(y_scroll, -line_step_inches(), 1e-9);
         // The wheel steps as the arrows do: one notch towards the user, one step down.
         QWheelEvent turn(QPointF(10, 10), window()->client()->mapToGlobal(QPointF(10, 10)),
-                         QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
+                         QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                         false);
         QApplication::sendEvent(window()->client(), &turn);
     });
     then([&] {
