@@ -234,4 +234,7 @@ void close_document() {
     font_list = 0;
     current_font = 0;
     document_open = 0;
+    // The streams these named are closed now.
+    raster_font = 0;
+    pk_file = nullptr;
 }

@@ -223,6 +223,12 @@ TEST_F(DocumentTest, TitleNamesTheFileAfterTheLastSeparator) {
     EXPECT_EQ(title(), "TeX Previewer - paper.dvi");
     close_document();
     EXPECT_EQ(title(), "TeX Previewer");
+    // A name without a directory is the whole name.
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir + "sub");
+    EXPECT_EQ(open(std::string("paper.dvi")), 0);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(title(), "TeX Previewer - paper.dvi");
 }
 
 TEST_F(DocumentTest, PathLongerThanNinetyFiveCharactersIsKeptWhole) {
