@@ -1,0 +1,240 @@
+// Page turning, Goto, scrolling by keys and scroll bars, the double click on
+// the vertical scroll bar and the paint deferral.
+#include <string>
+
+#include "platform/host.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell_run.h"
+
+namespace {
+
+class Navigation : public ShellRun {
+protected:
+    void SetUp() override {
+        ShellRun::SetUp();
+        set_fixture_paths();
+        host.set_double_click_time(400);  // paints wait 420 ms
+    }
+    // Puts the view at `page`, scrolled, with nothing waiting to be painted.
+    void start_at(int16 page) {
+        then([this, page] {
+            current_page = page;
+            y_scroll = -0.5;
+            x_scroll = -0.25;
+            watch_paints();
+            paints.times.clear();
+            start_time = GetCurrentTime();
+        });
+    }
+    DWORD start_time = 0;
+};
+
+struct PageCase {
+    const char* name;
+    int16 start;
+    WORD id;
+    const char* goto_text;  // for 113; nullptr: Cancel
+    int16 page;
+    bool moved;  // turned the page: painted at once, from the top
+};
+
+TEST_F(Navigation, PageCommandsAtAndAwayFromTheEnds) {
+    const PageCase cases[] = {
+        {"Next", 0, 140, "", 1, true},
+        {"Next at the end", 2, 140, "", 2, false},
+        {"Prior", 1, 141, "", 0, true},
+        {"Prior at the start", 0, 141, "", 0, false},
+        {"FirstPage", 2, 142, "", 0, true},
+        {"FirstPage on it", 0, 142, "", 0, false},
+        {"LastPage", 0, 143, "", 2, true},
+        {"LastPage on it", 2, 143, "", 2, false},
+        {"Goto 2", 0, 113, "2", 1, true},
+        {"Goto *", 0, 113, "*", 2, true},
+        {"Goto 12abc", 0, 113, "12abc", 0, false},
+        {"Goto 3 with blanks", 0, 113, "  3", 2, true},
+        {"Goto the current page", 1, 113, "2", 1, false},
+        {"Goto 0", 1, 113, "0", 1, false},
+        {"Goto -2", 1, 113, "-2", 1, false},
+        {"Goto past the end", 1, 113, "4", 1, false},
+        {"Goto blank star", 1, 113, " *", 1, false},
+        {"Goto cancelled", 1, 113, nullptr, 1, false},
+    };
+    int checked = 0;
+    for (const auto& c : cases) {
+        start_at(c.start);
+        if (c.id == 113) {
+            using Kind = platform::DialogStep::Kind;
+            platform::DialogScript script{"GotoBox", {}};
+            if (c.goto_text != nullptr) {
+                script.steps = {{Kind::SetText, 401, c.goto_text, 0, 0, false},
+                                {Kind::Command, 1, "", 0, 0, false}};
+            } else {
+                script.steps = {{Kind::Command, 2, "", 0, 0, false}};
+            }
+            host.queue_dialog(script);
+        }
+        command(c.id);
+        then([&, this] {
+            SCOPED_TRACE(c.name);
+            ++checked;
+            EXPECT_EQ(current_page, c.page);
+            EXPECT_DOUBLE_EQ(x_scroll, -0.25);
+            const bool to_top = c.moved || c.id == 142 || c.id == 143;
+            EXPECT_DOUBLE_EQ(y_scroll, to_top ? 0.0 : -0.5);
+            if (to_top) {
+                EXPECT_EQ(GetScrollPos(main_window, SB_VERT), 0);
+            }
+            EXPECT_EQ(origin_y, compute_origin_y());
+            ASSERT_EQ(paints.count(), c.moved ? 1 : 0);
+            if (c.moved) {
+                EXPECT_EQ(paints.times[0], start_time);  // not held back
+            }
+        });
+    }
+    run(fixture_dvi("basic.dvi"));
+    EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
+}
+
+TEST_F(Navigation, LastPageOfADocumentWithoutPagesStaysAtPageZero) {
+    then([] {
+        page_count = 0;  // as a document with no pages would have
+        current_page = 0;
+    });
+    command(143);
+    then([] {
+        EXPECT_EQ(current_page, 0);
+        page_count = 3;
+    });
+    run(fixture_dvi("basic.dvi"));
+}
+
+TEST_F(Navigation, ASingleClickScrollsAndPaintsOnlyAfterTheDoubleClickTime) {
+    start_at(0);
+    then([] {
+        y_scroll = 0.0;
+        platform::scroll_press(main_window, SB_VERT, SB_LINEDOWN, false);
+    });
+    then([this] {
+        platform::advance_clock(300);
+        EXPECT_NEAR(y_scroll, -0.285712, 1e-9);
+        EXPECT_EQ(paints.count(), 0);
+        EXPECT_EQ(GetScrollPos(main_window, SB_VERT), 0);  // the paint moves the thumb
+    });
+    settle([this] {
+        ASSERT_EQ(paints.count(), 1);
+        EXPECT_GE(paints.times[0] - start_time, 420u);
+        EXPECT_LT(paints.times[0] - start_time, 440u);
+        EXPECT_EQ(GetScrollPos(main_window, SB_VERT), 28);
+    });
+    run(fixture_dvi("basic.dvi"));
+}
+
+TEST_F(Navigation, ADoubleClickTurnsThePageAndPaintsOnce) {
+    struct Case {
+        int16 start;
+        WORD code;
+        int16 page;
+        double y;  // y_scroll afterwards, from -0.5
+    };
+    const Case cases[] = {
+        {1, SB_LINEDOWN, 2, 0.0},  // middle page: to the top of the next
+        {1, SB_PAGEUP, 0, 0.0},
+        {2, SB_LINEDOWN, 2, -0.5},  // last page: the second click takes the step back
+        {0, SB_PAGEUP, 0, -0.5},
+    };
+    for (const auto& c : cases) {
+        start_at(c.start);
+        then([&c] {
+            platform::scroll_press(main_window, SB_VERT, c.code, false);
+            platform::scroll_press(main_window, SB_VERT, c.code, true);
+        });
+        settle([&c, this] {
+            SCOPED_TRACE(c.start * 10 + c.code);
+            EXPECT_EQ(current_page, c.page);
+            EXPECT_NEAR(y_scroll, c.y, 1e-9);
+            ASSERT_EQ(paints.count(), 1);
+            EXPECT_GE(paints.times[0] - start_time, 420u);
+        });
+    }
+    run(fixture_dvi("basic.dvi"));
+}
+
+TEST_F(Navigation, KeysAndScrollBarsMoveByFractionsOfTheClient) {
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+        double dx, dy;
+        bool at_once;
+    };
+    auto key = [](WORD id) { return [id] { platform::menu_command(main_window, id); }; };
+    auto bar = [](std::int16_t which, WORD code) {
+        return [which, code] { platform::scroll_press(main_window, which, code, false); };
+    };
+    // 800 x 400 client area.
+    const Case cases[] = {
+        {"Left", key(144), 0.571424, 0, true},
+        {"LEFT", key(145), 7.42856, 0, true},
+        {"Right", key(146), -0.571424, 0, true},
+        {"RIGHT", key(147), -7.42856, 0, true},
+        {"Up", key(148), 0, 0.285712, true},
+        {"UP", key(149), 0, 3.71428, true},
+        {"Down", key(150), 0, -0.285712, true},
+        {"DOWN", key(151), 0, -3.71428, true},
+        {"bar right arrow", bar(SB_HORZ, SB_LINEDOWN), -0.285712, 0, true},
+        {"bar left page", bar(SB_HORZ, SB_PAGEUP), 3.71428, 0, true},
+        {"bar up arrow", bar(SB_VERT, SB_LINEUP), 0, 0.285712, false},
+        {"bar down page", bar(SB_VERT, SB_PAGEDOWN), 0, -3.71428, false},
+        {"bar end scroll", bar(SB_VERT, SB_ENDSCROLL), 0, 0, false},
+    };
+    int checked = 0;
+    for (const auto& c : cases) {
+        start_at(1);
+        then(c.input);
+        then([&c, this] {
+            SCOPED_TRACE(c.name);
+            EXPECT_NEAR(x_scroll, -0.25 + c.dx, 1e-9);
+            EXPECT_NEAR(y_scroll, -0.5 + c.dy, 1e-9);
+            EXPECT_EQ(origin_x, compute_origin_x());
+            EXPECT_EQ(origin_y, compute_origin_y());
+            EXPECT_EQ(paints.count(), c.at_once ? 1 : 0);
+        });
+        settle([&checked] { ++checked; });
+    }
+    run(fixture_dvi("basic.dvi"));
+    EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
+}
+
+TEST_F(Navigation, ThumbDropsMoveToThePositionAndPaintAtOnce) {
+    start_at(1);
+    then([] {
+        platform::scroll_thumb(main_window, SB_VERT, 1200, true);
+        platform::scroll_thumb(main_window, SB_HORZ, 150, true);
+    });
+    then([this] {
+        EXPECT_DOUBLE_EQ(y_scroll, -12.0);
+        EXPECT_DOUBLE_EQ(x_scroll, -1.5);
+        EXPECT_GE(paints.count(), 1);
+        EXPECT_EQ(GetScrollPos(main_window, SB_VERT), 1100);
+        EXPECT_EQ(GetScrollPos(main_window, SB_HORZ), 150);
+    });
+    run(fixture_dvi("basic.dvi"));
+}
+
+TEST_F(Navigation, WithoutADocumentOnlyTheHorizontalBarArrowsMove) {
+    then([] {
+        platform::scroll_press(main_window, SB_HORZ, SB_LINEDOWN, false);
+        platform::scroll_press(main_window, SB_VERT, SB_LINEDOWN, false);
+        platform::scroll_thumb(main_window, SB_HORZ, 300, true);
+        platform::menu_command(main_window, 151);
+        platform::menu_command(main_window, 147);
+    });
+    then([] {
+        EXPECT_NEAR(x_scroll, -0.285712, 1e-9);
+        EXPECT_DOUBLE_EQ(y_scroll, 0.0);
+        EXPECT_EQ(GetScrollPos(main_window, SB_HORZ), 28);
+    });
+    run();
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The Open dialog worked as a user would: typed names and patterns, the
+// directory list, Cancel, and input too long for its buffers.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "platform/host.h"
+#include "shell/dialogs.h"
+#include "shell_run.h"
+
+namespace {
+
+using Kind = platform::DialogStep::Kind;
+
+platform::DialogStep type(const std::string& text) { return {Kind::SetText, 401, text, 0, 0, false}; }
+platform::DialogStep press(std::int16_t id) { return {Kind::Command, id, "", 0, 0, false}; }
+platform::DialogStep pick(const std::string& entry) {
+    return {Kind::ListSelectName, 404, entry, 0, 0, false};
+}
+
+std::string fixtures_dir() { return FOLIOVUE_TEST_DATA "/fixtures"; }
+
+class OpenDialog : public ShellRun {
+protected:
+    void SetUp() override {
+        ShellRun::SetUp();
+        set_fixture_paths();
+    }
+    void open_with(std::vector<platform::DialogStep> steps) {
+        host.queue_dialog({"Open", std::move(steps)});
+        command(104);
+    }
+};
+
+TEST_F(OpenDialog, APatternWithADirectoryListsItThenANameGetsTheDefaultExtension) {
+    open_with({type(fixtures_dir() + "/dvi/*.dvi"), press(1), type("basic"), press(1)});
+    then([] {
+        EXPECT_EQ(document_open, 1);
+        EXPECT_STREQ(dvi_path, "basic.dvi");
+        EXPECT_EQ(std::filesystem::current_path(), fixtures_dir() + "/dvi");
+        EXPECT_EQ(std::string(open_directory), fixtures_dir() + "/dvi/");
+        EXPECT_STREQ(file_pattern, "*.dvi");
+    });
+    run();
+    EXPECT_EQ(host.dialogs_opened().size(), 1u);
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(OpenDialog, APatternSetsTheDefaultExtension) {
+    // rulesonly.tex exists next to the DVI files: "*.tex" makes ".tex" the extension.
+    open_with({type(fixtures_dir() + "/dvi/*.tex"), press(1), type("rulesonly"), press(1)});
+    then([] {
+        EXPECT_STREQ(default_extension, ".tex");
+        EXPECT_STREQ(dvi_path, "rulesonly.tex");
+        EXPECT_EQ(document_open, 0);  // not a DVI file: refused by the loader
+    });
+    run();
+}
+
+TEST_F(OpenDialog, ADirectoryPickedInTheListIsListedAtOnce) {
+    bool listed = false;
+    open_with({type(fixtures_dir() + "/*.*"), press(1), pick("[dvi]"), pick("basic.dvi"),
+               press(1)});
+    then([&] {
+        listed = true;
+        EXPECT_EQ(document_open, 1);
+        EXPECT_STREQ(dvi_path, "basic.dvi");
+        EXPECT_EQ(std::filesystem::current_path(), fixtures_dir() + "/dvi");
+    });
+    run();
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(OpenDialog, TheListShowsDirectoriesAndTheFilesMatchingThePattern) {
+    std::vector<std::string> items;
+    std::string directory_shown;
+    host.on_dialog_closed = [&](platform::Dialog& dialog) {
+        items = dialog.control(404)->items;
+        directory_shown = dialog.control(403)->text;
+    };
+    open_with({type(fixtures_dir() + "/dvi/*.DVI"), press(1), press(2)});
+    run();
+    auto has = [&](const char* name) {
+        return std::find(items.begin(), items.end(), name) != items.end();
+    };
+    EXPECT_TRUE(has("[..]"));
+    EXPECT_TRUE(has("basic.dvi"));
+    EXPECT_TRUE(has("pages999.dvi"));
+    EXPECT_FALSE(has("basic.tex"));
+    EXPECT_EQ(directory_shown, fixtures_dir() + "/dvi");
+}
+
+TEST_F(OpenDialog, CancelLeavesNoDocument) {
+    open_with({type(fixtures_dir() + "/dvi/*.dvi"), press(1), type("basic"), press(1)});
+    open_with({press(2)});
+    then([] {
+        EXPECT_EQ(document_open, 0);
+        EXPECT_EQ(have_dvi_name, 0);
+    });
+    run();
+}
+
+TEST_F(OpenDialog, AnEmptyNameGetsTheNotice) {
+    open_with({type(""), press(1), press(2)});
+    run();
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text, "No filename specified.");
+    EXPECT_EQ(host.boxes()[0].style, 0x0020);
+}
+
+TEST_F(OpenDialog, InputTooLongForItsBufferIsRefusedWithABeep) {
+    const std::string cases[] = {
+        "*.abcdefghijkl",         // pattern of 14 characters
+        "*.texinfo",              // extension of 8 characters
+        std::string(124, 'n'),    // 124 + ".dvi" is more than 127
+        std::string(128, 'n') + ".dvi",
+        "/" + std::string(130, 'd') + "/*.dvi",
+    };
+    for (const auto& text : cases) {
+        restart();
+        set_fixture_paths();
+        open_with({type(text), press(1), press(2)});
+        then([] {
+            EXPECT_STREQ(file_pattern, "*.dvi");
+            EXPECT_STREQ(default_extension, ".dvi");
+            EXPECT_STREQ(open_directory, "");
+            EXPECT_EQ(have_dvi_name, 0);
+        });
+        run();
+        EXPECT_EQ(host.beeps(), 1) << text;
+        EXPECT_TRUE(host.boxes().empty()) << text;
+    }
+}
+
+TEST_F(OpenDialog, ADirectoryWhoseNameFillsThePathIsRefused) {
+    // DlgDirSelect gives 251 + 1 characters; the pattern would not fit after it.
+    const std::string name(251, 'd');
+    std::filesystem::create_directory(temp_dir / name);
+    open_with({type(temp_dir.string() + "/*.dvi"), press(1), pick("[" + name + "]"), press(2)});
+    then([this] {
+        EXPECT_EQ(std::filesystem::current_path(), temp_dir);
+        EXPECT_EQ(have_dvi_name, 0);
+    });
+    run();
+    EXPECT_EQ(host.beeps(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Runs the whole viewer on the headless host: a test queues what the user does
+// and what it checks, as actions that run whenever the program waits for
+// input, then starts the program. The last action always exits.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/headless/headless_host.h"
+
+class TestHost : public platform::HeadlessHost {
+public:
+    int client_width = 800;
+    int client_height = 400;
+    std::function<void(platform::MessageBoxState&)> on_box;
+    std::function<void(platform::Dialog&)> on_dialog_closed;
+    void initial_client_size(int& width, int& height) override {
+        width = client_width;
+        height = client_height;
+    }
+    void box_opened(platform::MessageBoxState& box) override {
+        if (on_box) on_box(box);
+        HeadlessHost::box_opened(box);
+    }
+    void dialog_closed(platform::Dialog& dialog) override {
+        if (on_dialog_closed) on_dialog_closed(dialog);
+        HeadlessHost::dialog_closed(dialog);
+    }
+};
+
+// Each WM_PAINT that validated the window, with the clock at that moment.
+struct PaintLog {
+    std::vector<DWORD> times;
+    int count() const { return static_cast<int>(times.size()); }
+};
+
+class ShellRun : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Profile entries, written before the program starts.
+    void set_profile(const char* key, const std::string& value);
+    void set_fixture_paths();
+
+    void then(std::function<void()> action) { host.queue_action(std::move(action)); }
+    void command(WORD id);
+    // Counts the paints from now on (call inside an action).
+    void watch_paints();
+    // Runs check once no paint is held back any more, letting time pass in
+    // steps of 10 ms meanwhile.
+    void settle(std::function<void()> check, int tries = 2000);
+    // Starts the program with this command line and runs the queued actions.
+    int run(const std::string& command_line = "");
+    // A fresh program start on the same profile.
+    void restart();
+
+    static std::string fixture_dvi(const char* name);
+    static std::string fixture_pk();
+    static std::string fixture_subs();
+    std::string profile_entry(const char* key);
+    bool client_has_ink();
+
+    TestHost host;
+    PaintLog paints;
+    std::filesystem::path temp_dir;
+    std::string ini_path;
+
+private:
+    std::filesystem::path saved_cwd;
+};

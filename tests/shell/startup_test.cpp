@@ -1,0 +1,98 @@
+// Start-up: the command-line file, the profile's file paths and the saved
+// parameters.
+#include <cstdio>
+
+#include "platform/host.h"
+#include "platform/user.h"
+#include "shell/messages.h"
+#include "shell_run.h"
+
+namespace {
+
+using StartUp = ShellRun;
+
+TEST_F(StartUp, OpensTheCommandLineFileWithoutTheOpenDialog) {
+    set_fixture_paths();
+    bool checked = false;
+    then([&] {
+        checked = true;
+        EXPECT_EQ(document_open, 1);
+        EXPECT_EQ(page_count, 3);
+        EXPECT_EQ(current_page, 0);
+        EXPECT_EQ(name_from_command_line, 0);
+        EXPECT_EQ(platform::find_window(main_window)->title,
+                  "TeX Previewer - " + fixture_dvi("basic.dvi"));
+        EXPECT_EQ(client_width, 800);
+        EXPECT_EQ(client_height, 400);
+        EXPECT_TRUE(client_has_ink());
+    });
+    EXPECT_EQ(run(fixture_dvi("basic.dvi")), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(host.dialogs_opened().empty());
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(StartUp, AMissingCommandLineFileIsReportedAndNothingOpens) {
+    set_fixture_paths();
+    then([] {
+        EXPECT_EQ(document_open, 0);
+        EXPECT_EQ(have_dvi_name, 0);
+    });
+    run("/nonexistent/paper.dvi");
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text, "Cannot open file /nonexistent/paper.dvi");
+    EXPECT_EQ(host.boxes()[0].caption, "Foliovue Error");
+    EXPECT_TRUE(host.dialogs_opened().empty());
+}
+
+TEST_F(StartUp, WithoutFilePathsTheNoticeShowsAndTheFileWaits) {
+    then([this] {
+        EXPECT_EQ(document_open, 0);
+        EXPECT_EQ(name_from_command_line, 1);  // still waiting for the paths
+        set_fixture_paths();
+    });
+    command(104);
+    then([] { EXPECT_EQ(document_open, 1); });
+    run(fixture_dvi("basic.dvi"));
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_EQ(host.boxes()[0].text,
+              "There are no filepaths specified in your WIN.INI file. \n\n Please install them "
+              "with the 'filepaths' item on the Options menu.");
+    EXPECT_EQ(host.boxes()[0].style, notice_box_style);
+    EXPECT_TRUE(host.dialogs_opened().empty());
+}
+
+TEST_F(StartUp, SavedParametersApplyAtTheFirstSize) {
+    struct Case {
+        const char* params;
+        int16 index;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"12 0.5 -0.25", 12, 0.5, -0.25},
+        {"12 0.5", default_resolution_index, 0.0, 0.0},  // all three or nothing
+        {"65548 0.5 -0.25", 12, 0.5, -0.25},             // the index keeps its low 16 bits
+        {"40 1.5 2", default_resolution_index, 1.5, 2.0},  // no such Size: margins only
+        {"   ", default_resolution_index, 0.0, 0.0},
+        {"x 1 2", default_resolution_index, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.params);
+        restart();
+        set_profile("params", c.params);
+        then([&c] {
+            EXPECT_EQ(resolution_index, c.index);
+            EXPECT_EQ(font_resolution, resolution_table[c.index]);
+            EXPECT_DOUBLE_EQ(x_margin, c.x);
+            EXPECT_DOUBLE_EQ(y_margin, c.y);
+            const platform::Menu* menu = platform::find_menu_state(GetMenu(main_window));
+            ASSERT_NE(menu, nullptr);
+            for (const auto& item : menu->popups[2].items) {
+                EXPECT_EQ(item.checked, item.id == first_size_command + c.index) << item.text;
+            }
+        });
+        run();
+    }
+}
+
+}  // namespace
