@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/qt/client_view.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/main_window.h"
@@ -36,6 +37,8 @@ std::pair<COLORREF, COLORREF> desktop_colours() {
 }  // namespace
 
 QtHost::QtHost() {
+    // Message times and GetCurrentTime run on the real clock here.
+    set_manual_clock(false);
     wake_.setSingleShot(true);
     const auto [window_colour, text_colour] = desktop_colours();
     set_sys_color(COLOR_WINDOW, window_colour);

@@ -76,7 +76,6 @@ void WindowMenu::build(const Menu& menu) {
             }
             // "Next\tPgDn": QMenu shows the part after the tab as the key.
             QAction* action = qmenu->addAction(QString::fromStdString(item.text));
-            action->setShortcutContext(Qt::WidgetShortcut);
             if (group) {
                 action->setCheckable(true);
                 group->addAction(action);
