@@ -104,7 +104,13 @@ TEST_F(DocumentTest, EachStructuralFaultStopsTheLoadWithItsMessage) {
          " POST_POST missing after fontdefs"},
         {"broken back-chain", with([](DviSpec& s) { s.break_back_chain = true; }),
          "getpgtab():  Invalid BOP (beginning-of-page) back chain"},
+        {"back-chain outside the file", with([](DviSpec& s) { s.last_bop = 0x7FFFFFF0; }),
+         "getpgtab():  Invalid BOP (beginning-of-page) back chain"},
+        {"negative back-chain", with([](DviSpec& s) { s.last_bop = 0xFFFFFFF0; }),
+         "getpgtab():  Invalid BOP (beginning-of-page) back chain"},
         {"999 pages", with([](DviSpec& s) { s.pages = 999; }), "Too many pages in dvi file"},
+        {"back-chain loop", with([](DviSpec& s) { s.loop_back_chain = true; }),
+         "Too many pages in dvi file"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,13 @@ struct DviSpec {
     std::uint32_t den = 473628672;
     std::uint32_t mag = 1000;
     std::uint32_t max_stack = 5;
-    std::vector<std::uint8_t> page_body;  // commands of every page, between bop and eop
-    std::vector<std::uint8_t> font_defs;  // postamble font definitions
-    bool break_back_chain = false;        // the last page points at a non-bop
-    bool post_missing = false;            // q points one byte past post
-    bool post_post_missing = false;       // the postamble ends in another byte
+    std::vector<std::uint8_t> page_body;    // commands of every page, between bop and eop
+    std::vector<std::uint8_t> font_defs;    // postamble font definitions
+    bool break_back_chain = false;          // the last page points at a non-bop
+    bool loop_back_chain = false;           // the first page points at itself
+    std::optional<std::uint32_t> last_bop;  // the postamble's pointer, if not the last page
+    bool post_missing = false;              // q points one byte past post
+    bool post_post_missing = false;         // the postamble ends in another byte
     int trailer_223s = 4;
 };
 
@@ -63,14 +66,15 @@ inline Bytes build_dvi(const DviSpec& spec) {
         std::int32_t bop_at = b.size();
         b.u8(139).u32(static_cast<std::uint32_t>(page + 1));
         for (int count = 1; count < 10; ++count) b.u32(0);
-        b.u32(static_cast<std::uint32_t>(previous));
+        b.u32(static_cast<std::uint32_t>(spec.loop_back_chain && page == 0 ? bop_at : previous));
         for (std::uint8_t byte : spec.page_body) b.u8(byte);
         b.u8(140);
         previous = bop_at;
     }
     std::int32_t post_at = b.size();
-    std::int32_t last_bop = spec.break_back_chain ? 1 : previous;
-    b.u8(248).u32(static_cast<std::uint32_t>(last_bop)).u32(spec.num).u32(spec.den).u32(spec.mag);
+    std::uint32_t last_bop = spec.last_bop.value_or(static_cast<std::uint32_t>(previous));
+    if (spec.break_back_chain) last_bop = 1;
+    b.u8(248).u32(last_bop).u32(spec.num).u32(spec.den).u32(spec.mag);
     b.u32(1000).u32(1000).u16(spec.max_stack).u16(static_cast<std::uint32_t>(spec.pages));
     for (std::uint8_t byte : spec.font_defs) b.u8(byte);
     b.u8(spec.post_post_missing ? 140 : 249);
