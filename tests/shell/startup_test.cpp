@@ -1,6 +1,8 @@
 // Start-up: the command-line file, the profile's file paths and the saved
 // parameters.
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/user.h"
@@ -20,13 +22,14 @@ TEST_F(StartUp, OpensTheCommandLineFileWithoutTheOpenDialog) {
         EXPECT_EQ(page_count, 3);
         EXPECT_EQ(current_page, 0);
         EXPECT_EQ(name_from_command_line, 0);
-        EXPECT_EQ(platform::find_window(main_window)->title,
-                  "TeX Previewer - " + fixture_dvi("basic.dvi"));
+        EXPECT_EQ(platform::find_window(main_window)->title, "TeX Previewer - basic.dvi");
+        EXPECT_EQ(std::string(dvi_path), fixture_dvi("basic.dvi"));  // made absolute
         EXPECT_EQ(client_width, 800);
         EXPECT_EQ(client_height, 400);
         EXPECT_TRUE(client_has_ink());
     });
-    EXPECT_EQ(run(fixture_dvi("basic.dvi")), 0);
+    std::filesystem::current_path(FOLIOVUE_TEST_DATA "/fixtures/dvi");
+    EXPECT_EQ(run("basic.dvi"), 0);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(host.dialogs_opened().empty());
     EXPECT_TRUE(host.boxes().empty());
