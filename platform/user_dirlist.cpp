@@ -64,8 +64,13 @@ bool list_directory(const std::string& pattern, std::vector<std::string>& direct
         }
     }
     closedir(dir);
-    std::sort(directories.begin(), directories.end());
-    std::sort(files.begin(), files.end());
+    // Sorted as a sorted list box sorts: without regard to case.
+    const auto before = [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return fold(x) < fold(y); });
+    };
+    std::sort(directories.begin(), directories.end(), before);
+    std::sort(files.begin(), files.end(), before);
     return true;
 }
 

@@ -1,0 +1,78 @@
+// Input from the host: accelerators and the order of scroll-bar messages.
+#include "user_fixture.h"
+
+namespace user_test {
+namespace {
+
+using InputTest = UserTest;
+
+TEST_F(InputTest, AcceleratorsMatchKeyAndShift) {
+    platform::register_accelerators("Keys", {{VK_NEXT, false, 140},
+                                             {VK_LEFT, true, 144},
+                                             {VK_LEFT, false, 145}});
+    make_window();
+    drain();
+    const HACCEL table = LoadAccelerators(1, "KEYS");
+    ASSERT_NE(table, 0);
+    struct Case {
+        WORD key;
+        bool shift;
+        int command;  // 0: not translated
+    };
+    const Case cases[] = {{VK_NEXT, false, 140}, {VK_NEXT, true, 0},   {VK_LEFT, true, 144},
+                          {VK_LEFT, false, 145}, {VK_RIGHT, false, 0}};
+    for (const Case& c : cases) {
+        log.clear();
+        platform::key_down(window, c.key, c.shift);
+        MSG msg;
+        ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+        const int translated = TranslateAccelerator(window, table, &msg);
+        EXPECT_EQ(translated, c.command ? 1 : 0) << c.key << " " << c.shift;
+        if (c.command) {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].message, WM_COMMAND);
+            EXPECT_EQ(log[0].wParam, c.command);
+            EXPECT_EQ(HIWORD(static_cast<DWORD>(log[0].lParam)), 1);
+        } else {
+            EXPECT_TRUE(log.empty());
+        }
+    }
+    EXPECT_EQ(LoadAccelerators(1, "missing"), 0);
+}
+
+// Each press arrives as the non-client button message first and the scroll
+// code after it; a double click is a press, then the double-click message
+// with its own scroll code.
+TEST_F(InputTest, ScrollPressesComeAsButtonThenScrollMessage) {
+    make_window();
+    SetScrollRange(window, SB_VERT, -200, 1200, TRUE);
+    SetScrollPos(window, SB_VERT, 300, TRUE);
+    drain();
+    log.clear();
+    platform::scroll_press(window, SB_VERT, SB_PAGEDOWN, false);
+    platform::scroll_press(window, SB_VERT, SB_PAGEDOWN, true);
+    platform::scroll_press(window, SB_HORZ, SB_LINEUP, false);
+    platform::scroll_thumb(window, SB_VERT, 700, false);
+    platform::scroll_thumb(window, SB_VERT, 710, true);
+    drain();
+    struct Expected {
+        UINT message;
+        WPARAM wParam;
+        WORD low;
+    };
+    const Expected expected[] = {
+        {WM_NCLBUTTONDOWN, 7, 0},        {WM_VSCROLL, SB_PAGEDOWN, 300},
+        {WM_NCLBUTTONDBLCLK, 7, 0},      {WM_VSCROLL, SB_PAGEDOWN, 300},
+        {WM_NCLBUTTONDOWN, 6, 0},        {WM_HSCROLL, SB_LINEUP, 0},
+        {WM_VSCROLL, SB_THUMBTRACK, 700}, {WM_VSCROLL, SB_THUMBPOSITION, 710},
+    };
+    ASSERT_EQ(log.size(), std::size(expected));
+    for (std::size_t k = 0; k < log.size(); ++k) {
+        EXPECT_EQ(log[k].message, expected[k].message) << k;
+        EXPECT_EQ(log[k].wParam, expected[k].wParam) << k;
+        EXPECT_EQ(LOWORD(static_cast<DWORD>(log[k].lParam)), expected[k].low) << k;
+    }
+}
+
+}  // namespace
+}  // namespace user_test

@@ -1,0 +1,103 @@
+// Windows: creation, showing, painting with the class background, closing,
+// resizing, scroll positions and cursors.
+#include "platform/gdi.h"
+#include "user_fixture.h"
+
+namespace user_test {
+namespace {
+
+using WindowTest = UserTest;
+
+TEST_F(WindowTest, CreateShowUpdateDeliverAtOnce) {
+    make_window();
+    ASSERT_NE(window, 0);
+    EXPECT_EQ(messages(), (std::vector<UINT>{WM_CREATE}));
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    ASSERT_EQ(messages(), (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_PAINT}));
+    EXPECT_EQ(log[1].lParam, MAKELONG(800, 600));  // the host's initial client size
+    EXPECT_FALSE(platform::window_paint_pending(window));
+    UpdateWindow(window);  // valid now: nothing
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(WindowTest, BeginPaintErasesWithTheClassBackgroundOnlyWhenAsked) {
+    make_window();
+    platform::Window* w = platform::find_window(window);
+    const std::uint32_t background = platform::surface_pixel(GetSysColor(COLOR_WINDOW));
+    for (BOOL erase : {FALSE, TRUE}) {
+        std::fill(w->client.pixels.begin(), w->client.pixels.end(), 0x123456u);
+        InvalidateRect(window, nullptr, erase);
+        PAINTSTRUCT paint;
+        ASSERT_NE(BeginPaint(window, &paint), 0);
+        EndPaint(window, &paint);
+        EXPECT_EQ(w->client.at(5, 5), erase ? background : 0x123456u);
+        EXPECT_EQ(paint.rcPaint.right, w->client.width);
+        EXPECT_FALSE(w->invalid);
+    }
+}
+
+TEST_F(WindowTest, SystemCloseBecomesCloseAndDestroyUnlessTheProcedureRefuses) {
+    make_window();
+    bool refuse = true;
+    handler = [&](HWND, UINT message, WPARAM wParam, LPARAM) {
+        return refuse && message == WM_SYSCOMMAND && wParam == SC_CLOSE;
+    };
+    platform::system_command(window, SC_CLOSE);
+    drain();
+    EXPECT_TRUE(IsWindow(window));
+    refuse = false;
+    platform::system_command(window, SC_CLOSE);
+    drain();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(messages(),
+              (std::vector<UINT>{WM_CREATE, WM_SYSCOMMAND, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+}
+
+TEST_F(WindowTest, ResizeQueuesTheNewSizeAndAsksForAPaint) {
+    make_window();
+    drain();
+    platform::resize_client(window, 321, 123);
+    const platform::Window* w = platform::find_window(window);
+    EXPECT_EQ(w->client.width, 321);
+    EXPECT_EQ(w->client.height, 123);
+    drain();
+    EXPECT_EQ(messages(), (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_PAINT}));
+    EXPECT_EQ(log[1].lParam, MAKELONG(321, 123));
+}
+
+TEST_F(WindowTest, ScrollPositionStaysInItsRange) {
+    make_window();
+    SetScrollRange(window, SB_VERT, -200, 1200, TRUE);
+    struct Case {
+        std::int16_t asked, kept;
+    };
+    std::int16_t previous = 0;
+    for (Case c : {Case{500, 500}, Case{-300, -200}, Case{1500, 1200}, Case{-100, -100}}) {
+        EXPECT_EQ(SetScrollPos(window, SB_VERT, c.asked, TRUE), previous);
+        EXPECT_EQ(GetScrollPos(window, SB_VERT), c.kept);
+        previous = c.kept;
+    }
+    EXPECT_EQ(GetScrollPos(window, SB_HORZ), 0);
+    SetScrollRange(window, SB_VERT, 0, 50, TRUE);
+    EXPECT_EQ(GetScrollPos(window, SB_VERT), 0);
+}
+
+TEST_F(WindowTest, CursorChangesAtOnceAndShowCursorCounts) {
+    make_window();
+    const HCURSOR wait = LoadCursor(0, IDC_WAIT);
+    const HCURSOR arrow = LoadCursor(0, IDC_ARROW);
+    EXPECT_NE(wait, arrow);
+    EXPECT_EQ(LoadCursor(0, IDC_WAIT), wait);
+    SetCursor(wait);
+    EXPECT_EQ(platform::current_cursor(), wait);
+    SendMessage(window, WM_SETCURSOR, window, 0);  // DefWindowProc: the class cursor
+    EXPECT_EQ(platform::current_cursor(), arrow);
+    EXPECT_EQ(ShowCursor(TRUE), 1);
+    EXPECT_EQ(ShowCursor(FALSE), 0);
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(platform::cursor_show_count(), -1);
+}
+
+}  // namespace
+}  // namespace user_test
