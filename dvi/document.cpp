@@ -63,7 +63,7 @@ void pump_messages() {
     }
 }
 
-int16 check_preamble_and_load(const char* path) {
+int16 load_document(const char* path) {
     current_font = 0;
     font_list = 0;
     raster_font = 0;
@@ -98,7 +98,7 @@ int16 open_document(const char* path) {
     // Our own copy, as long as the caller's path: the caller may change its
     // buffer while fonts load (the window procedure runs then).
     const std::string path_copy = path;
-    int16 result = check_preamble_and_load(path_copy.c_str());
+    int16 result = load_document(path_copy.c_str());
     set_cursor(IDC_ARROW, FALSE);
     return result;
 }

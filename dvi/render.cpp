@@ -100,150 +100,142 @@ struct page_state {
     }
 };
 
-// Bytes of the parameter of an opcode in a group of four starting at `first`.
+// DVI opcodes; a group of four takes a parameter of 1 to 4 bytes.
+constexpr uint8 set_char_127 = 127;
+constexpr uint8 set1 = 128;
+constexpr uint8 set_rule_op = 132;
+constexpr uint8 put1 = 133;
+constexpr uint8 put_rule_op = 137;
+constexpr uint8 nop = 138;
+constexpr uint8 bop = 139;
+constexpr uint8 eop = 140;
+constexpr uint8 push = 141;
+constexpr uint8 pop = 142;
+constexpr uint8 right1 = 143;
+constexpr uint8 w0 = 147;
+constexpr uint8 w1 = 148;
+constexpr uint8 x0 = 152;
+constexpr uint8 x1 = 153;
+constexpr uint8 down1 = 157;
+constexpr uint8 y0 = 161;
+constexpr uint8 y1 = 162;
+constexpr uint8 z0 = 166;
+constexpr uint8 z1 = 167;
+constexpr uint8 fnt_num_0 = 171;
+constexpr uint8 fnt_num_63 = 234;
+constexpr uint8 fnt1 = 235;
+constexpr uint8 xxx1 = 239;
+constexpr uint8 fnt_def1 = 243;
+constexpr uint8 pre = 247;
+constexpr uint8 post = 248;
+constexpr uint8 post_post = 249;
+constexpr long bop_parameter_bytes = 44;  // c0..c9 and p
+
+// The group of four that starts at `first` holds `opcode`.
+inline bool in_group(uint8 opcode, uint8 first) {
+    return opcode >= first && opcode <= first + 3;
+}
 inline uint8 parameter_size(uint8 opcode, uint8 first) {
     return static_cast<uint8>(opcode - first + 1);
 }
 
 enum class step { go_on, page_done, failed };
 
+inline step result_of(int16 failed) {
+    return failed == 0 ? step::go_on : step::failed;
+}
+
+// Commands with a parameter of 1 to 4 bytes.
+step interpret_group(uint8 opcode, page_state& page) {
+    if (in_group(opcode, set1)) {
+        set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, set1))), true);
+    } else if (in_group(opcode, put1)) {
+        set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, put1))), false);
+    } else if (in_group(opcode, right1)) {
+        move_right(get_signed(dvi_file, parameter_size(opcode, right1)));
+    } else if (in_group(opcode, w1)) {
+        page.w = get_signed(dvi_file, parameter_size(opcode, w1));
+        move_right(page.w);
+    } else if (in_group(opcode, x1)) {
+        page.x = get_signed(dvi_file, parameter_size(opcode, x1));
+        move_right(page.x);
+    } else if (in_group(opcode, down1)) {
+        move_down(get_signed(dvi_file, parameter_size(opcode, down1)));
+    } else if (in_group(opcode, y1)) {
+        page.y = get_signed(dvi_file, parameter_size(opcode, y1));
+        move_down(page.y);
+    } else if (in_group(opcode, z1)) {
+        page.z = get_signed(dvi_file, parameter_size(opcode, z1));
+        move_down(page.z);
+    } else if (in_group(opcode, fnt1)) {
+        return result_of(select_font(get_unsigned(dvi_file, parameter_size(opcode, fnt1))));
+    } else if (in_group(opcode, xxx1)) {
+        // One seek past the special, however long it claims to be: past the
+        // end of the file the next opcode reads 255.
+        uint32 k = static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, xxx1)));
+        std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
+    } else {  // fnt_def1..4: fonts come from the postamble only
+        get_unsigned(dvi_file, parameter_size(opcode, fnt_def1));
+        skip_font_def();
+    }
+    return step::go_on;
+}
+
 step interpret(uint8 opcode, page_state& page, bool& page_started) {
-    if (opcode <= 127) {
+    if (opcode <= set_char_127) {
         set_char(opcode, true);
         return step::go_on;
     }
-    if (opcode >= 171 && opcode <= 234) {
-        return select_font(opcode - 171) == 0 ? step::go_on : step::failed;
-    }
+    if (opcode >= fnt_num_0 && opcode <= fnt_num_63)
+        return result_of(select_font(opcode - fnt_num_0));
     switch (opcode) {
-        case 128:
-        case 129:
-        case 130:
-        case 131:
-            set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, 128))), true);
-            return step::go_on;
-        case 132: {
+        case set_rule_op:
+        case put_rule_op: {
             int32 a = get_signed(dvi_file, 4);
             int32 b = get_signed(dvi_file, 4);
-            set_rule(a, b, true);
+            set_rule(a, b, opcode == set_rule_op);
             return step::go_on;
         }
-        case 133:
-        case 134:
-        case 135:
-        case 136:
-            set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, 133))),
-                     false);
+        case nop:
             return step::go_on;
-        case 137: {
-            int32 a = get_signed(dvi_file, 4);
-            int32 b = get_signed(dvi_file, 4);
-            set_rule(a, b, false);
-            return step::go_on;
-        }
-        case 138:
-            return step::go_on;
-        case 139:
+        case bop:
             if (page_started) return step::page_done;
             page_started = true;
-            std::fseek(dvi_file, 44, SEEK_CUR);  // c0..c9 and p
+            std::fseek(dvi_file, bop_parameter_bytes, SEEK_CUR);
             page.begin();
             erase_client_area();
             return step::go_on;
-        case 140:
+        case eop:
+        case post:
             return step::page_done;
-        case 141:
-            return page.push() == 0 ? step::go_on : step::failed;
-        case 142:
-            return page.pop() == 0 ? step::go_on : step::failed;
-        case 143:
-        case 144:
-        case 145:
-        case 146:
-            move_right(get_signed(dvi_file, parameter_size(opcode, 143)));
-            return step::go_on;
-        case 147:
+        case push:
+            return result_of(page.push());
+        case pop:
+            return result_of(page.pop());
+        case w0:
             move_right(page.w);
             return step::go_on;
-        case 148:
-        case 149:
-        case 150:
-        case 151:
-            page.w = get_signed(dvi_file, parameter_size(opcode, 148));
-            move_right(page.w);
-            return step::go_on;
-        case 152:
+        case x0:
             move_right(page.x);
             return step::go_on;
-        case 153:
-        case 154:
-        case 155:
-        case 156:
-            page.x = get_signed(dvi_file, parameter_size(opcode, 153));
-            move_right(page.x);
-            return step::go_on;
-        case 157:
-        case 158:
-        case 159:
-        case 160:
-            move_down(get_signed(dvi_file, parameter_size(opcode, 157)));
-            return step::go_on;
-        case 161:
+        case y0:
             move_down(page.y);
             return step::go_on;
-        case 162:
-        case 163:
-        case 164:
-        case 165:
-            page.y = get_signed(dvi_file, parameter_size(opcode, 162));
-            move_down(page.y);
-            return step::go_on;
-        case 166:
+        case z0:
             move_down(page.z);
             return step::go_on;
-        case 167:
-        case 168:
-        case 169:
-        case 170:
-            page.z = get_signed(dvi_file, parameter_size(opcode, 167));
-            move_down(page.z);
-            return step::go_on;
-        case 235:
-        case 236:
-        case 237:
-        case 238:
-            return select_font(get_unsigned(dvi_file, parameter_size(opcode, 235))) == 0
-                       ? step::go_on
-                       : step::failed;
-        case 239:
-        case 240:
-        case 241:
-        case 242: {
-            // One seek past the special, however long it claims to be: past
-            // the end of the file the next opcode reads 255.
-            uint32 k = static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, 239)));
-            std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
-            return step::go_on;
-        }
-        case 243:
-        case 244:
-        case 245:
-        case 246:
-            get_unsigned(dvi_file, parameter_size(opcode, 243));
-            skip_font_def();
-            return step::go_on;
-        case 247:
+        case pre:
             show_error("  PRE occurs within file");
             return step::failed;
-        case 248:
-            return step::page_done;
-        case 249:
+        case post_post:
             show_error(" POST_POST with no preceding POST");
             return step::failed;
         default:
-            show_error(format_message("  %d is an undefined command", static_cast<int>(opcode)));
-            return step::failed;
+            break;
     }
+    if (opcode < pre) return interpret_group(opcode, page);
+    show_error(format_message("  %d is an undefined command", static_cast<int>(opcode)));
+    return step::failed;
 }
 
 }  // namespace
