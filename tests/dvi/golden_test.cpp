@@ -85,11 +85,13 @@ TEST_P(GoldenTest, PageMatchesTheStoredImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, GoldenTest,
-    ::testing::Values(GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi.png"},
-                      GoldenPage{"basic.dvi", 1, default_resolution_index, "basic-2-100dpi.png"},
-                      GoldenPage{"basic.dvi", 0, 17, "basic-1-300dpi.png"},
-                      GoldenPage{"rulesonly.dvi", 0, default_resolution_index,
-                                 "rulesonly-1-100dpi.png"}),
+    ::testing::Values(
+        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi.png"},
+        GoldenPage{"basic.dvi", 1, default_resolution_index, "basic-2-100dpi.png"},
+        GoldenPage{"basic.dvi", 0, 17, "basic-1-300dpi.png"},
+        GoldenPage{"rulesonly.dvi", 0, default_resolution_index, "rulesonly-1-100dpi.png"},
+        // Glyphs up to 143 pixels wide: temporary bitmaps of real rasters.
+        GoldenPage{"bigglyphs.dvi", 0, default_resolution_index, "bigglyphs-1-100dpi.png"}),
     [](const auto& info) {
         std::string name = info.param.image;
         for (char& ch : name)
