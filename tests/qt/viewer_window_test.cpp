@@ -68,6 +68,7 @@ TEST_F(ViewerWindow, OpensADocumentTypedIntoTheOpenDialog) {
     then([&] {
         EXPECT_EQ(window()->windowTitle().toStdString(), "TeX Previewer");
         EXPECT_TRUE(window()->isVisible());
+        EXPECT_FALSE(window()->windowIcon().isNull());
         choose("File", "Open...");
     });
     then([&] {
