@@ -307,4 +307,12 @@ TEST_F(DocumentTest, RealDocumentsLoadAndCloseFreesEverything) {
     }
 }
 
+TEST_F(DocumentTest, TheOpenIsReportedWhenTheDebugToggleAsks) {
+    debug_font_success = 1;
+    std::string path = write_file("reported.dvi", build_dvi(DviSpec{}).data);
+    ASSERT_EQ(open(path), 0);
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0].rfind("%Open [" + path + "] mode [rb]--[OK]", 0), 0u);
+}
+
 }  // namespace
