@@ -69,6 +69,9 @@ TEST_F(ViewerWindow, OpensADocumentTypedIntoTheOpenDialog) {
         EXPECT_EQ(window()->windowTitle().toStdString(), "TeX Previewer");
         EXPECT_TRUE(window()->isVisible());
         EXPECT_FALSE(window()->windowIcon().isNull());
+        // WM_SIZE gave the client area without menu bar and scroll bars.
+        EXPECT_EQ(client_width, window()->client()->width());
+        EXPECT_EQ(client_height, window()->client()->height());
         choose("File", "Open...");
     });
     then([&] {
