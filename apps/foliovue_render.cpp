@@ -1,12 +1,13 @@
 // foliovue-render: runs the viewer on the headless host with a file on its
 // command line, applies the steps given as options as a user would, and
 // writes the client area as a PNG.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "core/state.h"
@@ -142,8 +143,7 @@ int parse_options(int argc, char** argv, Options& options) {
             }
         } else if (arg == "--size") {
             if (size_command(value) < 0) {
-                return usage_error("--size wants a Size item from 40dpi to 300dpi, not ",
-                                   value);
+                return usage_error("--size wants a Size item from 40dpi to 300dpi, not ", value);
             }
             options.steps.push_back({StepKind::Size, value});
         } else if (arg == "--page") {
@@ -156,7 +156,8 @@ int parse_options(int argc, char** argv, Options& options) {
             options.steps.push_back({StepKind::Command, value});
         } else if (arg == "--answer") {
             const int answer = parse_answer(value);
-            if (answer == 0) return usage_error("--answer wants yes, no, ok or cancel, not ", value);
+            if (answer == 0)
+                return usage_error("--answer wants yes, no, ok or cancel, not ", value);
             options.answers.push_back(answer);
         }
     }

@@ -17,6 +17,10 @@ std::string data_directory() {
     return FOLIOVUE_SOURCE_DATA_DIR;
 }
 
-std::string default_font_path() { return data_directory() + "/pk/"; }
+std::string default_font_path() {
+    return data_directory() + "/pk/";
+}
 
-std::string default_subst_file() { return data_directory() + "/fonts.sub"; }
+std::string default_subst_file() {
+    return data_directory() + "/fonts.sub";
+}

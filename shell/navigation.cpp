@@ -7,7 +7,9 @@
 
 namespace {
 
-double client_extent(int16 pixels) { return static_cast<double>(pixels) / screen_dpi; }
+double client_extent(int16 pixels) {
+    return static_cast<double>(pixels) / screen_dpi;
+}
 
 void vertical_tail(HWND window, double new_y_scroll) {
     y_scroll = new_y_scroll;
@@ -48,10 +50,18 @@ void goto_command(HWND window) {
     update_vertical_scroll_bar();
 }
 
-double small_step_x() { return client_width * line_step / screen_dpi; }
-double large_step_x() { return client_width * page_step / screen_dpi; }
-double small_step_y() { return client_height * line_step / screen_dpi; }
-double large_step_y() { return client_height * page_step / screen_dpi; }
+double small_step_x() {
+    return client_width * line_step / screen_dpi;
+}
+double large_step_x() {
+    return client_width * page_step / screen_dpi;
+}
+double small_step_y() {
+    return client_height * line_step / screen_dpi;
+}
+double large_step_y() {
+    return client_height * page_step / screen_dpi;
+}
 
 }  // namespace
 
@@ -59,24 +69,48 @@ bool navigation_command(HWND window, WORD id) {
     if (id != 113 && (id < 140 || id > 151)) return false;
     if (document_open == 0) return true;
     switch (id) {
-        case 113: goto_command(window); break;
+        case 113:
+            goto_command(window);
+            break;
         case 140:
-            if (current_page < page_count - 1) turn_to(window, static_cast<int16>(current_page + 1));
+            if (current_page < page_count - 1)
+                turn_to(window, static_cast<int16>(current_page + 1));
             break;
         case 141:
             if (current_page > 0) turn_to(window, static_cast<int16>(current_page - 1));
             break;
-        case 142: go_to_end(window, 0); break;
-        case 143: go_to_end(window, static_cast<int16>(std::max(0, page_count - 1))); break;
-        case 144: horizontal_tail(window, x_scroll + small_step_x()); break;
-        case 145: horizontal_tail(window, x_scroll + large_step_x()); break;
-        case 146: horizontal_tail(window, x_scroll - small_step_x()); break;
-        case 147: horizontal_tail(window, x_scroll - large_step_x()); break;
-        case 148: vertical_tail(window, y_scroll + small_step_y()); break;
-        case 149: vertical_tail(window, y_scroll + large_step_y()); break;
-        case 150: vertical_tail(window, y_scroll - small_step_y()); break;
-        case 151: vertical_tail(window, y_scroll - large_step_y()); break;
-        default: break;
+        case 142:
+            go_to_end(window, 0);
+            break;
+        case 143:
+            go_to_end(window, static_cast<int16>(std::max(0, page_count - 1)));
+            break;
+        case 144:
+            horizontal_tail(window, x_scroll + small_step_x());
+            break;
+        case 145:
+            horizontal_tail(window, x_scroll + large_step_x());
+            break;
+        case 146:
+            horizontal_tail(window, x_scroll - small_step_x());
+            break;
+        case 147:
+            horizontal_tail(window, x_scroll - large_step_x());
+            break;
+        case 148:
+            vertical_tail(window, y_scroll + small_step_y());
+            break;
+        case 149:
+            vertical_tail(window, y_scroll + large_step_y());
+            break;
+        case 150:
+            vertical_tail(window, y_scroll - small_step_y());
+            break;
+        case 151:
+            vertical_tail(window, y_scroll - large_step_y());
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -90,16 +124,21 @@ void on_vertical_scroll(HWND window, WORD code, LPARAM lParam) {
     double step = 0.0;
     switch (code) {
         case SB_LINEUP:
-        case SB_LINEDOWN: step = line_step * extent; break;
+        case SB_LINEDOWN:
+            step = line_step * extent;
+            break;
         case SB_PAGEUP:
-        case SB_PAGEDOWN: step = page_step * extent; break;
+        case SB_PAGEDOWN:
+            step = page_step * extent;
+            break;
         case SB_THUMBPOSITION: {
             const auto position = static_cast<int16>(LOWORD(static_cast<DWORD>(lParam)));
             y_scroll = -static_cast<double>(position) / screen_dpi;
             paint_state = 2;
             break;
         }
-        default: return;
+        default:
+            return;
     }
     const bool up = code == SB_LINEUP || code == SB_PAGEUP;
     const bool down = code == SB_LINEDOWN || code == SB_PAGEDOWN;
@@ -131,16 +170,25 @@ void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam) {
     const double extent = client_extent(client_height);
     double x = x_scroll;
     switch (code) {
-        case SB_LINEUP: x += line_step * extent; break;
-        case SB_LINEDOWN: x -= line_step * extent; break;
-        case SB_PAGEUP: x += page_step * extent; break;
-        case SB_PAGEDOWN: x -= page_step * extent; break;
+        case SB_LINEUP:
+            x += line_step * extent;
+            break;
+        case SB_LINEDOWN:
+            x -= line_step * extent;
+            break;
+        case SB_PAGEUP:
+            x += page_step * extent;
+            break;
+        case SB_PAGEDOWN:
+            x -= page_step * extent;
+            break;
         case SB_THUMBPOSITION:
             if (document_open == 0) return;
             x = -static_cast<double>(static_cast<int16>(LOWORD(static_cast<DWORD>(lParam)))) /
                 screen_dpi;
             break;
-        default: return;
+        default:
+            return;
     }
     horizontal_tail(window, x);
 }

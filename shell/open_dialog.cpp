@@ -17,7 +17,9 @@ constexpr std::int16_t file_list = 404;
 constexpr WORD list_attributes = 0x4010;  // directories and drives besides the files
 constexpr std::size_t max_name_length = sizeof dvi_path - 1;
 
-bool has_wildcard(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
+bool has_wildcard(const char* text) {
+    return std::strpbrk(text, "*?") != nullptr;
+}
 
 bool copy_if_fits(char* out, int out_size, const char* in) {
     const std::size_t length = std::strlen(in);
@@ -149,7 +151,8 @@ BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_COMMAND) return FALSE;
     const WORD notification = HIWORD(static_cast<DWORD>(lParam));
     switch (wParam) {
-        case IDOK: return accept(dialog);
+        case IDOK:
+            return accept(dialog);
         case file_list:
             if (notification == LBN_DBLCLK) return accept(dialog);
             if (notification == LBN_SELCHANGE) return selection_changed(dialog);
@@ -158,6 +161,7 @@ BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             have_dvi_name = 0;
             EndDialog(dialog, 0);
             return TRUE;
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }

@@ -48,8 +48,7 @@ void file_paths_command() {
         show_error(close_first_text);
         return;
     }
-    if (MessageBox(main_window, file_paths_text, "Filepaths", confirmation_box_style) ==
-        IDCANCEL) {
+    if (MessageBox(main_window, file_paths_text, "Filepaths", confirmation_box_style) == IDCANCEL) {
         return;
     }
     run_dialog("FontPath", FPOPENDLG);
@@ -57,8 +56,8 @@ void file_paths_command() {
 }
 
 void save_parameters_command() {
-    if (MessageBox(main_window, save_parameters_text, "Save Parameters",
-                   confirmation_box_style) != IDOK) {
+    if (MessageBox(main_window, save_parameters_text, "Save Parameters", confirmation_box_style) !=
+        IDOK) {
         return;
     }
     std::snprintf(message_text, sizeof message_text, "%d %le %le", resolution_index, x_margin,
@@ -84,13 +83,28 @@ bool option_command(HWND window, HMENU menu, WORD id) {
         return true;
     }
     switch (id) {
-        case warnings_command: toggle_warnings(); return true;
-        case debug_font_success_command: toggle_debug_font_success(); return true;
-        case debug_font_fail_command: toggle_debug_font_fail(); return true;
-        case 111: reset_margins_command(); return true;
-        case 112: file_paths_command(); return true;
-        case 114: save_parameters_command(); return true;
-        case 152: run_dialog("AboutBox", ABOUTD); return true;
-        default: return false;
+        case warnings_command:
+            toggle_warnings();
+            return true;
+        case debug_font_success_command:
+            toggle_debug_font_success();
+            return true;
+        case debug_font_fail_command:
+            toggle_debug_font_fail();
+            return true;
+        case 111:
+            reset_margins_command();
+            return true;
+        case 112:
+            file_paths_command();
+            return true;
+        case 114:
+            save_parameters_command();
+            return true;
+        case 152:
+            run_dialog("AboutBox", ABOUTD);
+            return true;
+        default:
+            return false;
     }
 }

@@ -38,7 +38,9 @@ void validate(HWND window) {
 
 // A 0-page document, or a reload that left the page index past the end, has
 // no page to draw: the window stays erased.
-bool page_exists() { return current_page >= 0 && current_page < page_count; }
+bool page_exists() {
+    return current_page >= 0 && current_page < page_count;
+}
 
 void draw_current_page() {
     memory_dc = CreateCompatibleDC(window_dc);

@@ -2,7 +2,9 @@
 
 #include "platform/user.h"
 
-void update_vertical_scroll_bar() { SetScrollPos(main_window, SB_VERT, vertical_thumb(), TRUE); }
+void update_vertical_scroll_bar() {
+    SetScrollPos(main_window, SB_VERT, vertical_thumb(), TRUE);
+}
 
 void update_horizontal_scroll_bar() {
     SetScrollPos(main_window, SB_HORZ, horizontal_thumb(), TRUE);

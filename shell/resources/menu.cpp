@@ -4,8 +4,12 @@
 
 namespace {
 
-platform::MenuItemResource item(WORD id, const char* text) { return {id, text, false, false}; }
-platform::MenuItemResource separator() { return {0, "", true, false}; }
+platform::MenuItemResource item(WORD id, const char* text) {
+    return {id, text, false, false};
+}
+platform::MenuItemResource separator() {
+    return {0, "", true, false};
+}
 
 platform::PopupResource size_popup() {
     platform::PopupResource popup{"&Size", {}};
@@ -31,9 +35,9 @@ void register_foliovue_menu() {
           item(148, "Up\tShift+Up"), item(149, "UP\tUp"), item(150, "Down\tShift+Down"),
           item(151, "DOWN\tDown")}});
     menu.popups.push_back(size_popup());
-    menu.popups.push_back({"&Options",
-                           {item(111, "&ResetMargins"), item(114, "Save&Parameters"),
-                            item(112, "&FilePaths..."), item(108, "&Warnings"),
-                            item(109, "DebugFont&Success"), item(110, "DebugFontFai&l")}});
+    menu.popups.push_back(
+        {"&Options",
+         {item(111, "&ResetMargins"), item(114, "Save&Parameters"), item(112, "&FilePaths..."),
+          item(108, "&Warnings"), item(109, "DebugFont&Success"), item(110, "DebugFontFai&l")}});
     platform::register_menu("Foliovue", std::move(menu));
 }

@@ -209,6 +209,42 @@ TEST_F(Navigation, KeysAndScrollBarsMoveByFractionsOfTheClient) {
     EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
 }
 
+TEST_F(Navigation, AcceleratorKeysGiveTheirCommands) {
+    struct Case {
+        WORD key;
+        bool shift;
+        int16 page;
+        double dx, dy;
+    };
+    const Case cases[] = {
+        {VK_NEXT, false, 2, 0, 0},
+        {VK_PRIOR, false, 0, 0, 0},
+        {VK_HOME, false, 0, 0, 0},
+        {VK_END, false, 2, 0, 0},
+        {VK_LEFT, true, 1, 0.571424, -0.5},
+        {VK_LEFT, false, 1, 7.42856, -0.5},
+        {VK_RIGHT, true, 1, -0.571424, -0.5},
+        {VK_RIGHT, false, 1, -7.42856, -0.5},
+        {VK_UP, true, 1, 0, -0.5 + 0.285712},
+        {VK_UP, false, 1, 0, -0.5 + 3.71428},
+        {VK_DOWN, true, 1, 0, -0.5 - 0.285712},
+        {VK_DOWN, false, 1, 0, -0.5 - 3.71428},
+    };
+    for (const auto& c : cases) {
+        start_at(1);
+        then([&c] { platform::key_down(main_window, c.key, c.shift); });
+        then([&c] {
+            SCOPED_TRACE(c.key * 2 + c.shift);
+            EXPECT_EQ(current_page, c.page);
+            EXPECT_NEAR(x_scroll, -0.25 + c.dx, 1e-9);
+            if (c.page == 1) {
+                EXPECT_NEAR(y_scroll, c.dy, 1e-9);
+            }
+        });
+    }
+    run(fixture_dvi("basic.dvi"));
+}
+
 TEST_F(Navigation, ThumbDropsMoveToThePositionAndPaintAtOnce) {
     start_at(1);
     then([] {

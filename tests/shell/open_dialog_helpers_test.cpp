@@ -37,14 +37,14 @@ TEST(SplitFileSpec, RefusesPartsLongerThanTheirBuffers) {
     char directory[8] = "keep";
     char pattern[file_pattern_size] = "keep";
     // 13 characters fit the pattern buffer, 14 do not.
-    EXPECT_TRUE(split_file_spec("d/abcdefghij*.x", directory, sizeof directory, pattern,
-                                sizeof pattern));
+    EXPECT_TRUE(
+        split_file_spec("d/abcdefghij*.x", directory, sizeof directory, pattern, sizeof pattern));
     EXPECT_STREQ(pattern, "abcdefghij*.x");
     std::strcpy(pattern, "keep");
-    EXPECT_FALSE(split_file_spec("d/abcdefghijk*.x", directory, sizeof directory, pattern,
-                                 sizeof pattern));
-    EXPECT_FALSE(split_file_spec("toolongdir/*.x", directory, sizeof directory, pattern,
-                                 sizeof pattern));
+    EXPECT_FALSE(
+        split_file_spec("d/abcdefghijk*.x", directory, sizeof directory, pattern, sizeof pattern));
+    EXPECT_FALSE(
+        split_file_spec("toolongdir/*.x", directory, sizeof directory, pattern, sizeof pattern));
     EXPECT_STREQ(pattern, "keep");
 }
 
@@ -54,9 +54,9 @@ TEST(DefaultExtension, TakenOnlyFromAPatternWithAPlainExtension) {
         const char* after;
     };
     const Case cases[] = {
-        {"*.tex", ".tex"}, {"*.*", ".dvi"},    {"paper*", ".dvi"},
-        {"a.b*c", ".dvi"}, {"*.t.x", ".t.x"},  {"*.", "."},
-        {"*.texinfo", ".dvi"},  // longer than 5 characters: refused, never cut
+        {"*.tex", ".tex"}, {"*.*", ".dvi"}, {"paper*", ".dvi"},    {"a.b*c", ".dvi"},
+        {"*.t.x", ".t.x"}, {"*.", "."},     {"*.texinfo", ".dvi"},  // longer than 5 characters:
+                                                                    // refused, never cut
     };
     for (const auto& c : cases) {
         reset_open_dialog_state();
@@ -75,11 +75,8 @@ TEST(DefaultExtension, AppendedOnlyToANameWithoutAnyDot) {
         const char* result;
     };
     const Case cases[] = {
-        {"paper", "paper.dvi"},
-        {"paper.tex", "paper.tex"},
-        {"paper.", "paper."},
-        {"../paper", "../paper"},
-        {"dir/paper", "dir/paper.dvi"},
+        {"paper", "paper.dvi"},   {"paper.tex", "paper.tex"},     {"paper.", "paper."},
+        {"../paper", "../paper"}, {"dir/paper", "dir/paper.dvi"},
     };
     for (const auto& c : cases) {
         char name[128];
@@ -108,9 +105,9 @@ TEST(GotoText, ReadsLikeAtoiKeepingSixteenBits) {
         int16 value;
     };
     const Case cases[] = {
-        {"12", 12},     {"12abc", 12},     {"  7", 7},         {"\t+3", 3},
-        {"-4", -4},     {"abc", 0},        {"", 0},            {" *", 0},
-        {"- 5", 0},     {"65537", 1},      {"32768", -32768},  {"99999999999999999999", -1},
+        {"12", 12}, {"12abc", 12}, {"  7", 7},        {"\t+3", 3},
+        {"-4", -4}, {"abc", 0},    {"", 0},           {" *", 0},
+        {"- 5", 0}, {"65537", 1},  {"32768", -32768}, {"99999999999999999999", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(goto_text_value(c.text), c.value) << c.text;
 }

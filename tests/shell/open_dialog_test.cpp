@@ -12,13 +12,19 @@ namespace {
 
 using Kind = platform::DialogStep::Kind;
 
-platform::DialogStep type(const std::string& text) { return {Kind::SetText, 401, text, 0, 0, false}; }
-platform::DialogStep press(std::int16_t id) { return {Kind::Command, id, "", 0, 0, false}; }
+platform::DialogStep type(const std::string& text) {
+    return {Kind::SetText, 401, text, 0, 0, false};
+}
+platform::DialogStep press(std::int16_t id) {
+    return {Kind::Command, id, "", 0, 0, false};
+}
 platform::DialogStep pick(const std::string& entry) {
     return {Kind::ListSelectName, 404, entry, 0, 0, false};
 }
 
-std::string fixtures_dir() { return FOLIOVUE_TEST_DATA "/fixtures"; }
+std::string fixtures_dir() {
+    return FOLIOVUE_TEST_DATA "/fixtures";
+}
 
 class OpenDialog : public ShellRun {
 protected:
@@ -59,8 +65,8 @@ TEST_F(OpenDialog, APatternSetsTheDefaultExtension) {
 
 TEST_F(OpenDialog, ADirectoryPickedInTheListIsListedAtOnce) {
     bool listed = false;
-    open_with({type(fixtures_dir() + "/*.*"), press(1), pick("[dvi]"), pick("basic.dvi"),
-               press(1)});
+    open_with(
+        {type(fixtures_dir() + "/*.*"), press(1), pick("[dvi]"), pick("basic.dvi"), press(1)});
     then([&] {
         listed = true;
         EXPECT_EQ(document_open, 1);
@@ -110,9 +116,9 @@ TEST_F(OpenDialog, AnEmptyNameGetsTheNotice) {
 
 TEST_F(OpenDialog, InputTooLongForItsBufferIsRefusedWithABeep) {
     const std::string cases[] = {
-        "*.abcdefghijkl",         // pattern of 14 characters
-        "*.texinfo",              // extension of 8 characters
-        std::string(124, 'n'),    // 124 + ".dvi" is more than 127
+        "*.abcdefghijkl",       // pattern of 14 characters
+        "*.texinfo",            // extension of 8 characters
+        std::string(124, 'n'),  // 124 + ".dvi" is more than 127
         std::string(128, 'n') + ".dvi",
         "/" + std::string(130, 'd') + "/*.dvi",
     };

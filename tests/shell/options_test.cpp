@@ -12,8 +12,12 @@ namespace {
 using Kind = platform::DialogStep::Kind;
 using Options = ShellRun;
 
-platform::DialogStep type(const std::string& text) { return {Kind::SetText, 401, text, 0, 0, false}; }
-platform::DialogStep press(std::int16_t id) { return {Kind::Command, id, "", 0, 0, false}; }
+platform::DialogStep type(const std::string& text) {
+    return {Kind::SetText, 401, text, 0, 0, false};
+}
+platform::DialogStep press(std::int16_t id) {
+    return {Kind::Command, id, "", 0, 0, false};
+}
 
 TEST_F(Options, FilePathsIsRefusedWhileADocumentIsOpen) {
     set_fixture_paths();
@@ -36,12 +40,30 @@ TEST_F(Options, FilePathsWritesWhatTheDialogsConfirm) {
     };
     const std::string long_entry(94, 'p');
     const Case cases[] = {
-        {"defaults confirmed", IDOK, {press(1)}, {press(1)}, default_font_path(),
-         default_subst_file(), 2, 0},
-        {"typed", IDOK, {type("/fonts/"), press(1)}, {type("/my.sub"), press(1)}, "/fonts/",
-         "/my.sub", 2, 0},
-        {"empty and cancelled", IDOK, {type(""), press(1)}, {type("/x.sub"), press(2)}, "", "",
-         2, 0},
+        {"defaults confirmed",
+         IDOK,
+         {press(1)},
+         {press(1)},
+         default_font_path(),
+         default_subst_file(),
+         2,
+         0},
+        {"typed",
+         IDOK,
+         {type("/fonts/"), press(1)},
+         {type("/my.sub"), press(1)},
+         "/fonts/",
+         "/my.sub",
+         2,
+         0},
+        {"empty and cancelled",
+         IDOK,
+         {type(""), press(1)},
+         {type("/x.sub"), press(2)},
+         "",
+         "",
+         2,
+         0},
         {"too long", IDOK, {type(long_entry), press(1), press(2)}, {press(2)}, "", "", 2, 1},
         {"not confirmed", IDCANCEL, {}, {}, "", "", 0, 0},
     };

@@ -95,9 +95,13 @@ std::string ShellRun::fixture_dvi(const char* name) {
     return std::string(FOLIOVUE_TEST_DATA "/fixtures/dvi/") + name;
 }
 
-std::string ShellRun::fixture_pk() { return FOLIOVUE_TEST_DATA "/fixtures/pk/"; }
+std::string ShellRun::fixture_pk() {
+    return FOLIOVUE_TEST_DATA "/fixtures/pk/";
+}
 
-std::string ShellRun::fixture_subs() { return FOLIOVUE_TEST_DATA "/fixtures/fonts.sub"; }
+std::string ShellRun::fixture_subs() {
+    return FOLIOVUE_TEST_DATA "/fixtures/fonts.sub";
+}
 
 std::string ShellRun::profile_entry(const char* key) {
     char buffer[256];

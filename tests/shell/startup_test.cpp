@@ -73,8 +73,8 @@ TEST_F(StartUp, SavedParametersApplyAtTheFirstSize) {
     };
     const Case cases[] = {
         {"12 0.5 -0.25", 12, 0.5, -0.25},
-        {"12 0.5", default_resolution_index, 0.0, 0.0},  // all three or nothing
-        {"65548 0.5 -0.25", 12, 0.5, -0.25},             // the index keeps its low 16 bits
+        {"12 0.5", default_resolution_index, 0.0, 0.0},    // all three or nothing
+        {"65548 0.5 -0.25", 12, 0.5, -0.25},               // the index keeps its low 16 bits
         {"40 1.5 2", default_resolution_index, 1.5, 2.0},  // no such Size: margins only
         {"   ", default_resolution_index, 0.0, 0.0},
         {"x 1 2", default_resolution_index, 0.0, 0.0},
