@@ -31,9 +31,13 @@ Host* installed = nullptr;
 
 }  // namespace
 
-void set_host(Host* new_host) { installed = new_host; }
+void set_host(Host* new_host) {
+    installed = new_host;
+}
 
-Host* host() { return installed ? installed : &no_host; }
+Host* host() {
+    return installed ? installed : &no_host;
+}
 
 Control* Dialog::control(std::int16_t id) {
     for (Control& c : controls)

@@ -44,11 +44,17 @@ void register_icon(const std::string& name, IconResource icon) {
     registry<IconResource>()[key_of(name)] = std::move(icon);
 }
 
-const MenuResource* find_menu(const std::string& name) { return lookup<MenuResource>(name); }
+const MenuResource* find_menu(const std::string& name) {
+    return lookup<MenuResource>(name);
+}
 const std::vector<AcceleratorResource>* find_accelerators(const std::string& name) {
     return lookup<std::vector<AcceleratorResource>>(name);
 }
-const DialogResource* find_dialog(const std::string& name) { return lookup<DialogResource>(name); }
-const IconResource* find_icon(const std::string& name) { return lookup<IconResource>(name); }
+const DialogResource* find_dialog(const std::string& name) {
+    return lookup<DialogResource>(name);
+}
+const IconResource* find_icon(const std::string& name) {
+    return lookup<IconResource>(name);
+}
 
 }  // namespace platform

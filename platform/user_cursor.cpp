@@ -39,4 +39,6 @@ HICON LoadIcon(HINSTANCE /*instance*/, const char* name) {
     return handle;
 }
 
-void MessageBeep(WORD /*type*/) { host()->beep(); }
+void MessageBeep(WORD /*type*/) {
+    host()->beep();
+}

@@ -40,7 +40,9 @@ std::int16_t first_focus(const Dialog& dialog) {
     return 0;
 }
 
-void changed(Dialog& dialog) { host()->dialog_changed(dialog); }
+void changed(Dialog& dialog) {
+    host()->dialog_changed(dialog);
+}
 
 void forget_dialog(HWND handle) {
     State& s = state();
@@ -51,7 +53,9 @@ void forget_dialog(HWND handle) {
 
 }  // namespace
 
-DLGPROC MakeProcInstance(DLGPROC procedure, HINSTANCE /*instance*/) { return procedure; }
+DLGPROC MakeProcInstance(DLGPROC procedure, HINSTANCE /*instance*/) {
+    return procedure;
+}
 
 void FreeProcInstance(DLGPROC /*procedure*/) {}
 
@@ -104,7 +108,9 @@ void EndDialog(HWND dialog, std::int16_t result) {
     d->result = result;
 }
 
-HWND GetDlgItem(HWND dialog, std::int16_t id) { return control_handle(dialog, id); }
+HWND GetDlgItem(HWND dialog, std::int16_t id) {
+    return control_handle(dialog, id);
+}
 
 void SetDlgItemText(HWND dialog, std::int16_t id, const char* text) {
     Dialog* d = find_dialog_state(dialog);

@@ -19,7 +19,9 @@ namespace {
 
 constexpr std::size_t kSelectLimit = 256;  // bytes DlgDirSelect may write, the zero included
 
-char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char fold(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 // '*' matches any run, '?' any one character, letters without regard to case;
 // "*.*" matches every name, dotted or not.

@@ -18,7 +18,9 @@ void key_down(HWND window, WORD virtual_key, bool shift) {
     post(window, WM_KEYDOWN, virtual_key, 1, shift);
 }
 
-void menu_command(HWND window, WORD id) { post(window, WM_COMMAND, id, 0, false); }
+void menu_command(HWND window, WORD id) {
+    post(window, WM_COMMAND, id, 0, false);
+}
 
 void scroll_press(HWND window, std::int16_t bar, WORD code, bool double_click) {
     const WPARAM hit = bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
@@ -46,7 +48,9 @@ void resize_client(HWND window, int width, int height) {
     post(window, WM_SIZE, 0, MAKELONG(static_cast<WORD>(width), static_cast<WORD>(height)), false);
 }
 
-void system_command(HWND window, WORD code) { post(window, WM_SYSCOMMAND, code, 0, false); }
+void system_command(HWND window, WORD code) {
+    post(window, WM_SYSCOMMAND, code, 0, false);
+}
 
 void system_colours_changed(COLORREF window_colour, COLORREF text_colour) {
     set_sys_color(COLOR_WINDOW, window_colour);

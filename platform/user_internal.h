@@ -5,8 +5,8 @@
 
 #include <deque>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,7 @@ struct ControlRef {
 struct State {
     std::map<std::string, WindowClass> classes;  // key: lower-case name
     std::map<HWND, std::unique_ptr<Window>> windows;
-    std::vector<HWND> window_order;  // creation order, for paint scheduling
+    std::vector<HWND> window_order;                  // creation order, for paint scheduling
     std::vector<std::unique_ptr<Window>> destroyed;  // kept until reset: a procedure may still run
     std::map<HMENU, Menu> menus;
     std::map<HMENU, HWND> menu_owner;
@@ -47,8 +47,8 @@ struct State {
     std::vector<MessageBoxState*> box_stack;  // open boxes, innermost last
     // Every open box (as 0) and dialog (its handle), innermost last.
     std::vector<HWND> modal_order;
-    std::map<WORD, HCURSOR> cursors;          // by cursor id
-    std::map<std::string, HICON> icons;       // by lower-case name
+    std::map<WORD, HCURSOR> cursors;     // by cursor id
+    std::map<std::string, HICON> icons;  // by lower-case name
     std::deque<QueuedMessage> queue;
     // Windows sent WM_PAINT and not validated since: the next paint for one
     // of them is a repeat and waits a little first.

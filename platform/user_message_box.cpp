@@ -26,6 +26,8 @@ std::int16_t MessageBox(HWND owner, const char* text, const char* caption, WORD 
 
 namespace platform {
 
-void answer_box(MessageBoxState& box, int answer) { box.answer = answer; }
+void answer_box(MessageBoxState& box, int answer) {
+    box.answer = answer;
+}
 
 }  // namespace platform

@@ -142,7 +142,9 @@ BOOL PeekMessage(MSG* msg, HWND /*window*/, UINT /*first*/, UINT /*last*/, WORD 
     return next_message(msg, (remove & PM_REMOVE) != 0, false) ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG* /*msg*/) { return FALSE; }
+BOOL TranslateMessage(const MSG* /*msg*/) {
+    return FALSE;
+}
 
 LONG DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
@@ -167,7 +169,9 @@ void PostQuitMessage(std::int16_t exit_code) {
     post(0, WM_QUIT, static_cast<WPARAM>(exit_code), 0, state().last_shift);
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(state().last_message_time); }
+LONG GetMessageTime() {
+    return static_cast<LONG>(state().last_message_time);
+}
 
 WORD GetDoubleClickTime() {
     // Clamped: a huge value would make a 16-bit paint delay negative and hold

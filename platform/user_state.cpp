@@ -40,7 +40,9 @@ Window* live_window(HWND window) {
 
 }  // namespace user
 
-Window* find_window(HWND window) { return user::live_window(window); }
+Window* find_window(HWND window) {
+    return user::live_window(window);
+}
 
 Menu* find_menu_state(HMENU menu) {
     auto it = user::state().menus.find(menu);
@@ -62,14 +64,20 @@ MessageBoxState* top_box() {
     return stack.empty() ? nullptr : stack.back();
 }
 
-HCURSOR current_cursor() { return user::state().cursor; }
-int cursor_show_count() { return user::state().show_count; }
+HCURSOR current_cursor() {
+    return user::state().cursor;
+}
+int cursor_show_count() {
+    return user::state().show_count;
+}
 
 bool window_paint_pending(HWND window) {
     const Window* w = find_window(window);
     return w && w->invalid;
 }
 
-void reset_user_state() { user::state() = user::State{}; }
+void reset_user_state() {
+    user::state() = user::State{};
+}
 
 }  // namespace platform

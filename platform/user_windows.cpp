@@ -159,8 +159,8 @@ BOOL ShowWindow(HWND window, std::int16_t show) {
     }
     host()->window_shown(*w);
     if (w->visible) {
-        const LPARAM size = MAKELONG(static_cast<WORD>(w->client.width),
-                                     static_cast<WORD>(w->client.height));
+        const LPARAM size =
+            MAKELONG(static_cast<WORD>(w->client.width), static_cast<WORD>(w->client.height));
         SendMessage(window, WM_SIZE, 0, size);
     }
     return was_visible;
@@ -183,7 +183,8 @@ std::int16_t GetWindowText(HWND window, char* buffer, std::int16_t size) {
     buffer[0] = '\0';
     const Window* w = live_window(window);
     if (!w) return 0;
-    const std::size_t n = std::min<std::size_t>(w->title.size(), static_cast<std::size_t>(size - 1));
+    const std::size_t n =
+        std::min<std::size_t>(w->title.size(), static_cast<std::size_t>(size - 1));
     std::memcpy(buffer, w->title.data(), n);
     buffer[n] = '\0';
     return static_cast<std::int16_t>(n);

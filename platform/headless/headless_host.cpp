@@ -35,8 +35,18 @@ HWND main_window() {
     return 0;
 }
 
-// Waits with nothing left to do since the last action, per host.
-std::map<const HeadlessHost*, int> idle_waits;
+// What a host counts besides its declared state: waits with nothing left to
+// do since the last action, and timed waits in a row.
+struct Counters {
+    int idle_waits = 0;
+    int timed_waits = 0;
+};
+std::map<const HeadlessHost*, Counters> counters;
+
+// Ten minutes of waiting in timed steps with nothing else happening means the
+// program holds a paint back for ever; it is then treated as idle, so that the
+// run still ends.
+constexpr int kTimedWaitLimit = 60000;
 
 }  // namespace
 
@@ -47,13 +57,17 @@ HeadlessHost::HeadlessHost() {
 
 HeadlessHost::~HeadlessHost() {
     if (host() == this) set_host(nullptr);
-    idle_waits.erase(this);
+    counters.erase(this);
     set_manual_clock(false);
 }
 
-void HeadlessHost::queue_answer(int answer) { answers_.push_back(answer); }
+void HeadlessHost::queue_answer(int answer) {
+    answers_.push_back(answer);
+}
 
-void HeadlessHost::queue_dialog(DialogScript script) { dialog_scripts_.push_back(std::move(script)); }
+void HeadlessHost::queue_dialog(DialogScript script) {
+    dialog_scripts_.push_back(std::move(script));
+}
 
 void HeadlessHost::queue_action(std::function<void()> action) {
     actions_.push_back(std::move(action));
@@ -155,20 +169,23 @@ void HeadlessHost::wait_for_input(int timeout_ms) {
         return;
     }
     if (work_top_dialog()) return;
-    if (timeout_ms >= 0) {
+    Counters& count = counters[this];
+    if (timeout_ms >= 0 && count.timed_waits < kTimedWaitLimit) {
+        ++count.timed_waits;
         advance_clock(static_cast<DWORD>(timeout_ms));
         return;
     }
+    count.timed_waits = 0;
     if (!actions_.empty()) {
         auto action = std::move(actions_.front());
         actions_.pop_front();
-        idle_waits[this] = 0;
+        count.idle_waits = 0;
         action();
         return;
     }
     // Nothing left to do: close the main window as a user would, and if the
     // program still waits, tell it to quit.
-    if (idle_waits[this]++ == 0) {
+    if (count.idle_waits++ == 0) {
         if (const HWND window = main_window()) {
             system_command(window, SC_CLOSE);
             return;
@@ -178,8 +195,7 @@ void HeadlessHost::wait_for_input(int timeout_ms) {
 }
 
 bool HeadlessHost::script_done() const {
-    return actions_.empty() && answers_.empty() && dialog_scripts_.empty() &&
-           open_dialogs_.empty();
+    return actions_.empty() && answers_.empty() && dialog_scripts_.empty() && open_dialogs_.empty();
 }
 
 }  // namespace platform

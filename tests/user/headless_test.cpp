@@ -52,7 +52,22 @@ TEST_F(HeadlessTest, TimePassesForAHeldBackPaintBeforeTheNextAction) {
     EXPECT_EQ(acted_at, 420u);
 }
 
-BOOL ignore_everything(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+// A procedure that never validates its window would take paints for ever;
+// the host gives up letting time pass and closes the program.
+TEST_F(HeadlessTest, EndsAProgramThatNeverValidates) {
+    make_window();
+    handler = [](HWND, UINT message, WPARAM, LPARAM) {
+        if (message == WM_DESTROY) PostQuitMessage(0);
+        return message == WM_PAINT;
+    };
+    InvalidateRect(window, nullptr, TRUE);
+    run_loop();
+    EXPECT_FALSE(IsWindow(window));
+}
+
+BOOL ignore_everything(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 BOOL closes_on_ok_only(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_COMMAND && wParam == IDOK) EndDialog(dialog, 5);
@@ -60,7 +75,8 @@ BOOL closes_on_ok_only(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 TEST_F(HeadlessTest, UnscriptedDialogsNeverHang) {
-    platform::register_dialog("Box", {0, 0, 10, 10, 0, {{1, platform::ControlKind::DefPushButton, "OK"}}});
+    platform::register_dialog("Box",
+                              {0, 0, 10, 10, 0, {{1, platform::ControlKind::DefPushButton, "OK"}}});
     make_window();
     struct Case {
         DLGPROC procedure;

@@ -7,9 +7,8 @@ namespace {
 using InputTest = UserTest;
 
 TEST_F(InputTest, AcceleratorsMatchKeyAndShift) {
-    platform::register_accelerators("Keys", {{VK_NEXT, false, 140},
-                                             {VK_LEFT, true, 144},
-                                             {VK_LEFT, false, 145}});
+    platform::register_accelerators(
+        "Keys", {{VK_NEXT, false, 140}, {VK_LEFT, true, 144}, {VK_LEFT, false, 145}});
     make_window();
     drain();
     const HACCEL table = LoadAccelerators(1, "KEYS");
@@ -19,8 +18,11 @@ TEST_F(InputTest, AcceleratorsMatchKeyAndShift) {
         bool shift;
         int command;  // 0: not translated
     };
-    const Case cases[] = {{VK_NEXT, false, 140}, {VK_NEXT, true, 0},   {VK_LEFT, true, 144},
-                          {VK_LEFT, false, 145}, {VK_RIGHT, false, 0}};
+    const Case cases[] = {{VK_NEXT, false, 140},
+                          {VK_NEXT, true, 0},
+                          {VK_LEFT, true, 144},
+                          {VK_LEFT, false, 145},
+                          {VK_RIGHT, false, 0}};
     for (const Case& c : cases) {
         log.clear();
         platform::key_down(window, c.key, c.shift);
@@ -61,9 +63,9 @@ TEST_F(InputTest, ScrollPressesComeAsButtonThenScrollMessage) {
         WORD low;
     };
     const Expected expected[] = {
-        {WM_NCLBUTTONDOWN, 7, 0},        {WM_VSCROLL, SB_PAGEDOWN, 300},
-        {WM_NCLBUTTONDBLCLK, 7, 0},      {WM_VSCROLL, SB_PAGEDOWN, 300},
-        {WM_NCLBUTTONDOWN, 6, 0},        {WM_HSCROLL, SB_LINEUP, 0},
+        {WM_NCLBUTTONDOWN, 7, 0},         {WM_VSCROLL, SB_PAGEDOWN, 300},
+        {WM_NCLBUTTONDBLCLK, 7, 0},       {WM_VSCROLL, SB_PAGEDOWN, 300},
+        {WM_NCLBUTTONDOWN, 6, 0},         {WM_HSCROLL, SB_LINEUP, 0},
         {WM_VSCROLL, SB_THUMBTRACK, 700}, {WM_VSCROLL, SB_THUMBPOSITION, 710},
     };
     ASSERT_EQ(log.size(), std::size(expected));

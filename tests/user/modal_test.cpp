@@ -75,8 +75,8 @@ TEST_F(ModalTest, DialogWorksItsControlsAndEndsWithItsResult) {
         }
         return FALSE;
     };
-    host.queue_dialog({"TEST",
-                       {select_step(404, 0, false), text_step(401, "paper.dvi"), command_step(1)}});
+    host.queue_dialog(
+        {"TEST", {select_step(404, 0, false), text_step(401, "paper.dvi"), command_step(1)}});
     platform::menu_command(window, 104);  // owner input while the dialog is up: dropped
     const DLGPROC procedure = MakeProcInstance(test_dialog_procedure, 1);
     EXPECT_EQ(DialogBox(1, "test", window, procedure), 42);

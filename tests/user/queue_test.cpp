@@ -70,7 +70,7 @@ TEST_F(QueueTest, APaintAfterValidationIsNotHeldBack) {
 }
 
 TEST_F(QueueTest, DoubleClickTimeIsClampedSoPaintDelaysStayPositive) {
-    const std::pair<int, int> cases[] = {{400, 400}, {0, 20}, {-5, 20}, {20, 20},
+    const std::pair<int, int> cases[] = {{400, 400},   {0, 20},       {-5, 20},      {20, 20},
                                          {5000, 5000}, {32768, 5000}, {100000, 5000}};
     for (auto [given, expected] : cases) {
         host.set_double_click_time(given);
