@@ -35,6 +35,19 @@ TEST_F(StartUp, OpensTheCommandLineFileWithoutTheOpenDialog) {
     EXPECT_TRUE(host.boxes().empty());
 }
 
+TEST_F(StartUp, CloseClearsTheWindowAndLaterPaintsDrawNothing) {
+    set_fixture_paths();
+    command(106);
+    then([this] {
+        EXPECT_EQ(document_open, 0);
+        EXPECT_FALSE(client_has_ink());
+        InvalidateRect(main_window, nullptr, TRUE);
+    });
+    then([this] { EXPECT_FALSE(client_has_ink()); });
+    run(fixture_dvi("basic.dvi"));
+    EXPECT_TRUE(host.boxes().empty());
+}
+
 TEST_F(StartUp, AMissingCommandLineFileIsReportedAndNothingOpens) {
     set_fixture_paths();
     then([] {
