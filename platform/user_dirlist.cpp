@@ -52,14 +52,16 @@ bool is_directory(const std::string& name) {
     return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool list_directory(const std::string& pattern, std::vector<std::string>& directories,
-                    std::vector<std::string>& files) {
-    DIR* dir = opendir(".");
+// Reads `directory` (without changing to it): "[name]" for each subdirectory,
+// the names of the files that match `pattern`.
+bool list_directory(const std::string& directory, const std::string& pattern,
+                    std::vector<std::string>& directories, std::vector<std::string>& files) {
+    DIR* dir = opendir(directory.c_str());
     if (!dir) return false;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (is_directory(name)) {
+        if (is_directory(directory + "/" + name)) {
             directories.push_back("[" + name + "]");
         } else if (matches(pattern.c_str(), name.c_str())) {
             files.push_back(name);
@@ -91,13 +93,12 @@ std::int16_t DlgDirList(HWND dialog, char* path, std::int16_t list_id, std::int1
     const std::string spec = path;
     const std::size_t slash = spec.rfind('/');
     const std::string pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
-    if (slash != std::string::npos) {
-        const std::string directory = slash == 0 ? "/" : spec.substr(0, slash);
-        if (chdir(directory.c_str()) != 0) return 0;
-    }
+    std::string directory = ".";
+    if (slash != std::string::npos) directory = slash == 0 ? "/" : spec.substr(0, slash);
     std::vector<std::string> directories;
     std::vector<std::string> files;
-    if (!list_directory(pattern.empty() ? "*.*" : pattern, directories, files)) return 0;
+    if (!list_directory(directory, pattern.empty() ? "*.*" : pattern, directories, files)) return 0;
+    if (chdir(directory.c_str()) != 0) return 0;
 
     if (Control* list = d->control(list_id)) {
         list->items.clear();
