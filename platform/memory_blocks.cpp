@@ -35,6 +35,10 @@ private:
     std::size_t live_ = 0;
 };
 
+// No block may be larger than this: a broken file that asks for gigabytes gets a
+// failed allocation, as it did on the old platform, rather than the machine's memory.
+constexpr std::size_t kLargestBlock = std::size_t{64} << 20;
+
 long long allocation_limit = -1;
 std::size_t bytes_in_use = 0;
 
@@ -55,7 +59,7 @@ bool within_limit(std::size_t bytes) {
 }
 
 HANDLE Heap::allocate(WORD flags, std::size_t bytes) {
-    if (!within_limit(bytes)) return 0;
+    if (bytes > kLargestBlock || !within_limit(bytes)) return 0;
     if (free_handles_.empty() && blocks_.size() >= 0xFFFF) return 0;
     // Always hold at least one byte so that a locked empty block has an address.
     std::unique_ptr<std::byte[]> data(new (std::nothrow) std::byte[bytes == 0 ? 1 : bytes]);

@@ -91,6 +91,8 @@ TEST_F(MemoryTest, AllocationLimitCoversBothHeaps) {
     HGLOBAL big = GlobalAlloc(GMEM_MOVEABLE, 1 << 20);
     EXPECT_NE(big, 0);
     GlobalFree(big);
+    // Absurd sizes from a broken file fail instead of taking the machine's memory.
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 0xFFFFFFFFu), 0);
     GlobalFree(refill);
     EXPECT_EQ(LocalFree(local), 0);
     EXPECT_EQ(platform::allocated_bytes(), base);
