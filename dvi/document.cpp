@@ -97,7 +97,7 @@ int16 open_document(const char* path) {
     set_cursor(IDC_WAIT, TRUE);
     // Our own copy, as long as the caller's path: the caller may change its
     // buffer while fonts load (the window procedure runs then).
-    const std::string path_copy = path;
+    const std::string path_copy = path != nullptr ? path : "";
     int16 result = load_document(path_copy.c_str());
     set_cursor(IDC_ARROW, FALSE);
     return result;

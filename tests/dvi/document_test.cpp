@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -281,6 +283,26 @@ TEST_F(DocumentTest, RealDocumentsLoadAndCloseFreesEverything) {
     EXPECT_EQ(platform::live_blocks(), blocks);
     EXPECT_EQ(dvi_file, nullptr);
     EXPECT_EQ(document_open, 0);
+
+    // A load that fails after its fonts are defined: the last-page pointer
+    // of the postamble is bent to a non-bop.
+    std::ifstream in(fixture("basic.dvi"), std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
+    std::size_t two = bytes.size() - 1;
+    while (bytes[two] == 223) --two;
+    std::size_t post = 0;
+    for (int k = 4; k >= 1; --k) post = post << 8 | bytes[two - k];
+    ASSERT_EQ(bytes[post], 248);
+    for (int k = 1; k <= 4; ++k) bytes[post + k] = k == 4 ? 1 : 0;
+    host.clear_log();
+    EXPECT_EQ(open(write_file("bent.dvi", bytes)), 1);
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"getpgtab():  Invalid BOP (beginning-of-page) back chain"});
+    EXPECT_NE(font_list, 0);
+    close_document();
+    EXPECT_EQ(platform::live_blocks(), blocks);
+    for (const open_font_slot& slot : open_font_files) EXPECT_EQ(slot.file, nullptr);
 
     struct {
         const char* name;
