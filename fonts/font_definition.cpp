@@ -68,7 +68,8 @@ int16 define_font(int32 font_number) {
 int16 load_font_directory(font_entry* font, HGLOBAL) {
     const double x = find_magnification(size_ratio(font->scaled_size, font->design_size));
     const double y = find_magnification(dvi_mag);
-    const double resolution_scale = static_cast<double>(static_cast<uint32>(font_resolution)) / 502.0;
+    const double resolution_scale =
+        static_cast<double>(static_cast<uint32>(font_resolution)) / 502.0;
     font->resolution = trunc_to_int32(x * resolution_scale * y * 502.0 + rounding_addend);
     font->hppp = 0;
     clear_chars(font);

@@ -139,8 +139,8 @@ int32 directory_number(int32 mag) {
 
 bool pk_file_name(char* out, int out_size, const char* prefix, const char* name, int16 mag) {
     if (out_size <= 0) return false;
-    const int length = std::snprintf(out, static_cast<std::size_t>(out_size), "%s%d/%s.pk",
-                                     prefix, static_cast<int>(directory_number(mag)), name);
+    const int length = std::snprintf(out, static_cast<std::size_t>(out_size), "%s%d/%s.pk", prefix,
+                                     static_cast<int>(directory_number(mag)), name);
     if (length < 0 || length >= out_size) {
         out[0] = '\0';
         return false;

@@ -39,7 +39,9 @@ void prepare_line(char* line) {
 }
 
 // Only a to z are folded: other bytes compare as themselves.
-char folded(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char folded(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool same_name(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
@@ -86,8 +88,9 @@ bool fontsub(char* target, int target_size, int16* target_mag, const char* name,
             return true;
         }
         if (fields == EOF) continue;  // empty or blank
-        show_warning(format_message("fontsub():  Bad font substitution at line %d in file [%s]: [%s]",
-                                    line_number, subst_name_copy, line));
+        show_warning(
+            format_message("fontsub():  Bad font substitution at line %d in file [%s]: [%s]",
+                           line_number, subst_name_copy, line));
     }
     copy_target(target, target_size, "");
     *target_mag = 0;

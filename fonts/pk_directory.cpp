@@ -18,7 +18,9 @@ constexpr int32 pk_no_op = 246;
 constexpr uint64_t last_packet_end = 32766;
 constexpr uint32 largest_raster_side = 254;
 
-uint32 unsigned_field(uint8 bytes) { return static_cast<uint32>(get_unsigned(pk_file, bytes)); }
+uint32 unsigned_field(uint8 bytes) {
+    return static_cast<uint32>(get_unsigned(pk_file, bytes));
+}
 
 uint64_t position() {
     const long p = std::ftell(pk_file);
@@ -147,6 +149,7 @@ int16 read_preamble(font_entry* font) {
 }  // namespace
 
 int16 skpkspec() {
+    if (pk_file == nullptr) return 1;
     for (;;) {
         const int32 b = get_unsigned(pk_file, 1);
         if (b < pk_xxx1 || b == pk_post) {
@@ -169,6 +172,7 @@ int16 skpkspec() {
 }
 
 int16 read_pk_directory() {
+    if (pk_file == nullptr) return -1;
     std::fseek(pk_file, 0, SEEK_SET);
     get_unsigned(pk_file, 1);  // pre
     get_unsigned(pk_file, 1);  // id

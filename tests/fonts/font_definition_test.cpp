@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "fonts/pk_directory.h"
 #include "font_test_support.h"
+#include "fonts/pk_directory.h"
 
 namespace {
 
@@ -151,8 +151,7 @@ TEST_F(FontDefinitionTest, NoMemoryForTheRecord) {
     platform::set_allocation_limit(static_cast<long long>(platform::allocated_bytes()));
     EXPECT_EQ(define({}), 1);
     EXPECT_EQ(font_list, 0);
-    EXPECT_EQ(errors(),
-              std::vector<std::string>{" No allocable memory space left for font_entry"});
+    EXPECT_EQ(errors(), std::vector<std::string>{" No allocable memory space left for font_entry"});
 }
 
 TEST_F(FontDefinitionTest, InvalidPkFilesStopTheDefinition) {

@@ -106,7 +106,8 @@ TEST_F(FontFilesTest, NeighboursAreTriedNearestFirstWithSubstitutionAtEach) {
 
     const int tried[] = {100, 92, 110, 84, 121, 76, 132, 70, 145, 64, 158, 58, 174, 53};
     std::vector<std::string> expected_reports;
-    for (int n : tried) expected_reports.push_back(failed_report(root + std::to_string(n) + "/cmdunh10.pk"));
+    for (int n : tried)
+        expected_reports.push_back(failed_report(root + std::to_string(n) + "/cmdunh10.pk"));
     EXPECT_EQ(reports(), expected_reports);
 
     // Each of the 14 lookups reads the file from its start and reports both bad lines.
@@ -121,7 +122,8 @@ TEST_F(FontFilesTest, NeighboursAreTriedNearestFirstWithSubstitutionAtEach) {
     }
     expected_warnings.push_back(
         warning_text("Font file [cmdunh10 [mag 502]] could not be opened.\n---using nearest "
-                     "neighbor [" + root + "190/cmdunh10.pk [mag 951]] instead."));
+                     "neighbor [" +
+                     root + "190/cmdunh10.pk [mag 951]] instead."));
     EXPECT_EQ(warnings(), expected_warnings);
 }
 
@@ -141,10 +143,10 @@ TEST_F(FontFilesTest, SubstitutionRulesThroughTheSearch) {
         HGLOBAL font = open_new("cmss10", c.resolution);
         EXPECT_EQ(file_name(font), root + c.file);
         ASSERT_FALSE(warnings().empty());
-        EXPECT_EQ(warnings().back(),
-                  warning_text("Substituting font file [cmss10 [mag " + std::to_string(c.mag) +
-                               "]] by [" + root + c.file + " [mag " + std::to_string(c.mag) +
-                               "]]"));
+        EXPECT_EQ(
+            warnings().back(),
+            warning_text("Substituting font file [cmss10 [mag " + std::to_string(c.mag) +
+                         "]] by [" + root + c.file + " [mag " + std::to_string(c.mag) + "]]"));
     }
 
     // A rule with its own target mag: the file is looked for there, but the
@@ -155,9 +157,9 @@ TEST_F(FontFilesTest, SubstitutionRulesThroughTheSearch) {
     host.clear_log();
     HGLOBAL font = open_new("cmss10");
     EXPECT_EQ(file_name(font), root + "200/cmr10.pk");
-    EXPECT_EQ(warnings(), std::vector<std::string>{warning_text(
-                              "Substituting font file [cmss10 [mag 502]] by [" + root +
-                              "200/cmr10.pk [mag 502]]")});
+    EXPECT_EQ(warnings(), std::vector<std::string>{
+                              warning_text("Substituting font file [cmss10 [mag 502]] by [" + root +
+                                           "200/cmr10.pk [mag 502]]")});
 }
 
 struct SubstitutionCase {
@@ -182,18 +184,55 @@ TEST_F(FontFilesTest, SubstitutionFileLines) {
         {"full names only", "cmr1 -> cmr12\ncmr100 -> cmr12\n", "cmr10", 502, false, "", 0, {}},
         {"dots read as blanks", "cmr10.300 -> cmbx10.300\n", "cmr10", 300, true, "cmbx10", 300, {}},
         {"long rule at another mag", "cmr10.300 -> cmbx10.300\n", "cmr10", 502, false, "", 0, {}},
-        {"long rule with target mag 0", "cmr10 502 -> cmr12 0\n", "cmr10", 502, true, "cmr12", 0, {}},
+        {"long rule with target mag 0",
+         "cmr10 502 -> cmr12 0\n",
+         "cmr10",
+         502,
+         true,
+         "cmr12",
+         0,
+         {}},
         {"no blank after the arrow", "cmr10 ->cmr12\n", "cmr10", 502, true, "cmr12", 0, {}},
-        {"no blank before the arrow", "cmr10->cmr12\n", "cmr10", 502, false, "", 0,
+        {"no blank before the arrow",
+         "cmr10->cmr12\n",
+         "cmr10",
+         502,
+         false,
+         "",
+         0,
          {"1: cmr10->cmr12"}},
         {"comments, blank lines, CR LF",
-         "% only a comment\n\n   \t\ncmr10 -> cmr12 % why\r\n", "cmr10", 502, true, "cmr12", 0, {}},
-        {"first rule wins", "x -> y\ncmr10 -> first\ncmr10 -> second\n", "cmr10", 502, true,
-         "first", 0, {}},
-        {"bad lines reported, then the rule", "just words\ncmr10 300 ->\ncmr10 -> cmr12\n",
-         "cmr10", 502, true, "cmr12", 0, {"1: just words", "2: cmr10 300 ->"}},
-        {"a long line is read in pieces", long_source + " -> x\nbad\n", second_piece.c_str(),
-         502, true, "x", 0, {"1: " + std::string(256, 'a')}},
+         "% only a comment\n\n   \t\ncmr10 -> cmr12 % why\r\n",
+         "cmr10",
+         502,
+         true,
+         "cmr12",
+         0,
+         {}},
+        {"first rule wins",
+         "x -> y\ncmr10 -> first\ncmr10 -> second\n",
+         "cmr10",
+         502,
+         true,
+         "first",
+         0,
+         {}},
+        {"bad lines reported, then the rule",
+         "just words\ncmr10 300 ->\ncmr10 -> cmr12\n",
+         "cmr10",
+         502,
+         true,
+         "cmr12",
+         0,
+         {"1: just words", "2: cmr10 300 ->"}},
+        {"a long line is read in pieces",
+         long_source + " -> x\nbad\n",
+         second_piece.c_str(),
+         502,
+         true,
+         "x",
+         0,
+         {"1: " + std::string(256, 'a')}},
         {"no rule applies", "bad\ncmr9 -> cmr12\n", "cmr10", 502, false, "", 0, {"1: bad"}},
     };
     for (const SubstitutionCase& c : cases) {

@@ -1,25 +1,25 @@
 // The magnification table, nearest-entry lookup, directory numbers and the
 // initial values of a font's character records.
+#include "fonts/font_records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "fonts/font_files.h"
-#include "fonts/font_records.h"
 #include "font_test_support.h"
+#include "fonts/font_files.h"
 
 namespace {
 
 TEST(MagTable, MagNumbersAndDirectoriesOfAllEntries) {
-    const int mags[mag_table_size] = {202,  221,  242,  265,  291,  319,  349,  382,  419,
-                                      459,  502,  550,  603,  660,  723,  792,  868,  951,
-                                      1000, 1042, 1095, 1141, 1200, 1250, 1315, 1369, 1440,
-                                      1500, 1643, 1728, 1800, 2074, 2160, 2488, 2592, 2986,
-                                      3110, 3732, 4479, 5375, 5888};
-    const int directories[mag_table_size] = {
-        40,  44,  48,  53,  58,  64,  70,  76,  84,  92,  100, 110, 121, 132,
-        145, 158, 174, 190, 200, 208, 219, 228, 240, 250, 263, 274, 288, 300,
-        329, 346, 360, 415, 432, 498, 518, 597, 622, 746, 896, 1075, 1178};
+    const int mags[mag_table_size] = {
+        202,  221,  242,  265,  291,  319,  349,  382,  419,  459,  502,  550,  603,  660,
+        723,  792,  868,  951,  1000, 1042, 1095, 1141, 1200, 1250, 1315, 1369, 1440, 1500,
+        1643, 1728, 1800, 2074, 2160, 2488, 2592, 2986, 3110, 3732, 4479, 5375, 5888};
+    const int directories[mag_table_size] = {40,  44,  48,  53,  58,  64,  70,   76,  84,  92,  100,
+                                             110, 121, 132, 145, 158, 174, 190,  200, 208, 219, 228,
+                                             240, 250, 263, 274, 288, 300, 329,  346, 360, 415, 432,
+                                             498, 518, 597, 622, 746, 896, 1075, 1178};
     for (int i = 0; i < mag_table_size; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(mag_number(i), mags[i]);
@@ -51,9 +51,9 @@ TEST(MagTable, FindMagnificationPicksNearestWithUnsignedCompares) {
         int32 value;
         int16 index;
     } cases[] = {
-        {0, 0},      {211, 0},    {212, 1},    {974, 17},  {975, 18},  {1000, 18},
-        {1200, 22},  {2000, 31},  {5630, 39},  {5631, 40}, {6000, 40}, {-1, 40},
-        {INT32_MIN, 40}, {INT32_MAX, 40}, {502, 10}, {480, 10}, {479, 9},
+        {0, 0},          {211, 0},        {212, 1},   {974, 17},  {975, 18},  {1000, 18},
+        {1200, 22},      {2000, 31},      {5630, 39}, {5631, 40}, {6000, 40}, {-1, 40},
+        {INT32_MIN, 40}, {INT32_MAX, 40}, {502, 10},  {480, 10},  {479, 9},
     };
     for (const auto& c : cases) {
         mag_index = -5;

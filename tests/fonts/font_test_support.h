@@ -61,17 +61,23 @@ struct Packet {
     std::int32_t escapement = 0;  // dm (short forms) or dx (long form)
     std::uint32_t w = 0, h = 0;
     std::int32_t hoff = 0, voff = 0;
-    int raster = 0;              // bytes of raster data after the header
-    std::int64_t length = -1;    // pl; -1 computes it from the fields
+    int raster = 0;            // bytes of raster data after the header
+    std::int64_t length = -1;  // pl; -1 computes it from the fields
 };
 
 // Appends a packet; the flag's high bits are zero (dyn_f 0).
 inline void add_packet(Bytes& b, const Packet& p) {
     int header_after_cc = 0;
     switch (p.form) {
-        case Packet::short_form: header_after_cc = 3 + 1 + 4; break;
-        case Packet::extended_short: header_after_cc = 3 + 2 + 8; break;
-        case Packet::long_form: header_after_cc = 4 + 8 + 16; break;
+        case Packet::short_form:
+            header_after_cc = 3 + 1 + 4;
+            break;
+        case Packet::extended_short:
+            header_after_cc = 3 + 2 + 8;
+            break;
+        case Packet::long_form:
+            header_after_cc = 4 + 8 + 16;
+            break;
     }
     const std::uint32_t pl = p.length >= 0 ? static_cast<std::uint32_t>(p.length)
                                            : static_cast<std::uint32_t>(header_after_cc + p.raster);
@@ -125,7 +131,9 @@ private:
     std::string path_;
 };
 
-inline std::string fixture_pk_root() { return std::string(FOLIOVUE_TEST_DATA) + "/fixtures/pk/"; }
+inline std::string fixture_pk_root() {
+    return std::string(FOLIOVUE_TEST_DATA) + "/fixtures/pk/";
+}
 
 // Reads back what a font record holds, locking it only for the copy.
 inline font_entry read_font(HGLOBAL handle) {

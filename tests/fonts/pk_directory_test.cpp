@@ -220,25 +220,31 @@ TEST_F(PkDirectoryTest, FailuresGiveTheirMessages) {
         {"xxx4 past the end", after_preamble({243, 0xFF, 0xFF, 0xFF, 0xF0, 245}), "", true},
         {"xxx4 of 2^31", after_preamble({243, 0x80, 0, 0, 0, 245}), "", true},
         {"command 247", after_preamble({247, 245}), "", true},
-        {"command 250 between packets", [] {
+        {"command 250 between packets",
+         [] {
              Bytes b = pk_preamble();
              add_packet(b, {Packet::short_form, 3, 0, 1, 1, 1, 0, 0, 1});
              b.u8(250);
              return b;
-         }(), "", true},
+         }(),
+         "", true},
         {"no post after the last packet",
          with_packet({Packet::short_form, 3, 0, 1, 1, 1, 0, 0, 1}, false), "", true},
-        {"truncated inside a packet", [] {
+        {"truncated inside a packet",
+         [] {
              Bytes b = pk_preamble();
              b.u8(0).u8(20).u8(3).u8(0);
              return b;
-         }(), "", true},
+         }(),
+         "", true},
         {"preamble only", pk_preamble(), "", true},
-        {"cut inside the preamble", [] {
+        {"cut inside the preamble",
+         [] {
              Bytes b = pk_preamble();
              b.data.resize(10);
              return b;
-         }(), "", true},
+         }(),
+         "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
