@@ -125,6 +125,8 @@ void run_modal_step() {
 using namespace platform;
 using namespace platform::user;
 
+// The program never filters by window or message range, so the filters are
+// not looked at.
 BOOL GetMessage(MSG* msg, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
     MSG local;
     if (!msg) msg = &local;
