@@ -90,11 +90,11 @@ std::int16_t DlgDirList(HWND dialog, char* path, std::int16_t list_id, std::int1
                         WORD /*attributes*/) {
     Dialog* d = find_dialog_state(dialog);
     if (!d || !path) return 0;
-    const std::string spec = path;
-    const std::size_t slash = spec.rfind('/');
-    const std::string pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
+    const std::string given = path;
+    const std::size_t slash = given.rfind('/');
+    const std::string pattern = slash == std::string::npos ? given : given.substr(slash + 1);
     std::string directory = ".";
-    if (slash != std::string::npos) directory = slash == 0 ? "/" : spec.substr(0, slash);
+    if (slash != std::string::npos) directory = slash == 0 ? "/" : given.substr(0, slash);
     std::vector<std::string> directories;
     std::vector<std::string> files;
     if (!list_directory(directory, pattern.empty() ? "*.*" : pattern, directories, files)) return 0;
