@@ -78,8 +78,7 @@ TEST_F(DamagedFilesTest, DamagedDocumentsEnd) {
 
 TEST_F(DamagedFilesTest, DamagedFontsEnd) {
     // A font tree of its own with one damaged cmr10 at Size 100dpi.
-    std::string tree = ::testing::TempDir() + "damaged-pk/";
-    std::filesystem::create_directories(tree + "100");
+    std::string tree = test_dvi::test_dir() + "damaged-pk/";
     std::snprintf(font_path, sizeof font_path, "%s", tree.c_str());
     const auto original = read_all(std::string(FOLIOVUE_TEST_DATA) + "/fixtures/pk/100/cmr10.pk");
     ASSERT_FALSE(original.empty());

@@ -153,8 +153,8 @@ TEST_F(DocumentTest, FilesThatAreNoDviFilesAtAll) {
         close_document();
     }
     host.clear_log();
-    EXPECT_EQ(open(::testing::TempDir() + "no/such/file.dvi"), 1);
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"can't open [" + ::testing::TempDir() +
+    EXPECT_EQ(open(test_dvi::test_dir() + "no/such/file.dvi"), 1);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"can't open [" + test_dvi::test_dir() +
                                                     "no/such/file.dvi]"});
 }
 
@@ -224,8 +224,7 @@ TEST_F(DocumentTest, ConversionFactorFollowsUnitResolutionAndMagnification) {
 }
 
 TEST_F(DocumentTest, TitleNamesTheFileAfterTheLastSeparator) {
-    std::string dir = ::testing::TempDir() + "titles/";
-    std::filesystem::create_directories(dir + "sub");
+    std::string dir = test_dvi::test_dir() + "titles/";
     std::string bytes_path = write_file("titles/sub/paper.dvi", build_dvi(DviSpec{}).data);
     ASSERT_EQ(open(bytes_path), 0);
     EXPECT_EQ(title(), "TeX Previewer - paper.dvi");
@@ -240,12 +239,12 @@ TEST_F(DocumentTest, TitleNamesTheFileAfterTheLastSeparator) {
 }
 
 TEST_F(DocumentTest, PathLongerThanNinetyFiveCharactersIsKeptWhole) {
-    std::string dir =
-        ::testing::TempDir() + std::string(60, 'd') + "/" + std::string(40, 'e') + "/";
-    std::filesystem::create_directories(dir);
-    std::string path =
-        write_file(dir.substr(::testing::TempDir().size()) + "long.dvi", build_dvi(DviSpec{}).data);
-    ASSERT_GT(path.size(), 95u);
+    // Directory names fill the path to 120 characters.
+    std::size_t fill = 120 - test_dvi::test_dir().size() - std::string("/long.dvi").size();
+    std::string path = write_file(
+        std::string(fill / 2, 'd') + "/" + std::string(fill - fill / 2 - 1, 'e') + "/long.dvi",
+        build_dvi(DviSpec{}).data);
+    ASSERT_EQ(path.size(), 120u);
     ASSERT_LT(path.size(), sizeof dvi_path);
     ASSERT_EQ(open(path), 0);
     EXPECT_EQ(title(), "TeX Previewer - long.dvi");

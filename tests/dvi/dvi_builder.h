@@ -3,9 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -83,12 +85,31 @@ inline Bytes build_dvi(const DviSpec& spec) {
     return b;
 }
 
+// A directory of this test process's own (test processes run in parallel),
+// removed when the process ends.
+inline const std::string& test_dir() {
+    struct Directory {
+        Directory() : path(::testing::TempDir() + "foliovue-" + std::to_string(::getpid()) + "/") {
+            std::filesystem::create_directories(path);
+        }
+        ~Directory() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::string path;
+    };
+    static Directory directory;
+    return directory.path;
+}
+
+// Writes `data` to `name` (which may hold directories) under test_dir().
 inline std::string write_file(const std::string& name, const std::vector<std::uint8_t>& data) {
-    std::string path = ::testing::TempDir() + name;
+    std::filesystem::path path = test_dir() + name;
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()),
               static_cast<std::streamsize>(data.size()));
-    return path;
+    return path.string();
 }
 
 // An unnamed file holding `data`, positioned at its start.
