@@ -141,7 +141,12 @@ BOOL GetMessage(MSG* msg, HWND /*window*/, UINT /*first*/, UINT /*last*/) {
 BOOL PeekMessage(MSG* msg, HWND /*window*/, UINT /*first*/, UINT /*last*/, WORD remove) {
     MSG local;
     if (!msg) msg = &local;
-    return next_message(msg, (remove & PM_REMOVE) != 0, false) ? TRUE : FALSE;
+    const bool take = (remove & PM_REMOVE) != 0;
+    if (next_message(msg, take, false)) return TRUE;
+    // Nothing queued: let the host hand over input that is waiting on its side
+    // (without blocking), so a loop that only peeks still sees the user.
+    host()->wait_for_input(0);
+    return next_message(msg, take, false) ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* /*msg*/) {

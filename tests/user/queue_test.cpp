@@ -92,3 +92,36 @@ TEST_F(QueueTest, KeyStateFollowsTheLastMessageTaken) {
 
 }  // namespace
 }  // namespace user_test
+
+namespace user_test {
+namespace {
+
+// A loop that only peeks (the font-loading pump) must still see input that
+// is waiting on the host's side, or Close could not stop a load.
+class HandsOverOnPeek : public platform::HeadlessHost {
+public:
+    HWND target = 0;
+    int zero_waits = 0;
+    void wait_for_input(int timeout_ms) override {
+        if (timeout_ms != 0) return HeadlessHost::wait_for_input(timeout_ms);
+        ++zero_waits;
+        platform::menu_command(target, 106);
+    }
+};
+
+TEST_F(QueueTest, PeekLetsTheHostHandOverWaitingInput) {
+    HandsOverOnPeek peek_host;
+    platform::set_host(&peek_host);
+    peek_host.target = make_window();
+    ValidateRect(window, nullptr);
+
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_COMMAND);
+    EXPECT_EQ(msg.wParam, 106);
+    EXPECT_EQ(peek_host.zero_waits, 1);
+    platform::set_host(&host);
+}
+
+}  // namespace
+}  // namespace user_test
