@@ -18,7 +18,8 @@ uint32 low_bit_masks[33];
 
 namespace {
 
-constexpr int max_row_words = 8;  // 254 pixels at most
+constexpr int max_raster_extent = 254;  // the record keeps at most 254 x 254 pixels
+constexpr int max_row_words = 8;
 constexpr DWORD glyph_rop = ROP_BRUSH_WHERE_SOURCE;
 constexpr uint8 bitmap_form = 14;
 
@@ -51,13 +52,20 @@ inline void set_run(uint32& word, int count) {
     word &= ~low_bit_masks[bit_position - count];
 }
 
-void decode_bitmap(uint8 c, int width, int height) {
-    for (int16 row = 0; row < height; ++row) {
+// Rasters are decoded with the packet's own dimensions; only the top left
+// 254 x 254 pixels that the record keeps are stored (columns past the row
+// buffer are dropped, rows past the record's height are not stored).
+inline void ink(int word, uint32 bits) {
+    if (word < max_row_words) row_buffer[word] |= bits;
+}
+
+void decode_bitmap(uint8 c, std::uint64_t width, std::uint64_t height) {
+    for (std::uint64_t row = 0; row < height && !pk_input_ended; ++row) {
         clear_row();
         bit_position = 31;
         int word = 0;
-        for (int k = 0; k < width; ++k) {
-            if (get_bit()) row_buffer[word] |= bit_masks[bit_position];
+        for (std::uint64_t k = 0; k < width && !pk_input_ended; ++k) {
+            if (get_bit()) ink(word, bit_masks[bit_position]);
             if (bit_position == 0) {
                 ++word;
                 bit_position = 31;
@@ -65,13 +73,13 @@ void decode_bitmap(uint8 c, int width, int height) {
                 --bit_position;
             }
         }
-        store_row(c, row);
+        if (row < max_raster_extent) store_row(c, static_cast<int16>(row));
     }
 }
 
-int16 decode_runs(uint8 c, int width, int height, bool black) {
-    int rows_left = height;
-    int cols_left = width;
+int16 decode_runs(uint8 c, std::uint64_t width, std::uint64_t height, bool black) {
+    std::uint64_t rows_left = height;
+    std::uint64_t cols_left = width;
     int word = 0;
     repeat_count = 0;
     bit_position = 32;
@@ -80,29 +88,31 @@ int16 decode_runs(uint8 c, int width, int height, bool black) {
         int16 count = get_packed_number();
         if (pk_input_ended) break;
         while (count > 0) {
-            if (bit_position > count && cols_left > count) {
-                if (black) set_run(row_buffer[word], count);
+            if (bit_position > count && cols_left > static_cast<std::uint64_t>(count)) {
+                if (black && word < max_row_words) set_run(row_buffer[word], count);
                 cols_left -= count;
                 bit_position = static_cast<uint8>(bit_position - count);
                 count = 0;
             } else if (cols_left > bit_position) {
-                if (black) row_buffer[word] |= low_bit_masks[bit_position];
+                if (black) ink(word, low_bit_masks[bit_position]);
                 ++word;
                 count = static_cast<int16>(count - bit_position);
                 cols_left -= bit_position;
                 bit_position = 32;
             } else {
-                if (black) set_run(row_buffer[word], cols_left);
+                const int rest = static_cast<int>(cols_left);
+                if (black && word < max_row_words) set_run(row_buffer[word], rest);
                 // The repetitions stop at the glyph's last row.
                 for (uint16 n = 0; n <= static_cast<uint16>(repeat_count) && rows_left > 0; ++n) {
-                    store_row(c, static_cast<int16>(height - rows_left));
+                    const std::uint64_t row = height - rows_left;
+                    if (row < max_raster_extent) store_row(c, static_cast<int16>(row));
                     --rows_left;
                 }
                 repeat_count = 0;
                 word = 0;
                 clear_row();
                 bit_position = 32;
-                count = static_cast<int16>(count - cols_left);
+                count = static_cast<int16>(count - rest);
                 cols_left = width;
             }
         }
@@ -115,15 +125,34 @@ int16 decode_runs(uint8 c, int width, int height, bool black) {
     return 0;
 }
 
-// Moves pk_file past the packet header that starts with `flag` (the values
-// there were taken when the directory was read). The header is read past
-// rather than sought over: it is short, and a seek costs a system call.
-// Past the end of the file the raster then reads as 255s and is refused.
-void skip_packet_header(uint8 flag) {
-    uint8 form = flag & 7;
-    int length_bytes = form <= 3 ? 1 : form <= 6 ? 2 : 4;
-    int skip = form <= 3 ? 9 : form <= 6 ? 14 : 32;
-    for (int k = 0; k < length_bytes + skip; ++k) read_pk_byte();
+struct packet_size {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+
+std::uint64_t read_pk_number(int bytes) {
+    std::uint64_t value = 0;
+    for (int k = 0; k < bytes; ++k) value = value * 256 + read_pk_byte();
+    return value;
+}
+
+// Moves pk_file past the packet header that starts with `flag` and gives the
+// raster's own width and height (the record keeps them cut to 254). The
+// header is read rather than sought over: it is short, and a seek costs a
+// system call.
+packet_size read_packet_header(uint8 flag) {
+    const uint8 form = flag & 7;
+    const int field = form <= 3 ? 1 : form <= 6 ? 2 : 4;  // width of w, h, offsets
+    packet_size size;
+    if (form == 7) {
+        read_pk_number(4 + 4 + 4 + 4 + 4);  // pl, cc, tfm, dx, dy
+    } else {
+        read_pk_number(field + 1 + 3 + field);  // pl, cc, tfm, dm
+    }
+    size.width = read_pk_number(field);
+    size.height = read_pk_number(field);
+    read_pk_number(2 * field);  // hoff, voff
+    return size;
 }
 
 int16 decode_packet(uint8 c, const char_entry& ce) {
@@ -137,15 +166,19 @@ int16 decode_packet(uint8 c, const char_entry& ce) {
     uint8 flag = read_pk_byte();
     dyn_f = static_cast<uint8>(flag >> 4);
     bool black = (flag & 8) != 0;
-    skip_packet_header(flag);
+    const packet_size size = read_packet_header(flag);
+    if (pk_input_ended) {
+        show_warning("FSEEK() failure for PK font file character raster");
+        return -1;
+    }
     pk_input_state = 0;
     if (dyn_f == bitmap_form) {
-        decode_bitmap(c, ce.width, ce.height);
+        decode_bitmap(c, size.width, size.height);
         if (!pk_input_ended) return 0;
         show_warning(bad_pk_warning);
         return -1;
     }
-    return decode_runs(c, ce.width, ce.height, black);
+    return decode_runs(c, size.width, size.height, black);
 }
 
 // Small glyphs go through the shared 32 x 32 bitmap; larger ones through a
@@ -260,6 +293,9 @@ void store_row(uint8 c, int16 row) {
         auto* bytes = static_cast<uint8*>(GlobalLock(raster));
         std::size_t offset = static_cast<std::size_t>(row) * words * 4;
         if (bytes != nullptr && offset + words * 4 <= GlobalSize(raster)) {
+            // A raster wider than the record keeps leaves ink past its width.
+            const int tail = ce.width % 32;
+            if (tail != 0) row_buffer[words - 1] &= ~low_bit_masks[32 - tail];
             for (int k = 0; k < words; ++k) {
                 uint32 word = row_buffer[k];
                 bytes[offset++] = static_cast<uint8>(word >> 24);

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenPage{"basic.dvi", 0, 17, "basic-1-300dpi.png"},
         GoldenPage{"rulesonly.dvi", 0, default_resolution_index, "rulesonly-1-100dpi.png"},
         // Glyphs up to 143 pixels wide: temporary bitmaps of real rasters.
-        GoldenPage{"bigglyphs.dvi", 0, default_resolution_index, "bigglyphs-1-100dpi.png"}),
+        GoldenPage{"bigglyphs.dvi", 0, default_resolution_index, "bigglyphs-1-100dpi.png"},
+        // Rasters up to 428 x 352 pixels, kept as their top left 254 x 254.
+        GoldenPage{"bigglyphs.dvi", 0, 17, "bigglyphs-1-300dpi.png"}),
     [](const auto& info) {
         std::string name = info.param.image;
         for (char& ch : name)

@@ -79,13 +79,15 @@ protected:
         GlobalUnlock(current_font);
         return font->chars[c];
     }
-    // A short-form packet for character c: flag, length, nine header bytes, raster.
+    // A short-form packet for character c: flag, length, cc, tfm, dm, w, h,
+    // hoff, voff, raster.
     void add_packet(uint8 c, int flag, int width, int height, const std::vector<int>& raster) {
         char_entry& ce = entry(c);
         ce.width = static_cast<uint8>(width);
         ce.height = static_cast<uint8>(height);
         ce.raster_position = static_cast<int16>(file.size());
-        file.u8(flag).u8(static_cast<int>(raster.size()) + 9).repeat(0, 9);
+        file.u8(flag).u8(static_cast<int>(raster.size()) + 9).u8(c).repeat(0, 4);
+        file.u8(width).u8(height).repeat(0, 2);
         for (int byte : raster) file.u8(byte);
     }
     void open_file() {
@@ -381,6 +383,54 @@ TEST_F(GlyphTest, RealFontsDecodeCleanly) {
         }
         GlobalUnlock(current_font);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A raster larger than the 254 x 254 pixels its record keeps is decoded with
+// its own row length and cut, not read with the record's and garbled.
+TEST_F(GlyphTest, RastersWiderThanTheRecordAreCutNotGarbled) {
+    // Extended short form, bitmap (dyn_f 14): 300 x 2 pixels, the first row
+    // all ink, the second ten pixels of ink.
+    char_entry& ce = entry(40);
+    ce.width = 254;
+    ce.height = 2;
+    ce.raster_position = static_cast<int16>(file.size());
+    std::vector<int> bits(600, 0);
+    for (int k = 0; k < 310; ++k) bits[k] = 1;
+    std::vector<int> raster;
+    for (std::size_t k = 0; k < bits.size(); k += 8) {
+        int byte = 0;
+        for (int b = 0; b < 8; ++b) byte = byte << 1 | bits[k + b];
+        raster.push_back(byte);
+    }
+    file.u8(0xE4).u16(static_cast<std::uint32_t>(raster.size()) + 14).u8(40);
+    file.repeat(0, 3).u16(0).u16(300).u16(2).u16(0).u16(0);
+    for (int byte : raster) file.u8(byte);
+    open_file();
+    load_glyph(40);
+
+    std::vector<uint32> full(8, 0xFFFFFFFF);
+    full[7] = 0xFFFFFFFC;  // 254 = 7 x 32 + 30 pixels
+    std::vector<uint32> ten(8, 0);
+    ten[0] = 0xFFC00000;
+    EXPECT_EQ(rows(40), (std::vector<std::vector<uint32>>{full, ten}));
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(GlyphTest, HeaderCutByTheEndOfTheFileIsASkipFailure) {
+    warnings_suppressed = 0;
+    char_entry& ce = entry(41);
+    ce.width = ce.height = 4;
+    ce.raster_position = static_cast<int16>(file.size());
+    file.u8(0x88).u8(20).u8(41).repeat(0, 3);  // the header stops after tfm
+    open_file();
+    EXPECT_EQ(decode_glyph(41), -1);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{
+                               "FSEEK() failure for PK font file character raster\nIgnore further "
+                               "warnings?"});
 }
 
 }  // namespace
