@@ -21,9 +21,9 @@ extern char default_extension[default_extension_size];
 extern char dialog_path[dialog_path_size];
 void reset_open_dialog_state();  // "*.dvi", ".dvi", empty scratch
 
-// Splits spec after its last "/": directory (with the "/") and pattern. Returns
+// Splits file_spec after its last "/": directory (with the "/") and pattern. Returns
 // false, writing nothing, when a part does not fit its buffer.
-bool split_file_spec(const char* spec, char* directory, int directory_size, char* pattern,
+bool split_file_spec(const char* file_spec, char* directory, int directory_size, char* pattern,
                      int pattern_size);
 // The extension of pattern when it has one without wildcards, else empty; false
 // when that extension does not fit `default_extension`.

@@ -97,16 +97,16 @@ void reset_open_dialog_state() {
     dialog_path[0] = '\0';
 }
 
-bool split_file_spec(const char* spec, char* directory, int directory_size, char* pattern,
+bool split_file_spec(const char* file_spec, char* directory, int directory_size, char* pattern,
                      int pattern_size) {
-    const char* slash = std::strrchr(spec, '/');
-    const char* rest = slash != nullptr ? slash + 1 : spec;
-    const std::size_t directory_length = static_cast<std::size_t>(rest - spec);
+    const char* slash = std::strrchr(file_spec, '/');
+    const char* rest = slash != nullptr ? slash + 1 : file_spec;
+    const std::size_t directory_length = static_cast<std::size_t>(rest - file_spec);
     if (directory_length >= static_cast<std::size_t>(directory_size) ||
         std::strlen(rest) >= static_cast<std::size_t>(pattern_size)) {
         return false;
     }
-    std::memcpy(directory, spec, directory_length);
+    std::memcpy(directory, file_spec, directory_length);
     directory[directory_length] = '\0';
     std::strcpy(pattern, rest);
     return true;

@@ -83,7 +83,7 @@ TEST_F(DamagedFilesTest, DamagedFontsEnd) {
     const auto original = read_all(std::string(FOLIOVUE_TEST_DATA) + "/fixtures/pk/100/cmr10.pk");
     ASSERT_FALSE(original.empty());
     const std::string document =
-        std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/specials_and_nesting.dvi";
+        std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/nesting59.dvi";
     std::mt19937 random(7);
     for (int trial = 0; trial < 300; ++trial) {
         auto bytes = original;

@@ -20,7 +20,7 @@
 namespace {
 
 using test_dvi::build_dvi;
-using test_dvi::DviSpec;
+using test_dvi::DviPlan;
 using test_dvi::write_file;
 
 constexpr UINT close_while_loading = WM_USER + 77;
@@ -57,8 +57,8 @@ protected:
         std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
         return open_document(dvi_path);
     }
-    int16 open(const DviSpec& spec, const char* name = "made.dvi") {
-        return open(write_file(name, build_dvi(spec).data));
+    int16 open(const DviPlan& plan, const char* name = "made.dvi") {
+        return open(write_file(name, build_dvi(plan).data));
     }
     std::string title() {
         char buffer[300] = {};
@@ -79,45 +79,45 @@ protected:
 
 struct BadFile {
     const char* what;
-    DviSpec spec;
+    DviPlan plan;
     const char* message;
 };
 
-DviSpec with(void (*change)(DviSpec&)) {
-    DviSpec spec;
-    change(spec);
-    return spec;
+DviPlan with(void (*change)(DviPlan&)) {
+    DviPlan plan;
+    change(plan);
+    return plan;
 }
 
 TEST_F(DocumentTest, EachStructuralFaultStopsTheLoadWithItsMessage) {
     const BadFile cases[] = {
-        {"identification byte", with([](DviSpec& s) { s.id = 3; }),
+        {"identification byte", with([](DviPlan& s) { s.id = 3; }),
          "File is not expected DVI format"},
-        {"zero denominator", with([](DviSpec& s) { s.den = 0; }),
+        {"zero denominator", with([](DviPlan& s) { s.den = 0; }),
          "File is not expected DVI format"},
-        {"trailer without filler", with([](DviSpec& s) { s.trailer_223s = 0; }),
+        {"trailer without filler", with([](DviPlan& s) { s.trailer_223s = 0; }),
          "Bad end of DVI file"},
-        {"post missing", with([](DviSpec& s) { s.post_missing = true; }),
+        {"post missing", with([](DviPlan& s) { s.post_missing = true; }),
          " POST missing at head of postamble"},
-        {"stack depth 60", with([](DviSpec& s) { s.max_stack = 60; }), ".dvi file too complicated"},
-        {"stack depth 65535", with([](DviSpec& s) { s.max_stack = 65535; }),
+        {"stack depth 60", with([](DviPlan& s) { s.max_stack = 60; }), ".dvi file too complicated"},
+        {"stack depth 65535", with([](DviPlan& s) { s.max_stack = 65535; }),
          ".dvi file too complicated"},
-        {"post_post missing", with([](DviSpec& s) { s.post_post_missing = true; }),
+        {"post_post missing", with([](DviPlan& s) { s.post_post_missing = true; }),
          " POST_POST missing after fontdefs"},
-        {"broken back-chain", with([](DviSpec& s) { s.break_back_chain = true; }),
+        {"broken back-chain", with([](DviPlan& s) { s.break_back_chain = true; }),
          "getpgtab():  Invalid BOP (beginning-of-page) back chain"},
-        {"back-chain outside the file", with([](DviSpec& s) { s.last_bop = 0x7FFFFFF0; }),
+        {"back-chain outside the file", with([](DviPlan& s) { s.last_bop = 0x7FFFFFF0; }),
          "getpgtab():  Invalid BOP (beginning-of-page) back chain"},
-        {"negative back-chain", with([](DviSpec& s) { s.last_bop = 0xFFFFFFF0; }),
+        {"negative back-chain", with([](DviPlan& s) { s.last_bop = 0xFFFFFFF0; }),
          "getpgtab():  Invalid BOP (beginning-of-page) back chain"},
-        {"999 pages", with([](DviSpec& s) { s.pages = 999; }), "Too many pages in dvi file"},
-        {"back-chain loop", with([](DviSpec& s) { s.loop_back_chain = true; }),
+        {"999 pages", with([](DviPlan& s) { s.pages = 999; }), "Too many pages in dvi file"},
+        {"back-chain loop", with([](DviPlan& s) { s.loop_back_chain = true; }),
          "Too many pages in dvi file"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
         host.clear_log();
-        EXPECT_EQ(open(c.spec), 1);
+        EXPECT_EQ(open(c.plan), 1);
         EXPECT_EQ(box_texts(), std::vector<std::string>{c.message});
         ASSERT_FALSE(host.boxes().empty());
         EXPECT_EQ(host.boxes()[0].caption, "Foliovue Error");
@@ -161,18 +161,18 @@ TEST_F(DocumentTest, FilesThatAreNoDviFilesAtAll) {
 TEST_F(DocumentTest, AcceptedLimitsAndTrailers) {
     struct {
         const char* what;
-        DviSpec spec;
+        DviPlan plan;
         int16 pages;
     } const cases[] = {
-        {"stack depth 59", with([](DviSpec& s) { s.max_stack = 59; }), 1},
-        {"998 pages", with([](DviSpec& s) { s.pages = 998; }), 998},
-        {"no pages", with([](DviSpec& s) { s.pages = 0; }), 0},
-        {"seven filler bytes", with([](DviSpec& s) { s.trailer_223s = 7; }), 1},
+        {"stack depth 59", with([](DviPlan& s) { s.max_stack = 59; }), 1},
+        {"998 pages", with([](DviPlan& s) { s.pages = 998; }), 998},
+        {"no pages", with([](DviPlan& s) { s.pages = 0; }), 0},
+        {"seven filler bytes", with([](DviPlan& s) { s.trailer_223s = 7; }), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host.clear_log();
-        EXPECT_EQ(open(c.spec), 0);
+        EXPECT_EQ(open(c.plan), 0);
         EXPECT_TRUE(host.boxes().empty());
         EXPECT_EQ(page_count, c.pages);
         close_document();
@@ -180,10 +180,10 @@ TEST_F(DocumentTest, AcceptedLimitsAndTrailers) {
 }
 
 TEST_F(DocumentTest, PageTableRunsFromFirstToLastPage) {
-    DviSpec spec;
-    spec.pages = 3;
-    spec.page_body = {138, 138};
-    ASSERT_EQ(open(spec), 0);
+    DviPlan plan;
+    plan.pages = 3;
+    plan.page_body = {138, 138};
+    ASSERT_EQ(open(plan), 0);
     ASSERT_EQ(page_count, 3);
     // pre takes 15 bytes; each page is bop (45 bytes), two nops and eop.
     EXPECT_EQ(page_table[0], 15);
@@ -192,7 +192,7 @@ TEST_F(DocumentTest, PageTableRunsFromFirstToLastPage) {
 }
 
 TEST_F(DocumentTest, LastFourBytesAreNeverExamined) {
-    test_dvi::Bytes bytes = build_dvi(DviSpec{});
+    test_dvi::Bytes bytes = build_dvi(DviPlan{});
     for (int k = 1; k <= 4; ++k) bytes.data[bytes.data.size() - k] = 0x55;
     EXPECT_EQ(open(write_file("tail.dvi", bytes.data)), 0);
     EXPECT_TRUE(host.boxes().empty());
@@ -210,22 +210,22 @@ TEST_F(DocumentTest, ConversionFactorFollowsUnitResolutionAndMagnification) {
     };
     for (const auto& c : cases) {
         font_resolution = c.resolution;
-        DviSpec spec;
-        spec.mag = c.mag;
-        ASSERT_EQ(open(spec), 0);
+        DviPlan plan;
+        plan.mag = c.mag;
+        ASSERT_EQ(open(plan), 0);
         EXPECT_NEAR(conv, c.conv, 1e-11);
         close_document();
     }
     // num is unsigned: a num above 2^31 still gives a positive factor.
-    DviSpec spec;
-    spec.num = 0x80000000u;
-    ASSERT_EQ(open(spec), 0);
+    DviPlan plan;
+    plan.num = 0x80000000u;
+    ASSERT_EQ(open(plan), 0);
     EXPECT_GT(conv, 0.0);
 }
 
 TEST_F(DocumentTest, TitleNamesTheFileAfterTheLastSeparator) {
     std::string dir = test_dvi::test_dir() + "titles/";
-    std::string bytes_path = write_file("titles/sub/paper.dvi", build_dvi(DviSpec{}).data);
+    std::string bytes_path = write_file("titles/sub/paper.dvi", build_dvi(DviPlan{}).data);
     ASSERT_EQ(open(bytes_path), 0);
     EXPECT_EQ(title(), "TeX Previewer - paper.dvi");
     close_document();
@@ -243,7 +243,7 @@ TEST_F(DocumentTest, PathLongerThanNinetyFiveCharactersIsKeptWhole) {
     std::size_t fill = 120 - test_dvi::test_dir().size() - std::string("/long.dvi").size();
     std::string path = write_file(
         std::string(fill / 2, 'd') + "/" + std::string(fill - fill / 2 - 1, 'e') + "/long.dvi",
-        build_dvi(DviSpec{}).data);
+        build_dvi(DviPlan{}).data);
     ASSERT_EQ(path.size(), 120u);
     ASSERT_LT(path.size(), sizeof dvi_path);
     ASSERT_EQ(open(path), 0);
@@ -252,11 +252,11 @@ TEST_F(DocumentTest, PathLongerThanNinetyFiveCharactersIsKeptWhole) {
 
 TEST_F(DocumentTest, CursorIsTheArrowAgainAfterwards) {
     int shown = platform::cursor_show_count();
-    ASSERT_EQ(open(DviSpec{}), 0);
+    ASSERT_EQ(open(DviPlan{}), 0);
     EXPECT_EQ(platform::current_cursor(), LoadCursor(0, IDC_ARROW));
     EXPECT_EQ(platform::cursor_show_count(), shown);
     close_document();
-    EXPECT_EQ(open(with([](DviSpec& s) { s.id = 0; })), 1);
+    EXPECT_EQ(open(with([](DviPlan& s) { s.id = 0; })), 1);
     EXPECT_EQ(platform::current_cursor(), LoadCursor(0, IDC_ARROW));
     EXPECT_EQ(platform::cursor_show_count(), shown);
 }
@@ -312,7 +312,7 @@ TEST_F(DocumentTest, RealDocumentsLoadAndCloseFreesEverything) {
         {"pages998.dvi", 0, 998, nullptr},
         {"pages999.dvi", 1, 999, "Too many pages in dvi file"},
         {"nesting60.dvi", 1, 0, ".dvi file too complicated"},
-        {"specials_and_nesting.dvi", 0, 1, nullptr},
+        {"nesting59.dvi", 0, 1, nullptr},
         {"rulesonly.dvi", 0, 2, nullptr},
     };
     for (const auto& c : cases) {
@@ -330,7 +330,7 @@ TEST_F(DocumentTest, RealDocumentsLoadAndCloseFreesEverything) {
 
 TEST_F(DocumentTest, TheOpenIsReportedWhenTheDebugToggleAsks) {
     debug_font_success = 1;
-    std::string path = write_file("reported.dvi", build_dvi(DviSpec{}).data);
+    std::string path = write_file("reported.dvi", build_dvi(DviPlan{}).data);
     ASSERT_EQ(open(path), 0);
     ASSERT_EQ(box_texts().size(), 1u);
     EXPECT_EQ(box_texts()[0].rfind("%Open [" + path + "] mode [rb]--[OK]", 0), 0u);

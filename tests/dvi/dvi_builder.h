@@ -14,36 +14,18 @@
 #include <vector>
 
 #include "core/state.h"
+#include "support/bytes.h"
 #include "fonts/font_records.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 
 namespace test_dvi {
 
-class Bytes {
-public:
-    Bytes& u8(int b) {
-        data.push_back(static_cast<std::uint8_t>(b));
-        return *this;
-    }
-    Bytes& be(std::uint32_t value, int n) {
-        for (int k = n - 1; k >= 0; --k) u8(static_cast<int>((value >> (8 * k)) & 0xFF));
-        return *this;
-    }
-    Bytes& u16(std::uint32_t value) { return be(value, 2); }
-    Bytes& u32(std::uint32_t value) { return be(value, 4); }
-    Bytes& repeat(int b, int n) {
-        for (int k = 0; k < n; ++k) u8(b);
-        return *this;
-    }
-    std::int32_t size() const { return static_cast<std::int32_t>(data.size()); }
-
-    std::vector<std::uint8_t> data;
-};
+using test_support::Bytes;
 
 // What a hand-made DVI file is built from; the defaults give a well-formed
 // file of `pages` empty pages and no fonts.
-struct DviSpec {
+struct DviPlan {
     int id = 2;
     int pages = 1;
     std::uint32_t num = 25400000;
@@ -60,28 +42,28 @@ struct DviSpec {
     int trailer_223s = 4;
 };
 
-inline Bytes build_dvi(const DviSpec& spec) {
+inline Bytes build_dvi(const DviPlan& plan) {
     Bytes b;
-    b.u8(247).u8(spec.id).u32(spec.num).u32(spec.den).u32(spec.mag).u8(0);
+    b.u8(247).u8(plan.id).u32(plan.num).u32(plan.den).u32(plan.mag).u8(0);
     std::int32_t previous = -1;
-    for (int page = 0; page < spec.pages; ++page) {
+    for (int page = 0; page < plan.pages; ++page) {
         std::int32_t bop_at = b.size();
         b.u8(139).u32(static_cast<std::uint32_t>(page + 1));
         for (int count = 1; count < 10; ++count) b.u32(0);
-        b.u32(static_cast<std::uint32_t>(spec.loop_back_chain && page == 0 ? bop_at : previous));
-        for (std::uint8_t byte : spec.page_body) b.u8(byte);
+        b.u32(static_cast<std::uint32_t>(plan.loop_back_chain && page == 0 ? bop_at : previous));
+        for (std::uint8_t byte : plan.page_body) b.u8(byte);
         b.u8(140);
         previous = bop_at;
     }
     std::int32_t post_at = b.size();
-    std::uint32_t last_bop = spec.last_bop.value_or(static_cast<std::uint32_t>(previous));
-    if (spec.break_back_chain) last_bop = 1;
-    b.u8(248).u32(last_bop).u32(spec.num).u32(spec.den).u32(spec.mag);
-    b.u32(1000).u32(1000).u16(spec.max_stack).u16(static_cast<std::uint32_t>(spec.pages));
-    for (std::uint8_t byte : spec.font_defs) b.u8(byte);
-    b.u8(spec.post_post_missing ? 140 : 249);
-    b.u32(static_cast<std::uint32_t>(spec.post_missing ? post_at + 1 : post_at)).u8(2);
-    b.repeat(223, spec.trailer_223s);
+    std::uint32_t last_bop = plan.last_bop.value_or(static_cast<std::uint32_t>(previous));
+    if (plan.break_back_chain) last_bop = 1;
+    b.u8(248).u32(last_bop).u32(plan.num).u32(plan.den).u32(plan.mag);
+    b.u32(1000).u32(1000).u16(plan.max_stack).u16(static_cast<std::uint32_t>(plan.pages));
+    for (std::uint8_t byte : plan.font_defs) b.u8(byte);
+    b.u8(plan.post_post_missing ? 140 : 249);
+    b.u32(static_cast<std::uint32_t>(plan.post_missing ? post_at + 1 : post_at)).u8(2);
+    b.repeat(223, plan.trailer_223s);
     return b;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "support/bytes.h"
 #include "fonts/font_records.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
@@ -21,28 +22,7 @@
 
 namespace font_test {
 
-class Bytes {
-public:
-    Bytes& u8(int b) {
-        data.push_back(static_cast<std::uint8_t>(b));
-        return *this;
-    }
-    Bytes& be(std::uint32_t value, int n) {
-        for (int k = n - 1; k >= 0; --k) u8(static_cast<int>((value >> (8 * k)) & 0xFF));
-        return *this;
-    }
-    Bytes& text(const std::string& s) {
-        for (char c : s) u8(static_cast<unsigned char>(c));
-        return *this;
-    }
-    Bytes& repeat(int b, int n) {
-        for (int k = 0; k < n; ++k) u8(b);
-        return *this;
-    }
-    int size() const { return static_cast<int>(data.size()); }
-
-    std::vector<std::uint8_t> data;
-};
+using test_support::Bytes;
 
 // A PK file's preamble with the given checksum and hppp.
 inline Bytes pk_preamble(std::uint32_t checksum = 0, std::uint32_t hppp = 91108,

@@ -9,7 +9,7 @@
 namespace {
 
 struct SplitCase {
-    const char* spec;
+    const char* file_spec;
     const char* directory;
     const char* pattern;
 };
@@ -26,10 +26,10 @@ TEST(SplitFileSpec, SplitsAfterTheLastSlash) {
     for (const auto& c : cases) {
         char directory[dialog_path_size] = "junk";
         char pattern[file_pattern_size] = "junk";
-        ASSERT_TRUE(split_file_spec(c.spec, directory, sizeof directory, pattern, sizeof pattern))
-            << c.spec;
-        EXPECT_STREQ(directory, c.directory) << c.spec;
-        EXPECT_STREQ(pattern, c.pattern) << c.spec;
+        ASSERT_TRUE(split_file_spec(c.file_spec, directory, sizeof directory, pattern, sizeof pattern))
+            << c.file_spec;
+        EXPECT_STREQ(directory, c.directory) << c.file_spec;
+        EXPECT_STREQ(pattern, c.pattern) << c.file_spec;
     }
 }
 
