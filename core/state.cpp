@@ -62,6 +62,9 @@ char subst_file_name[96];
 char font_path[96];
 int16 mag_index;
 int16 out_of_space_warned;
+uint32 row_buffer[row_buffer_words];
+uint32 bit_masks[32];
+uint32 low_bit_masks[33];
 
 uint8 warnings_suppressed;
 int16 debug_font_success;

@@ -109,6 +109,15 @@ extern char font_path[96];
 extern int16 mag_index;
 extern int16 out_of_space_warned;
 
+// Glyph decoding (fonts/glyphs.cpp): the raster row being assembled, room for
+// the widest row of 254 pixels, and the single-bit and low-bit masks that
+// init_bit_masks fills at start-up (bit_masks[k] = 2^k, low_bit_masks[k] =
+// 2^k - 1).
+constexpr int row_buffer_words = 8;
+extern uint32 row_buffer[row_buffer_words];
+extern uint32 bit_masks[32];
+extern uint32 low_bit_masks[33];
+
 // ---- Options ----------------------------------------------------------------------
 
 extern uint8 warnings_suppressed;  // starts at 1: warnings are off

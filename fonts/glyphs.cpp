@@ -13,19 +13,14 @@
 #include "platform/kernel.h"
 #include "shell/messages.h"
 
-uint32 bit_masks[32];
-uint32 low_bit_masks[33];
-
 namespace {
 
 constexpr int max_raster_extent = 254;  // the record keeps at most 254 x 254 pixels
-constexpr int max_row_words = 8;
 constexpr DWORD glyph_rop = ROP_BRUSH_WHERE_SOURCE;
 constexpr uint8 bitmap_form = 14;
 
 // Decoder state: one decoding runs at a time.
-uint32 row_buffer[max_row_words];
-int16 row_words = 0;  // words of the character being decoded, for clear_row
+int16 words_per_row = 0;  // of the character being decoded, for clear_row
 uint8 bit_position = 0;
 uint8 pk_input_byte = 0;
 uint8 pk_input_state = 0;
@@ -56,7 +51,7 @@ inline void set_run(uint32& word, int count) {
 // 254 x 254 pixels that the record keeps are stored (columns past the row
 // buffer are dropped, rows past the record's height are not stored).
 inline void ink(int word, uint32 bits) {
-    if (word < max_row_words) row_buffer[word] |= bits;
+    if (word < row_buffer_words) row_buffer[word] |= bits;
 }
 
 void decode_bitmap(uint8 c, std::uint64_t width, std::uint64_t height) {
@@ -89,7 +84,7 @@ int16 decode_runs(uint8 c, std::uint64_t width, std::uint64_t height, bool black
         if (pk_input_ended) break;
         while (count > 0) {
             if (bit_position > count && cols_left > static_cast<std::uint64_t>(count)) {
-                if (black && word < max_row_words) set_run(row_buffer[word], count);
+                if (black && word < row_buffer_words) set_run(row_buffer[word], count);
                 cols_left -= count;
                 bit_position = static_cast<uint8>(bit_position - count);
                 count = 0;
@@ -101,7 +96,7 @@ int16 decode_runs(uint8 c, std::uint64_t width, std::uint64_t height, bool black
                 bit_position = 32;
             } else {
                 const int rest = static_cast<int>(cols_left);
-                if (black && word < max_row_words) set_run(row_buffer[word], rest);
+                if (black && word < row_buffer_words) set_run(row_buffer[word], rest);
                 // The repetitions stop at the glyph's last row.
                 for (uint16 n = 0; n <= static_cast<uint16>(repeat_count) && rows_left > 0; ++n) {
                     const std::uint64_t row = height - rows_left;
@@ -162,7 +157,7 @@ int16 decode_packet(uint8 c, const char_entry& ce) {
         show_warning(" FSEEK() failure for PK font file character raster");
         return -1;
     }
-    row_words = raster_words_per_row(ce.width);
+    words_per_row = raster_words_per_row(ce.width);
     uint8 flag = read_pk_byte();
     dyn_f = static_cast<uint8>(flag >> 4);
     bool black = (flag & 8) != 0;
@@ -279,7 +274,7 @@ int16 get_packed_number() {
 }
 
 void clear_row() {
-    for (int k = 0; k < row_words && k < max_row_words; ++k) row_buffer[k] = 0;
+    for (int k = 0; k < words_per_row && k < row_buffer_words; ++k) row_buffer[k] = 0;
 }
 
 void store_row(uint8 c, int16 row) {

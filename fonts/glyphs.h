@@ -4,9 +4,6 @@
 
 #include "core/state.h"
 
-extern uint32 bit_masks[32];
-extern uint32 low_bit_masks[33];
-
 void init_bit_masks();
 void draw_glyph(uint8 c);
 void load_glyph(uint8 c);
