@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -35,14 +34,6 @@ HWND main_window() {
     return 0;
 }
 
-// What a host counts besides its declared state: waits with nothing left to
-// do since the last action, and timed waits in a row.
-struct Counters {
-    int idle_waits = 0;
-    int timed_waits = 0;
-};
-std::map<const HeadlessHost*, Counters> counters;
-
 // Ten minutes of waiting in timed steps with nothing else happening means the
 // program holds a paint back for ever; it is then treated as idle, so that the
 // run still ends.
@@ -57,7 +48,6 @@ HeadlessHost::HeadlessHost() {
 
 HeadlessHost::~HeadlessHost() {
     if (host() == this) set_host(nullptr);
-    counters.erase(this);
     set_manual_clock(false);
 }
 
@@ -169,23 +159,22 @@ void HeadlessHost::wait_for_input(int timeout_ms) {
         return;
     }
     if (work_top_dialog()) return;
-    Counters& count = counters[this];
-    if (timeout_ms >= 0 && count.timed_waits < kTimedWaitLimit) {
-        ++count.timed_waits;
+    if (timeout_ms >= 0 && timed_waits_ < kTimedWaitLimit) {
+        ++timed_waits_;
         advance_clock(static_cast<DWORD>(timeout_ms));
         return;
     }
-    count.timed_waits = 0;
+    timed_waits_ = 0;
     if (!actions_.empty()) {
         auto action = std::move(actions_.front());
         actions_.pop_front();
-        count.idle_waits = 0;
+        idle_waits_ = 0;
         action();
         return;
     }
     // Nothing left to do: close the main window as a user would, and if the
     // program still waits, tell it to quit.
-    if (count.idle_waits++ == 0) {
+    if (idle_waits_++ == 0) {
         if (const HWND window = main_window()) {
             system_command(window, SC_CLOSE);
             return;

@@ -87,6 +87,8 @@ private:
     std::vector<OpenDialog> open_dialogs_;
     int beeps_ = 0;
     int double_click_ms_ = 400;
+    int idle_waits_ = 0;   // waits with nothing left to do since the last action
+    int timed_waits_ = 0;  // timed waits in a row
 };
 
 }  // namespace platform
