@@ -159,7 +159,10 @@ void HeadlessHost::wait_for_input(int timeout_ms) {
         return;
     }
     if (work_top_dialog()) return;
-    if (timeout_ms >= 0 && timed_waits_ < kTimedWaitLimit) {
+    // A loop that only peeks (font loading) asks without waiting: no time
+    // passes and the scripted user does nothing until the program waits.
+    if (timeout_ms == 0) return;
+    if (timeout_ms > 0 && timed_waits_ < kTimedWaitLimit) {
         ++timed_waits_;
         advance_clock(static_cast<DWORD>(timeout_ms));
         return;

@@ -65,6 +65,19 @@ TEST_F(HeadlessTest, EndsAProgramThatNeverValidates) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+// Peeking (as font loading does between definitions) is no waiting: however
+// often it is done, the scripted user neither acts nor gives up.
+TEST_F(HeadlessTest, PeekingNeitherRunsTheScriptNorCountsAsWaiting) {
+    make_window();
+    bool acted = false;
+    host.queue_action([&] { acted = true; });
+    MSG msg;
+    for (int i = 0; i < 70000; ++i) ASSERT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(acted);
+    EXPECT_EQ(GetCurrentTime(), 0u);
+    EXPECT_TRUE(IsWindow(window));
+}
+
 BOOL ignore_everything(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
 }
