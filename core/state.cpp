@@ -84,9 +84,14 @@ int16 paint_state;
 uint32 paint_request_time;
 int16 paint_delay;
 int16 last_nc_button;
+bool paint_in_progress;
+bool repaint_owed;
 
 char message_text[message_text_size];
 char open_directory[128];
+char file_pattern[file_pattern_size];
+char default_extension[default_extension_size];
+char dialog_path[dialog_path_size];
 
 namespace {
 struct initial_state {
@@ -149,9 +154,13 @@ void reset_viewer_state() {
     paint_request_time = 0;
     paint_delay = 0;
     last_nc_button = 0;
+    paint_in_progress = repaint_owed = false;
 
     message_text[0] = '\0';
     open_directory[0] = '\0';
+    std::strcpy(file_pattern, "*.dvi");
+    std::strcpy(default_extension, ".dvi");
+    dialog_path[0] = '\0';
 }
 
 int32 trunc_to_int32(double r) {

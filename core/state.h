@@ -140,12 +140,24 @@ extern int16 paint_state;         // 0 idle, 1 a request held back, 2 paint at t
 extern uint32 paint_request_time;  // message time of the request that entered state 1
 extern int16 paint_delay;          // double-click time + 20 ms
 extern int16 last_nc_button;       // WM_NCLBUTTONDOWN or WM_NCLBUTTONDBLCLK
+// A box raised while a page is drawn runs a modal loop that delivers WM_PAINT
+// again: such a paint only validates and leaves a repaint owed.
+extern bool paint_in_progress;
+extern bool repaint_owed;
 
 // ---- Text buffers -----------------------------------------------------------------
 
 constexpr int message_text_size = 512;
 extern char message_text[message_text_size];
-extern char open_directory[128];
+
+// The Open dialog's state, kept from one opening to the next.
+constexpr int file_pattern_size = 14;
+constexpr int default_extension_size = 6;
+constexpr int dialog_path_size = 256;
+extern char open_directory[128];                        // put in front of the pattern
+extern char file_pattern[file_pattern_size];            // starts as "*.dvi"
+extern char default_extension[default_extension_size];  // starts as ".dvi"
+extern char dialog_path[dialog_path_size];              // scratch for the directory list
 
 // ---- Conversions and view formulas -------------------------------------------------
 

@@ -12,15 +12,6 @@ BOOL ABOUTD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs a dialog modally over the main window.
 void run_dialog(const char* template_name, DLGPROC procedure);
 
-// Open dialog state, kept from one opening to the next.
-constexpr int file_pattern_size = 14;
-constexpr int default_extension_size = 6;
-constexpr int dialog_path_size = 256;
-extern char file_pattern[file_pattern_size];
-extern char default_extension[default_extension_size];
-extern char dialog_path[dialog_path_size];
-void reset_open_dialog_state();  // "*.dvi", ".dvi", empty scratch
-
 // Splits file_spec after its last "/": directory (with the "/") and pattern. Returns
 // false, writing nothing, when a part does not fit its buffer.
 bool split_file_spec(const char* file_spec, char* directory, int directory_size, char* pattern,

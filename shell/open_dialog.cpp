@@ -5,10 +5,6 @@
 #include "shell/dialogs.h"
 #include "shell/messages.h"
 
-char file_pattern[file_pattern_size];
-char default_extension[default_extension_size];
-char dialog_path[dialog_path_size];
-
 namespace {
 
 constexpr std::int16_t name_field = 401;
@@ -90,12 +86,6 @@ BOOL selection_changed(HWND dialog) {
 }
 
 }  // namespace
-
-void reset_open_dialog_state() {
-    std::strcpy(file_pattern, "*.dvi");
-    std::strcpy(default_extension, ".dvi");
-    dialog_path[0] = '\0';
-}
 
 bool split_file_spec(const char* file_spec, char* directory, int directory_size, char* pattern,
                      int pattern_size) {

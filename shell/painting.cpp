@@ -10,13 +10,6 @@
 
 namespace {
 
-// A box raised inside render_page runs a modal loop that delivers WM_PAINT
-// again; drawing then would re-enter the page interpreter half way through.
-// Such a paint only validates and leaves a repaint owed for when the outer
-// one is done.
-bool painting = false;
-bool repaint_owed = false;
-
 bool paint_is_due() {
     if (paint_state == 0) {
         paint_state = 1;
@@ -61,20 +54,17 @@ void draw_current_page() {
 
 }  // namespace
 
-void reset_painting_state() {
-    painting = false;
-    repaint_owed = false;
-}
-
+// Drawing during a box that render_page raised would re-enter the page
+// interpreter half way through; that paint is owed until the outer one ends.
 void on_paint(HWND window) {
-    if (painting) {
+    if (paint_in_progress) {
         validate(window);
         repaint_owed = true;
         return;
     }
     if (!paint_is_due()) return;
 
-    painting = true;
+    paint_in_progress = true;
     repaint_owed = false;
     update_vertical_scroll_bar();
     validate(window);
@@ -83,7 +73,7 @@ void on_paint(HWND window) {
     ReleaseDC(window, window_dc);
     window_dc = 0;
     paint_state = 0;
-    painting = false;
+    paint_in_progress = false;
     if (repaint_owed) {
         repaint_owed = false;
         request_paint(window, true);

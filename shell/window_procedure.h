@@ -13,7 +13,6 @@ void create_drawing_objects();
 void delete_drawing_objects();
 void on_destroy();
 void on_paint(HWND window);
-void reset_painting_state();
 
 // Commands (document_commands.cpp, navigation.cpp, options.cpp). Each returns
 // true when it knew the id.

@@ -92,7 +92,5 @@ int foliovue_main(const char* line) {
     // user's locale says.
     std::setlocale(LC_NUMERIC, "C");
     register_foliovue_resources();
-    reset_open_dialog_state();
-    reset_painting_state();
     return WinMain(1, 0, line, SW_SHOWNORMAL);
 }

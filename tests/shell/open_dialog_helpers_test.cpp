@@ -26,7 +26,8 @@ TEST(SplitFileSpec, SplitsAfterTheLastSlash) {
     for (const auto& c : cases) {
         char directory[dialog_path_size] = "junk";
         char pattern[file_pattern_size] = "junk";
-        ASSERT_TRUE(split_file_spec(c.file_spec, directory, sizeof directory, pattern, sizeof pattern))
+        ASSERT_TRUE(
+            split_file_spec(c.file_spec, directory, sizeof directory, pattern, sizeof pattern))
             << c.file_spec;
         EXPECT_STREQ(directory, c.directory) << c.file_spec;
         EXPECT_STREQ(pattern, c.pattern) << c.file_spec;
@@ -59,7 +60,7 @@ TEST(DefaultExtension, TakenOnlyFromAPatternWithAPlainExtension) {
                                                                     // refused, never cut
     };
     for (const auto& c : cases) {
-        reset_open_dialog_state();
+        reset_viewer_state();
         take_default_extension(c.pattern);
         EXPECT_STREQ(default_extension, c.after) << c.pattern;
     }
