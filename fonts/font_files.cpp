@@ -17,20 +17,14 @@ constexpr int path_buffer_size = 512;
 constexpr int max_path_length = font_name_size - 1;
 
 // Opens path for the search and reports the attempt. A path that would not
-// fit in font_file_name counts as a failed open.
+// fit in font_file_name counts as a failed open, and so does an empty one
+// (what pk_file_name leaves when even the buffer is too small).
 stream open_candidate(const char* path) {
     stream s = nullptr;
     if (path[0] != '\0' && std::strlen(path) <= static_cast<std::size_t>(max_path_length))
         s = std::fopen(path, "rb");
     report_open(s, path, "rb");
     return s;
-}
-
-void build_path(char* path, const char* prefix, const char* name, int16 mag) {
-    if (!pk_file_name(path, path_buffer_size, prefix, name, mag)) {
-        // Too long even for this buffer: report it by what there is of it.
-        std::snprintf(path, path_buffer_size, "%s%d/%s.pk", prefix, directory_number(mag), name);
-    }
 }
 
 void remember_path(font_entry* font, const char* path) {
@@ -88,7 +82,7 @@ bool try_index(font_entry* font, const char* name, int i, int k) {
     const int16 v = static_cast<int16>(mag_number(i));
     const char* prefix = font->area_length != 0 ? "" : font_path;
     char path[path_buffer_size];
-    build_path(path, prefix, name, v);
+    pk_file_name(path, path_buffer_size, prefix, name, v);
     pk_file = open_candidate(path);
     if (pk_file != nullptr) {
         remember_path(font, path);
@@ -103,7 +97,7 @@ bool try_index(font_entry* font, const char* name, int i, int k) {
     char target[font_name_size];
     int16 target_mag = 0;
     if (!fontsub(target, sizeof target, &target_mag, name, v)) return false;
-    build_path(path, prefix, target, target_mag != 0 ? target_mag : v);
+    pk_file_name(path, path_buffer_size, prefix, target, target_mag != 0 ? target_mag : v);
     pk_file = open_candidate(path);
     if (pk_file == nullptr) return false;
     remember_path(font, path);
@@ -179,7 +173,10 @@ void open_font_file(const char* name, bool reopen_only) {
     }
     font->file = pk_file;
     const int position = table_position(pk_file);
-    if (position != 0) ++open_font_files[position].use_count;
+    if (position != 0) {
+        int16& uses = open_font_files[position].use_count;
+        uses = low16(uses + 1);
+    }
     raster_font = current_font;
     GlobalUnlock(current_font);
 }

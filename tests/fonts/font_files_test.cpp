@@ -162,6 +162,30 @@ TEST_F(FontFilesTest, SubstitutionRulesThroughTheSearch) {
                                            "200/cmr10.pk [mag 502]]")});
 }
 
+TEST_F(FontFilesTest, EachIndexTriesItsOwnFileThenALookupAtItsMag) {
+    use_substitutions(dir.write_text("near.sub", "cmss10 550 -> cmr10 0\nbad\n"));
+    debug_font_success = debug_font_fail = 1;
+    HGLOBAL font = open_new("cmss10");
+    EXPECT_EQ(file_name(font), root + "110/cmr10.pk");
+
+    const std::string bad = warning_text("fontsub():  Bad font substitution at line 2 in file [" +
+                                         std::string(subst_file_name) + "]: [bad]");
+    const std::vector<std::string> expected = {
+        failed_report(root + "100/cmss10.pk"),
+        ok_report(subst_file_name, "r"),
+        bad,  // lookup at 502: the rule is for 550
+        failed_report(root + "92/cmss10.pk"),
+        bad,  // lookup at 459
+        failed_report(root + "110/cmss10.pk"),
+        ok_report(root + "110/cmr10.pk"),  // lookup at 550; target mag 0 keeps it
+        warning_text("Substituting font file [cmss10 [mag 502]] by [" + root +
+                     "110/cmr10.pk [mag 550]]"),
+    };
+    std::vector<std::string> shown;
+    for (const auto& box : host.boxes()) shown.push_back(box.text);
+    EXPECT_EQ(shown, expected);
+}
+
 struct SubstitutionCase {
     const char* what;
     std::string file;

@@ -62,8 +62,12 @@ TEST(MagTable, FindMagnificationPicksNearestWithUnsignedCompares) {
         EXPECT_EQ(ratio, mag_table[c.index]) << c.value;
     }
     // Every switching point goes to the upper entry, one below it to the lower.
+    const int32 switching_points[mag_table_size] = {
+        0,    212,  232,  254,  278,  305,  334,  366,  400,  439,  480,  526,  577,  632,
+        692,  758,  830,  909,  975,  1021, 1069, 1118, 1171, 1225, 1282, 1342, 1405, 1470,
+        1572, 1686, 1764, 1937, 2117, 2324, 2540, 2789, 3048, 3421, 4106, 4927, 5631};
     for (int i = 1; i < mag_table_size; ++i) {
-        const int32 m = trunc_to_int32(1000.0 * (mag_table[i - 1] + mag_table[i]) / 2.0 + 0.5);
+        const int32 m = switching_points[i];
         find_magnification(m);
         EXPECT_EQ(mag_index, i) << m;
         find_magnification(m - 1);
