@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int max_raster_extent = 254;  // the record keeps at most 254 x 254 pixels
 constexpr DWORD glyph_rop = ROP_BRUSH_WHERE_SOURCE;
 constexpr uint8 bitmap_form = 14;
 
@@ -48,14 +47,23 @@ inline void set_run(uint32& word, int count) {
 }
 
 // Rasters are decoded with the packet's own dimensions; only the top left
-// 254 x 254 pixels that the record keeps are stored (columns past the row
-// buffer are dropped, rows past the record's height are not stored).
+// 254 x 254 pixels that the record keeps are stored. Columns past the row
+// buffer are counted, not inked, and decoding stops with the last row the
+// record keeps, so a packet of absurd size costs no more than one of 254 x 254.
 inline void ink(int word, uint32 bits) {
     if (word < row_buffer_words) row_buffer[word] |= bits;
 }
 
-void decode_bitmap(uint8 c, std::uint64_t width, std::uint64_t height) {
-    for (std::uint64_t row = 0; row < height && !pk_input_ended; ++row) {
+struct packet_size {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t rows_kept = 0;  // the first rows, as many as the record has
+};
+
+void decode_bitmap(uint8 c, const packet_size& size) {
+    const std::uint64_t width = size.width;
+    const std::uint64_t rows = size.rows_kept;
+    for (std::uint64_t row = 0; row < rows && !pk_input_ended; ++row) {
         clear_row();
         bit_position = 31;
         int word = 0;
@@ -68,14 +76,29 @@ void decode_bitmap(uint8 c, std::uint64_t width, std::uint64_t height) {
                 --bit_position;
             }
         }
-        if (row < max_raster_extent) store_row(c, static_cast<int16>(row));
+        store_row(c, static_cast<int16>(row));
     }
 }
 
-int16 decode_runs(uint8 c, std::uint64_t width, std::uint64_t height, bool black) {
-    std::uint64_t rows_left = height;
+int16 decode_runs(uint8 c, const packet_size& size, bool black) {
+    const std::uint64_t width = size.width;
+    const std::uint64_t rows = size.rows_kept;
+    std::uint64_t rows_left = rows;
     std::uint64_t cols_left = width;
     int word = 0;
+    // Stores the finished row repeat_count + 1 times (never past the last
+    // row) and begins the next one.
+    auto end_row = [&] {
+        for (uint32 n = 0; n <= static_cast<uint16>(repeat_count) && rows_left > 0; ++n) {
+            store_row(c, static_cast<int16>(rows - rows_left));
+            --rows_left;
+        }
+        repeat_count = 0;
+        word = 0;
+        clear_row();
+        bit_position = 32;
+        cols_left = width;
+    };
     repeat_count = 0;
     bit_position = 32;
     clear_row();
@@ -83,47 +106,42 @@ int16 decode_runs(uint8 c, std::uint64_t width, std::uint64_t height, bool black
         int16 count = get_packed_number();
         if (pk_input_ended) break;
         while (count > 0) {
-            if (bit_position > count && cols_left > static_cast<std::uint64_t>(count)) {
-                if (black && word < row_buffer_words) set_run(row_buffer[word], count);
-                cols_left -= count;
+            const auto run = static_cast<std::uint64_t>(count);
+            if (word >= row_buffer_words) {  // past the columns kept
+                if (cols_left > run) {
+                    cols_left -= run;
+                    count = 0;
+                } else {
+                    count = static_cast<int16>(count - static_cast<int16>(cols_left));
+                    end_row();
+                }
+            } else if (bit_position > count && cols_left > run) {
+                if (black) set_run(row_buffer[word], count);
+                cols_left -= run;
                 bit_position = static_cast<uint8>(bit_position - count);
                 count = 0;
             } else if (cols_left > bit_position) {
-                if (black) ink(word, low_bit_masks[bit_position]);
+                if (black) row_buffer[word] |= low_bit_masks[bit_position];
                 ++word;
                 count = static_cast<int16>(count - bit_position);
                 cols_left -= bit_position;
                 bit_position = 32;
             } else {
                 const int rest = static_cast<int>(cols_left);
-                if (black && word < row_buffer_words) set_run(row_buffer[word], rest);
-                // The repetitions stop at the glyph's last row.
-                for (uint16 n = 0; n <= static_cast<uint16>(repeat_count) && rows_left > 0; ++n) {
-                    const std::uint64_t row = height - rows_left;
-                    if (row < max_raster_extent) store_row(c, static_cast<int16>(row));
-                    --rows_left;
-                }
-                repeat_count = 0;
-                word = 0;
-                clear_row();
-                bit_position = 32;
+                if (black) set_run(row_buffer[word], rest);
                 count = static_cast<int16>(count - rest);
-                cols_left = width;
+                end_row();
             }
         }
         black = !black;
     }
-    if (cols_left != width || pk_input_ended) {
+    // Past a cut, a row begun after the last one kept is not an error.
+    if (pk_input_ended || (cols_left != width && rows == size.height)) {
         show_warning(bad_pk_warning);
         return -1;
     }
     return 0;
 }
-
-struct packet_size {
-    std::uint64_t width = 0;
-    std::uint64_t height = 0;
-};
 
 std::uint64_t read_pk_number(int bytes) {
     std::uint64_t value = 0;
@@ -161,19 +179,23 @@ int16 decode_packet(uint8 c, const char_entry& ce) {
     uint8 flag = read_pk_byte();
     dyn_f = static_cast<uint8>(flag >> 4);
     bool black = (flag & 8) != 0;
-    const packet_size size = read_packet_header(flag);
+    packet_size size = read_packet_header(flag);
     if (pk_input_ended) {
         show_warning("FSEEK() failure for PK font file character raster");
         return -1;
     }
+    // A packet without pixels (its file rewritten since the directory was
+    // read) has nothing to decode; a row of no columns would never end.
+    if (size.width == 0 || size.height == 0) return 0;
+    size.rows_kept = size.height < ce.height ? size.height : ce.height;
     pk_input_state = 0;
     if (dyn_f == bitmap_form) {
-        decode_bitmap(c, size.width, size.height);
+        decode_bitmap(c, size);
         if (!pk_input_ended) return 0;
         show_warning(bad_pk_warning);
         return -1;
     }
-    return decode_runs(c, size.width, size.height, black);
+    return decode_runs(c, size, black);
 }
 
 // Small glyphs go through the shared 32 x 32 bitmap; larger ones through a

@@ -17,4 +17,6 @@ void clear_row();
 void store_row(uint8 c, int16 row);
 
 // Words per raster row of a character `width` pixels wide.
-inline int16 raster_words_per_row(int width) { return static_cast<int16>((width + 31) / 32); }
+inline int16 raster_words_per_row(int width) {
+    return static_cast<int16>((width + 31) / 32);
+}

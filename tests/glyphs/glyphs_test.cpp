@@ -434,3 +434,64 @@ TEST_F(GlyphTest, HeaderCutByTheEndOfTheFileIsASkipFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// The packet at a character's position need not match its record (a PK file
+// rewritten since its directory was read, or a raster beyond 254 pixels):
+// decoding follows the packet, stores what the record has room for, and ends.
+TEST_F(GlyphTest, PacketsWhoseSizeDiffersFromTheRecordDecodeAndEnd) {
+    warnings_suppressed = 0;
+    const std::vector<int> long_run = nybbles_to_bytes({0, 0, 0, 7, 15, 0, 0});  // 32585
+    struct {
+        const char* what;
+        int flag;  // dyn_f 8, first run black; the low bits give the header form
+        std::uint32_t width, height;
+        int record_width, record_height;
+        std::vector<int> raster;
+        int16 result;
+        std::vector<uint32> rows;  // first word of each row of the block
+    } const cases[] = {
+        {"no columns", 0x88, 0, 4, 4, 2, nybbles_to_bytes({4, 4}), 0, {0, 0}},
+        {"fewer rows", 0x88, 4, 1, 4, 2, nybbles_to_bytes({4}), 0, {0xF0000000, 0}},
+        // 254 full rows of a 300-row raster: what follows them is never read.
+        {"rows past the record", 0x8C, 4, 300, 4, 254, nybbles_to_bytes(packed(4 * 254)), 0,
+         std::vector<uint32>(254, 0xF0000000)},
+        // One run of 32585 pixels in rows of 300: the three rows kept are
+        // full, and the rest of the raster is never read.
+        {"300 x 2^32 - 1", 0x8F, 300, 0xFFFFFFFF, 254, 3, long_run, 0, {~0u, ~0u, ~0u}},
+        // The same run in a row it does not finish, then the end of the file.
+        {"2^32 - 1 square", 0x8F, 0xFFFFFFFF, 0xFFFFFFFF, 254, 3, long_run, -1, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.clear_log();
+        file = Bytes();
+        file.repeat(0, 3);
+        char_entry& ce = entry(70);
+        if (ce.raster) GlobalFree(ce.raster);
+        ce.raster = 0;
+        ce.width = static_cast<uint8>(c.record_width);
+        ce.height = static_cast<uint8>(c.record_height);
+        ce.raster_position = static_cast<int16>(file.size());
+        const int form = c.flag & 7;
+        const int field = form <= 3 ? 1 : form <= 6 ? 2 : 4;
+        file.u8(c.flag);
+        if (form == 7) {
+            file.repeat(0, 20);  // pl, cc, tfm, dx, dy
+        } else {
+            file.repeat(0, field + 1 + 3 + field);  // pl, cc, tfm, dm
+        }
+        file.be(c.width, field).be(c.height, field).repeat(0, 2 * field);
+        for (int byte : c.raster) file.u8(byte);
+        open_file();
+        load_glyph(70);
+        std::vector<uint32> first;
+        for (const auto& row : rows(70)) first.push_back(row[0]);
+        EXPECT_EQ(first, c.rows);
+        EXPECT_EQ(box_texts().size(), c.result == 0 ? 0u : 1u);
+        EXPECT_EQ(decode_glyph(70), c.result);
+    }
+}
+
+}  // namespace
