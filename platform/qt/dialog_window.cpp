@@ -109,12 +109,7 @@ void DialogWindow::build(const Dialog& dialog) {
                 // command), not Qt's.
                 button->setAutoDefault(false);
                 button->setDefault(c.kind == ControlKind::DefPushButton);
-                connect(button, &QPushButton::clicked, this, [this, id] {
-                    const HWND handle = handle_;
-                    host_.post([handle, id] {
-                        if (Dialog* d = find_dialog_state(handle)) dialog_command(*d, id);
-                    });
-                });
+                connect(button, &QPushButton::clicked, this, [this, id] { post_command(id); });
                 widget = button;
                 break;
             }
@@ -207,6 +202,13 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // A push button with the focus is the default one while it has it.
+            for (const auto& [id, widget] : controls_) {
+                if (widget == focusWidget() && qobject_cast<QPushButton*>(widget)) {
+                    post_command(id);
+                    return;
+                }
+            }
             post_key(VK_RETURN);
             return;
         case Qt::Key_Escape:
@@ -297,6 +299,13 @@ void DialogWindow::post_key(WORD key) {
     const HWND handle = handle_;
     host_.post([handle, key] {
         if (Dialog* d = find_dialog_state(handle)) dialog_key(*d, key);
+    });
+}
+
+void DialogWindow::post_command(std::int16_t id) {
+    const HWND handle = handle_;
+    host_.post([handle, id] {
+        if (Dialog* d = find_dialog_state(handle)) dialog_command(*d, id);
     });
 }
 

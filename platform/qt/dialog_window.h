@@ -1,8 +1,8 @@
 // A dialog of the platform, built from its template: each control at its
 // template position (dialog units scaled by the dialog font: a quarter of the
 // average character width across, an eighth of the line height down), tab
-// order as in the template. Enter and Escape go to the platform as dialog
-// keys, button clicks as commands, typing as the edit's text, list clicks and
+// order as in the template. Enter on a push button presses it; elsewhere Enter
+// and Escape go to the platform as dialog keys; button clicks are commands, typing as the edit's text, list clicks and
 // arrow keys as selections.
 #pragma once
 
@@ -38,6 +38,7 @@ private:
     void build(const Dialog& dialog);
     void show_control(QWidget* widget, const Control& control);
     void post_key(WORD key);
+    void post_command(std::int16_t id);
     void post_select(std::int16_t id, int index, bool double_click);
     bool list_key(QListWidget* list, std::int16_t id, QKeyEvent* event);
 

@@ -165,6 +165,22 @@ TEST_F(HostDialog, ControlsSitAtTheirTemplatePlacesInTabOrder) {
     run();
 }
 
+// Enter presses the push button that has the focus, not the default one.
+TEST_F(HostDialog, EnterOnAFocusedButtonPressesThatButton) {
+    then([&] { PostMessage(window_, run_dialog, 0, 0); });
+    then([&] {
+        QWidget* cancel = dialog()->control(2);
+        cancel->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(dialog()->focusWidget(), cancel);
+        QTest::keyClick(cancel, Qt::Key_Return);
+    });
+    then([&] {
+        EXPECT_EQ(commands, (std::vector<Command>{{2, 0}}));
+        EXPECT_EQ(results, (std::vector<std::int16_t>{2}));
+    });
+    run();
+}
+
 TEST_F(HostDialog, TypingClicksAndEnterReachTheProcedure) {
     then([&] { PostMessage(window_, run_dialog, 0, 0); });
     then([&] {
