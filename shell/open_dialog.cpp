@@ -37,17 +37,15 @@ BOOL refuse() {
 
 // A typed pattern, possibly with a directory: list it and keep the dialog open.
 BOOL list_typed_pattern(HWND dialog, const char* typed) {
-    char directory[dialog_path_size];
+    char directory[sizeof open_directory];
     char pattern[file_pattern_size];
     char extension[default_extension_size];
     if (!split_file_spec(typed, directory, sizeof directory, pattern, sizeof pattern) ||
-        !pattern_extension(pattern, extension, sizeof extension) ||
-        std::strlen(directory) >= sizeof open_directory) {
+        !pattern_extension(pattern, extension, sizeof extension)) {
         return refuse();
     }
     std::strcpy(file_pattern, pattern);
-    std::strcpy(dialog_path, directory);
-    if (dialog_path[0] != '\0') std::strcpy(open_directory, dialog_path);
+    if (directory[0] != '\0') std::strcpy(open_directory, directory);
     if (extension[0] != '\0') std::strcpy(default_extension, extension);
     fill_file_list(dialog);
     return TRUE;
