@@ -1,5 +1,6 @@
 // Pixel access to what a device context draws on: a surface or a monochrome bitmap.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gdi_objects.h"
 
@@ -49,13 +50,22 @@ void Canvas::put(int x, int y, std::uint32_t pixel) {
                            : static_cast<std::uint8_t>(byte & ~mask);
 }
 
-void Canvas::fill_row(int y, int x0, int x1, std::uint32_t pixel) {
-    if (surface_) {
-        auto row = surface_->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-        std::fill(row + x0, row + x1, pixel);
+void Canvas::fill(int x0, int x1, int y0, int y1, std::uint32_t pixel) {
+    if (x0 >= x1 || y0 >= y1) return;
+    if (!surface_) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) put(x, y, pixel);
         return;
     }
-    for (int x = x0; x < x1; ++x) put(x, y, pixel);
+    // A page erase fills the whole client: one row is filled pixel by pixel and
+    // copied into the others, which the C library does many pixels at a time.
+    const auto count = static_cast<std::size_t>(x1 - x0);
+    std::uint32_t* first = surface_->pixels.data() + static_cast<std::size_t>(y0) * width_ + x0;
+    std::fill_n(first, count, pixel);
+    for (int y = y0 + 1; y < y1; ++y) {
+        std::memcpy(first + static_cast<std::size_t>(y - y0) * width_, first,
+                    count * sizeof(std::uint32_t));
+    }
 }
 
 }  // namespace platform::gdi

@@ -25,9 +25,7 @@ bool inside(const Canvas& canvas, int x, int y) {
 void fill_area(Canvas& canvas, Span columns, Span rows, std::uint32_t pixel) {
     columns = clip(columns.begin, columns.end, canvas.width());
     rows = clip(rows.begin, rows.end, canvas.height());
-    if (columns.empty()) return;
-    for (int y = rows.begin; y < rows.end; ++y)
-        canvas.fill_row(y, columns.begin, columns.end, pixel);
+    canvas.fill(columns.begin, columns.end, rows.begin, rows.end, pixel);
 }
 
 // Every pixel from (x0, y0) towards (x1, y1), the end point left out.

@@ -52,7 +52,8 @@ public:
     // Callers keep (x, y) inside the canvas.
     std::uint32_t get(int x, int y) const;
     void put(int x, int y, std::uint32_t pixel);
-    void fill_row(int y, int x0, int x1, std::uint32_t pixel);  // columns x0..x1-1
+    // Columns x0..x1-1 of rows y0..y1-1.
+    void fill(int x0, int x1, int y0, int y1, std::uint32_t pixel);
 
 private:
     Surface* surface_ = nullptr;
