@@ -1,11 +1,13 @@
 // Page turning, Goto, scrolling by keys and scroll bars, the double click on
 // the vertical scroll bar and the paint deferral.
+#include <fstream>
 #include <string>
 
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell_run.h"
+#include "support/bytes.h"
 
 namespace {
 
@@ -98,17 +100,34 @@ TEST_F(Navigation, PageCommandsAtAndAwayFromTheEnds) {
     EXPECT_EQ(checked, static_cast<int>(std::size(cases)));
 }
 
-TEST_F(Navigation, LastPageOfADocumentWithoutPagesStaysAtPageZero) {
-    then([] {
-        page_count = 0;  // as a document with no pages would have
-        current_page = 0;
+TEST_F(Navigation, ADocumentWithoutPagesOpensAndIsNeverPainted) {
+    // Preamble, then a postamble whose last-page pointer is -1 and page count 0.
+    test_support::Bytes file;
+    file.u8(247).u8(2).u32(25400000).u32(473628672).u32(1000).u8(0);
+    file.u8(248).u32(0xFFFFFFFF).u32(25400000).u32(473628672).u32(1000);
+    file.u32(1000).u32(1000).u16(1).u16(0);
+    file.u8(249).u32(15).u8(2).repeat(223, 4);
+    const auto path = temp_dir / "empty.dvi";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data.data()), file.size());
+
+    then([this] {
+        EXPECT_EQ(document_open, 1);
+        EXPECT_EQ(page_count, 0);
+        watch_paints();
     });
     command(143);
-    then([] {
+    then([] { EXPECT_EQ(current_page, 0); });  // page 0, not index -1
+    for (const WORD id : {140, 141, 143}) command(id);
+    then([] { platform::scroll_press(main_window, SB_VERT, SB_LINEDOWN, true); });
+    settle([this] {
         EXPECT_EQ(current_page, 0);
-        page_count = 3;
+        EXPECT_GE(paints.count(), 1);
+        EXPECT_EQ(document_open, 1);  // nothing was drawn, so nothing failed
+        EXPECT_FALSE(client_has_ink());
     });
-    run(fixture_dvi("basic.dvi"));
+    run(path.string());
+    EXPECT_TRUE(host.boxes().empty());
 }
 
 TEST_F(Navigation, ASingleClickScrollsAndPaintsOnlyAfterTheDoubleClickTime) {
