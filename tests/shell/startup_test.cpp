@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/messages.h"
 #include "shell_run.h"
@@ -74,6 +75,25 @@ TEST_F(StartUp, WithoutFilePathsTheNoticeShowsAndTheFileWaits) {
     EXPECT_EQ(host.boxes()[0].text,
               "There are no filepaths specified in your WIN.INI file. \n\n Please install them "
               "with the 'filepaths' item on the Options menu.");
+    EXPECT_EQ(host.boxes()[0].style, notice_box_style);
+    EXPECT_TRUE(host.dialogs_opened().empty());
+}
+
+TEST_F(StartUp, OpenWithAPathMissingKeepsTheDocumentAndItsView) {
+    set_fixture_paths();
+    then([] {
+        y_scroll = -0.5;
+        current_page = 1;
+        WriteProfileString("foliovue", "subfile", nullptr);
+    });
+    command(104);
+    then([] {
+        EXPECT_EQ(document_open, 1);
+        EXPECT_EQ(current_page, 1);
+        EXPECT_DOUBLE_EQ(y_scroll, -0.5);
+    });
+    run(fixture_dvi("basic.dvi"));
+    ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].style, notice_box_style);
     EXPECT_TRUE(host.dialogs_opened().empty());
 }
