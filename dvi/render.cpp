@@ -285,10 +285,11 @@ void set_char(uint8 c, bool advance) {
 }
 
 void set_rule(int32 a, int32 b, bool advance) {
-    if (a > 0 && b > 0) draw_rule(hh, low16(page_height_px - vv), rule_pixels(b), rule_pixels(a));
+    const int16 width = rule_pixels(b);
+    if (a > 0 && b > 0) draw_rule(hh, low16(page_height_px - vv), width, rule_pixels(a));
     if (advance) {
         h = add32(h, b);
-        hh = low16(hh + rule_pixels(b));
+        hh = low16(hh + width);
         hh = low16(drift_correct(low16(hh - origin_x), h) + origin_x);
     }
 }

@@ -225,6 +225,26 @@ TEST_F(RenderTest, DriftCorrectionHoldsTwoPixels) {
     for (const auto& c : cases) EXPECT_EQ(drift_correct(c.p, c.pos), c.result) << c.pos;
     conv = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(drift_correct(10, 5), 2);  // rounded(NaN) is 0
+
+    // Every advance is held to the drift, a rule's as a character's: ten
+    // rules of 0.3 pixels advance one pixel each, ten characters of 0.9
+    // pixels three each, yet hh ends two pixels from rounded(h x conv).
+    Canvas canvas(60, 40);
+    current_font = one_pixel_font(0);
+    conv = 0.0003;
+    for (bool rule : {true, false}) {
+        SCOPED_TRACE(rule ? "rules" : "characters");
+        h = 0;
+        hh = origin_x;
+        for (int k = 0; k < 10; ++k) {
+            if (rule) {
+                set_rule(1, 1000, true);
+            } else {
+                set_char(65, true);
+            }
+        }
+        EXPECT_EQ(hh - origin_x, rule ? 3 + 2 : 9 + 2);
+    }
 }
 
 TEST_F(RenderTest, CharactersAreDrawnInsideThePageFrameOnly) {
