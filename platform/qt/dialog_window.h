@@ -2,8 +2,8 @@
 // template position (dialog units scaled by the dialog font: a quarter of the
 // average character width across, an eighth of the line height down), tab
 // order as in the template. Enter on a push button presses it; elsewhere Enter
-// and Escape go to the platform as dialog keys; button clicks are commands, typing as the edit's text, list clicks and
-// arrow keys as selections.
+// and Escape go to the platform as dialog keys. Button clicks are commands,
+// typing is the edit's text, list clicks and arrow keys are selections.
 #pragma once
 
 #include <QDialog>
