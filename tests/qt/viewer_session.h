@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QStyle>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,9 @@ class QScrollBar;
 namespace platform {
 class MainWindow;
 }
+
+// Where a scroll bar's part is, in the bar's own coordinates.
+QPoint part_of(QScrollBar* bar, QStyle::SubControl part);
 
 // Makes the one QApplication of the test program (offscreen unless set).
 void ensure_qt_application();
