@@ -103,11 +103,18 @@ Lines read_lines(const std::string& path, bool* complete) {
 }
 
 bool write_lines_atomically(const std::string& path, const Lines& lines) {
-    const std::filesystem::path target(path);
+    std::filesystem::path target(path);
     std::error_code error;
+    // A profile kept as a link (to a folder of dotfiles, say) stays a link: the
+    // file it points to is the one replaced.
+    if (std::filesystem::is_symlink(target, error)) {
+        const auto resolved = std::filesystem::weakly_canonical(target, error);
+        if (!error) target = resolved;
+    }
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
 
-    std::string temporary = path + ".XXXXXX";
+    const std::string final_name = target.string();
+    std::string temporary = final_name + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
     std::string text;
@@ -130,7 +137,7 @@ bool write_lines_atomically(const std::string& path, const Lines& lines) {
         } else {
             std::filesystem::permissions(temporary, std::filesystem::perms(0644), error);
         }
-        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+        ok = std::rename(temporary.c_str(), final_name.c_str()) == 0;
     }
     if (!ok) std::remove(temporary.c_str());
     return ok;

@@ -122,6 +122,41 @@ TEST_F(ProfileTest, GarbageOrUnreadableFileReadsAsEmpty) {
     EXPECT_EQ(WriteProfileString("foliovue", "fontpath", "/f/"), 0);
 }
 
+TEST_F(ProfileTest, OddFilesReadTheFirstEntryOfTheFirstSection) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const std::string long_line(100000, 'x');
+    const Case cases[] = {
+        {"no newline at the end", "[foliovue]\nfontpath=/last/", "/last/"},
+        {"CRLF and a lone CR inside", "[foliovue]\r\nfontpath=/a\rb/\r\n", "/a\rb/"},
+        {"a very long line before", "[foliovue]\n" + long_line + "\nfontpath=/f/\n", "/f/"},
+        {"a very long value", "[foliovue]\nfontpath=" + long_line + "\n", long_line.substr(0, 89)},
+        {"a key before any section", "fontpath=/stray/\n[foliovue]\n", "none"},
+        {"the key twice", "[foliovue]\nfontpath=/one/\nFONTPATH=/two/\n", "/one/"},
+        {"the section twice", "[foliovue]\nx=1\n[FOLIOVUE]\nfontpath=/second/\n", "none"},
+        {"a header not closed", "[foliovue\nfontpath=/open/\n", "none"},
+        {"blanks around the equals sign", "[foliovue]\n\t fontpath \t= /b/ \n", "/b/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(c.text);
+        EXPECT_EQ(get("foliovue", "fontpath"), c.expected);
+    }
+}
+
+TEST_F(ProfileTest, RewriteOfALinkedProfileReplacesTheFileItPointsTo) {
+    write_file("[other]\nkeep=1\n");
+    const std::string real = (folder_ / "real.ini").string();
+    std::filesystem::rename(path_, real);
+    std::filesystem::create_symlink(real, path_);
+    EXPECT_NE(WriteProfileString("foliovue", "fontpath", "/fonts/"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
+    EXPECT_EQ(file_text(), "[other]\nkeep=1\n\n[foliovue]\nfontpath=/fonts/\n");
+}
+
 // Puts an environment variable back as it was.
 class SavedVariable {
 public:
