@@ -2,6 +2,8 @@
 // also through the substitution file) and the table of two open PK streams.
 #include "fonts/font_files.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +24,7 @@ constexpr int max_path_length = font_name_size - 1;
 stream open_candidate(const char* path) {
     stream s = nullptr;
     if (path[0] != '\0' && std::strlen(path) <= static_cast<std::size_t>(max_path_length))
-        s = std::fopen(path, "rb");
+        s = open_regular_file(path, "rb");
     report_open(s, path, "rb");
     return s;
 }
@@ -119,10 +121,22 @@ void search(font_entry* font, const char* name) {
 }
 
 void reopen(font_entry* font) {
-    if (font->font_file_name[0] != '\0') pk_file = std::fopen(font->font_file_name, "rb");
+    if (font->font_file_name[0] != '\0') pk_file = open_regular_file(font->font_file_name, "rb");
 }
 
 }  // namespace
+
+stream open_regular_file(const char* path, const char* mode) {
+    struct stat info;
+    // Looked at before the open, since opening a pipe waits for a writer.
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    stream s = std::fopen(path, mode);
+    if (s != nullptr && (fstat(fileno(s), &info) != 0 || !S_ISREG(info.st_mode))) {
+        std::fclose(s);
+        return nullptr;
+    }
+    return s;
+}
 
 int32 directory_number(int32 mag) {
     const double q = (static_cast<double>(mag) + 3.0) / 5.0;

@@ -18,7 +18,7 @@ char subst_name_copy[sizeof subst_file_name];
 bool subst_file_ready() {
     if (subst_file != nullptr) return true;
     std::snprintf(subst_name_copy, sizeof subst_name_copy, "%s", subst_file_name);
-    subst_file = std::fopen(subst_name_copy, "r");
+    subst_file = open_regular_file(subst_name_copy, "r");
     report_open(subst_file, subst_name_copy, "r");
     if (subst_file == nullptr) {
         subst_enabled = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,28 @@ TEST_F(FontFilesTest, FailedReopenGivesUpItsPlace) {
     EXPECT_EQ(open_font_file_count, 1);
     EXPECT_EQ(open_font_files[1].file, file_of(a));
     EXPECT_EQ(warnings(), std::vector<std::string>{could_not_open("cmss10", 502, 1)});
+}
+
+TEST_F(FontFilesTest, OnlyRegularFilesOpen) {
+    // A directory where a PK file should be is passed over for the next index.
+    std::snprintf(font_path, sizeof font_path, "%s", dir.path().c_str());
+    std::filesystem::create_directories(dir.path() + "100/cmx.pk");
+    dir.write("92/cmx.pk", {247, 89});
+    debug_font_fail = 1;
+    HGLOBAL font = open_new("cmx");
+    EXPECT_EQ(file_name(font), dir.path() + "92/cmx.pk");
+    ASSERT_FALSE(reports().empty());
+    EXPECT_EQ(reports()[0], failed_report(dir.path() + "100/cmx.pk"));
+
+    // A device as the substitution file would be read for ever.
+    use_substitutions("/dev/zero");
+    subst_enabled = 1;  // the search above found no substitution file
+    host.clear_log();
+    char target[font_name_size];
+    int16 target_mag = 0;
+    EXPECT_FALSE(fontsub(target, sizeof target, &target_mag, "cmr10", 502));
+    EXPECT_EQ(subst_enabled, 0);
+    EXPECT_EQ(reports(), std::vector<std::string>{failed_report("/dev/zero", "r")});
 }
 
 TEST_F(FontFilesTest, PathsLongerThan256CountAsFailedOpens) {
