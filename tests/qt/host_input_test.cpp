@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
@@ -272,6 +273,22 @@ TEST_F(HostInput, WindowEventsBecomeTheirMessages) {
     EXPECT_EQ(seen.front(), (Seen{WM_SYSCOMMAND, SC_CLOSE, 0}));
     EXPECT_FALSE(IsWindow(handle_));
     EXPECT_EQ(host_->window_widget(handle_), nullptr);
+}
+
+// A loop that only peeks (font loading) still gets input that Qt has not yet
+// delivered: the peek lets Qt hand it over without waiting for more.
+TEST_F(HostInput, PeekTakesInputQtStillHolds) {
+    then([&] {
+        QCoreApplication::postEvent(window()->client(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier));
+        MSG msg{};
+        ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+        EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_END));
+        EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+    });
+    close_window();
+    run();
 }
 
 TEST_F(HostInput, MenuItemsSendCommandsAndChecksFollowTheProgram) {
