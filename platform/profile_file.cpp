@@ -48,14 +48,6 @@ bool is_entry_for(const std::string& line, const std::string& key) {
     return !name.empty() && name[0] != ';' && same_name(name, key);
 }
 
-std::string without_line_breaks(const char* text) {
-    std::string result;
-    for (const char* p = text; *p; ++p) {
-        if (*p != '\r' && *p != '\n') result += *p;
-    }
-    return result;
-}
-
 // [begin, end) of the first section with that name: begin is its header line.
 struct Range {
     std::size_t begin = 0;
@@ -81,6 +73,14 @@ std::optional<std::size_t> find_entry(const Lines& lines, Range range, const std
 }
 
 }  // namespace
+
+std::string without_line_breaks(const char* text) {
+    std::string result;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\r' && *p != '\n') result += *p;
+    }
+    return result;
+}
 
 Lines read_lines(const std::string& path, bool* complete) {
     Lines lines;

@@ -23,6 +23,9 @@ bool write_lines_atomically(const std::string& path, const Lines& lines);
 std::optional<std::string> find_value(const Lines& lines, const std::string& section,
                                       const std::string& key);
 
+// Names and values are written on one line: line breaks are dropped.
+std::string without_line_breaks(const char* text);
+
 // A null value removes the key; a null key removes the whole section.
 void set_value(Lines& lines, const std::string& section, const char* key, const char* value);
 

@@ -5,25 +5,15 @@
 #include "platform/kernel.h"
 #include "platform/profile_file.h"
 
-namespace {
-
-std::string clean_name(const char* name) {
-    std::string result;
-    for (const char* p = name; *p; ++p) {
-        if (*p != '\r' && *p != '\n') result += *p;
-    }
-    return result;
-}
-
-}  // namespace
+namespace profile = platform::profile;
 
 std::int16_t GetProfileString(const char* section, const char* key, const char* default_value,
                               char* buffer, std::int16_t size) {
     if (!buffer || size <= 0) return 0;
     std::string value = default_value ? default_value : "";
     if (section && key) {
-        const auto lines = platform::profile::read_lines(platform::profile_path());
-        const auto found = platform::profile::find_value(lines, clean_name(section), key);
+        const auto lines = profile::read_lines(platform::profile_path());
+        const auto found = profile::find_value(lines, profile::without_line_breaks(section), key);
         if (found) value = *found;
     }
     // The size counts the terminating zero.
@@ -38,8 +28,8 @@ BOOL WriteProfileString(const char* section, const char* key, const char* value)
     if (!section) return FALSE;
     const std::string& path = platform::profile_path();
     bool complete = true;
-    auto lines = platform::profile::read_lines(path, &complete);
+    auto lines = profile::read_lines(path, &complete);
     if (!complete) return FALSE;  // never replace a file we could not read
-    platform::profile::set_value(lines, clean_name(section), key, value);
-    return platform::profile::write_lines_atomically(path, lines) ? TRUE : FALSE;
+    profile::set_value(lines, profile::without_line_breaks(section), key, value);
+    return profile::write_lines_atomically(path, lines) ? TRUE : FALSE;
 }
