@@ -96,6 +96,27 @@ TEST_F(OpenDialog, TheListShowsDirectoriesAndTheFilesMatchingThePattern) {
     EXPECT_EQ(directory_shown, fixtures_dir() + "/dvi");
 }
 
+TEST_F(OpenDialog, ComesBackWithTheDirectoryAndPatternLastUsedAndADoubleClickOpens) {
+    std::vector<std::string> items;
+    std::string directory_shown;
+    host.on_dialog_closed = [&](platform::Dialog& dialog) {
+        items = dialog.control(404)->items;
+        directory_shown = dialog.control(403)->text;
+    };
+    open_with({type(fixtures_dir() + "/dvi/b*.dvi"), press(1), press(2)});
+    then([] { std::filesystem::current_path(FOLIOVUE_TEST_DATA); });
+    open_with({{Kind::ListSelectName, 404, "basic.dvi", 0, 0, true}});
+    then([&] {
+        EXPECT_EQ(directory_shown, fixtures_dir() + "/dvi");
+        EXPECT_NE(std::find(items.begin(), items.end(), "bigglyphs.dvi"), items.end());
+        EXPECT_EQ(std::find(items.begin(), items.end(), "pages999.dvi"), items.end());
+        EXPECT_EQ(document_open, 1);
+        EXPECT_STREQ(dvi_path, "basic.dvi");
+    });
+    run();
+    EXPECT_EQ(host.dialogs_opened().size(), 2u);
+}
+
 TEST_F(OpenDialog, CancelLeavesNoDocument) {
     open_with({type(fixtures_dir() + "/dvi/*.dvi"), press(1), type("basic"), press(1)});
     open_with({press(2)});
