@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/state.h"
-#include "support/bytes.h"
 #include "fonts/font_records.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "support/bytes.h"
 
 namespace test_dvi {
 
@@ -113,6 +113,20 @@ inline HGLOBAL new_font(std::int32_t number, std::int32_t space, std::int32_t hp
     GlobalUnlock(handle);
     font_list = handle;
     return handle;
+}
+
+// Frees every font record of font_list and the rasters they hold.
+inline void free_fonts() {
+    for (HGLOBAL font = font_list; font != 0;) {
+        auto* entry = static_cast<font_entry*>(GlobalLock(font));
+        HGLOBAL next = entry->next;
+        for (char_entry& ce : entry->chars)
+            if (ce.raster) GlobalFree(ce.raster);
+        GlobalUnlock(font);
+        GlobalFree(font);
+        font = next;
+    }
+    font_list = current_font = raster_font = 0;
 }
 
 // A client area of `width` x `height` with the objects of a paint.

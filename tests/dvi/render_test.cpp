@@ -33,16 +33,7 @@ protected:
     void TearDown() override {
         if (dvi_file) std::fclose(dvi_file);
         dvi_file = nullptr;
-        for (HGLOBAL font = font_list; font != 0;) {
-            auto* entry = static_cast<font_entry*>(GlobalLock(font));
-            HGLOBAL next = entry->next;
-            for (char_entry& ce : entry->chars)
-                if (ce.raster) GlobalFree(ce.raster);
-            GlobalUnlock(font);
-            GlobalFree(font);
-            font = next;
-        }
-        font_list = current_font = 0;
+        test_dvi::free_fonts();
         platform::set_host(nullptr);
     }
 

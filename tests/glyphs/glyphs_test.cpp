@@ -61,16 +61,7 @@ protected:
         platform::set_allocation_limit(-1);
         if (pk_file) std::fclose(pk_file);
         pk_file = nullptr;
-        for (HGLOBAL font = font_list; font != 0;) {
-            auto* entry = static_cast<font_entry*>(GlobalLock(font));
-            HGLOBAL next = entry->next;
-            for (char_entry& ce : entry->chars)
-                if (ce.raster) GlobalFree(ce.raster);
-            GlobalUnlock(font);
-            GlobalFree(font);
-            font = next;
-        }
-        font_list = current_font = raster_font = 0;
+        test_dvi::free_fonts();
         platform::set_host(nullptr);
     }
 
