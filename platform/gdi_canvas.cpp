@@ -57,14 +57,20 @@ void Canvas::fill(int x0, int x1, int y0, int y1, std::uint32_t pixel) {
             for (int x = x0; x < x1; ++x) put(x, y, pixel);
         return;
     }
-    // A page erase fills the whole client: one row is filled pixel by pixel and
-    // copied into the others, which the C library does many pixels at a time.
     const auto count = static_cast<std::size_t>(x1 - x0);
-    std::uint32_t* first = surface_->pixels.data() + static_cast<std::size_t>(y0) * width_ + x0;
-    std::fill_n(first, count, pixel);
+    std::uint32_t* row = surface_->pixels.data() + static_cast<std::size_t>(y0) * width_ + x0;
+    std::fill_n(row, count, pixel);
+    // A page erase fills the whole client: the first row, filled a pixel at a
+    // time, is copied into the others, which the C library does many pixels at
+    // a time. Narrow spans (outlines, thin rules) are not worth a call per row.
+    constexpr std::size_t narrow = 16;
+    const std::uint32_t* first = row;
     for (int y = y0 + 1; y < y1; ++y) {
-        std::memcpy(first + static_cast<std::size_t>(y - y0) * width_, first,
-                    count * sizeof(std::uint32_t));
+        row += width_;
+        if (count < narrow)
+            std::fill_n(row, count, pixel);
+        else
+            std::memcpy(row, first, count * sizeof(std::uint32_t));
     }
 }
 
