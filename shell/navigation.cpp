@@ -43,11 +43,7 @@ void goto_command(HWND window) {
     run_dialog("GotoBox", FGOPENDLG);
     goto_page = static_cast<int16>(goto_page - 1);
     if (goto_page == current_page || goto_page < 0 || goto_page >= page_count) return;
-    request_paint(window, true);
-    current_page = goto_page;
-    y_scroll = 0.0;
-    origin_y = trunc_to_int16((y_margin + y_fit) * screen_dpi);
-    update_vertical_scroll_bar();
+    turn_to(window, goto_page);
 }
 
 double small_step_x() {
