@@ -8,10 +8,10 @@ constexpr int font_name_size = 257;  // 256 characters and the zero byte
 constexpr int chars_per_font = 128;
 
 struct char_entry {
-    uint8 width = 0;    // raster width in pixels, at most 254
-    uint8 height = 0;   // raster rows, at most 254
-    int16 x_offset = 0; // PK hoff
-    int16 y_offset = 0; // PK voff
+    uint8 width = 0;             // raster width in pixels, at most 254
+    uint8 height = 0;            // raster rows, at most 254
+    int16 x_offset = 0;          // PK hoff
+    int16 y_offset = 0;          // PK voff
     int16 raster_position = -1;  // file position of the packet's flag byte
     int32 tfm_width = 0;         // DVI units
     int16 pixel_advance = 0;     // whole pixels
@@ -19,8 +19,8 @@ struct char_entry {
 };
 
 struct font_entry {
-    HGLOBAL next;      // next older font_entry, 0 ends the list
-    stream file;       // this font's PK stream while it is held in open_font_files
+    HGLOBAL next;  // next older font_entry, 0 ends the list
+    stream file;   // this font's PK stream while it is held in open_font_files
     int32 font_number;
     uint32 checksum;
     int32 design_size;

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "core/state.h"
-#include "support/bytes.h"
 #include "fonts/font_records.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "shell/messages.h"
+#include "support/bytes.h"
 
 namespace font_test {
 
