@@ -195,6 +195,16 @@ QWidget* QtHost::owner_widget(HWND owner) const {
     return nullptr;
 }
 
+void QtHost::give_keys_back(HWND owner) {
+    // Without a window manager nobody else gives the owner the focus again.
+    if (MainWindow* window = window_widget(owner)) {
+        window->activateWindow();
+        window->client()->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (DialogWindow* dialog = dialog_widget(owner)) {
+        dialog->activateWindow();
+    }
+}
+
 void QtHost::stop_scroll_repeat() {
     for (auto& [handle, window] : windows_) window->release_scroll_bars();
 }
@@ -232,6 +242,7 @@ void QtHost::box_closed(MessageBoxState& box) {
         message->hide();
         message->deleteLater();
     }
+    give_keys_back(box.owner);
 }
 
 // ---- Dialogs -------------------------------------------------------------------------
@@ -260,13 +271,7 @@ void QtHost::dialog_closed(Dialog& dialog) {
     dialogs_.erase(found);
     widget->hide();
     widget->deleteLater();
-    // The owner takes the keys again.
-    if (MainWindow* window = window_widget(dialog.owner)) {
-        window->activateWindow();
-        window->client()->setFocus(Qt::ActiveWindowFocusReason);
-    } else if (DialogWindow* owner = dialog_widget(dialog.owner)) {
-        owner->activateWindow();
-    }
+    give_keys_back(dialog.owner);
 }
 
 // ---- Desktop values ---------------------------------------------------------------

@@ -67,6 +67,7 @@ private:
     void run_inputs();
     QWidget* owner_widget(HWND owner) const;
     void stop_scroll_repeat();
+    void give_keys_back(HWND owner);  // the owner of a closed box or dialog is active again
 
     std::deque<std::function<void()>> inputs_;
     QTimer wake_;  // ends a wait with a time limit

@@ -365,6 +365,8 @@ TEST_F(HostInput, BoxesShowTheirStyleAndAnswerAsTheyShould) {
         then([&] {
             EXPECT_EQ(host_->box_widget(), nullptr);
             EXPECT_EQ(box_answer_seen, c.answer) << c.style;
+            // The keys go to the window again.
+            EXPECT_EQ(QApplication::focusWidget(), window()->client());
         });
     }
     close_window();
