@@ -173,12 +173,16 @@ void queue_step(RenderHost& host, const Step& step) {
             break;
         }
         case StepKind::Page: {
+            // The script is handed over with its own Goto, so that a Goto sent
+            // earlier by --command cannot take it.
             using Kind = platform::DialogStep::Kind;
             platform::DialogScript script{"GotoBox", {}};
             script.steps.push_back({Kind::SetText, 401, step.value, 0, 0, false});
             script.steps.push_back({Kind::Command, 1, "", 0, 0, false});
-            host.queue_dialog(std::move(script));
-            host.queue_action([] { platform::menu_command(main_window, 113); });
+            host.queue_action([&host, script] {
+                host.queue_dialog(script);
+                platform::menu_command(main_window, 113);
+            });
             break;
         }
         case StepKind::Command: {
