@@ -279,6 +279,48 @@ TEST_F(RenderTest, CodesBeyondTheFontNeitherDrawNorAdvance) {
     EXPECT_EQ(canvas.ink(), std::vector<std::string>{"10,2"});
 }
 
+// Each group of four takes 1 to 4 parameter bytes; motions read them signed,
+// the others unsigned. A wrong count would read a parameter byte of 255 as an
+// opcode and stop the page.
+TEST_F(RenderTest, ParametersTakeTheirGroupsByteCountAndSign) {
+    Canvas canvas(60, 40);
+    one_pixel_font(0);
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const std::uint32_t mask = n == 4 ? 0xFFFFFFFFu : (1u << (8 * n)) - 1;
+        const std::vector<int> minus_five = be(static_cast<std::uint32_t>(-5) & mask, n);
+        const std::vector<int> top_bit = be(0x80u << (8 * (n - 1)), n);
+        struct {
+            int first;
+            std::vector<int> parameter;
+            int32 h, v;
+        } const cases[] = {
+            {143, minus_five, -5, 0},                                           // right
+            {148, minus_five, -5, 0},                                           // w
+            {153, minus_five, -5, 0},                                           // x
+            {157, minus_five, 0, -5},                                           // down
+            {162, minus_five, 0, -5},                                           // y
+            {167, minus_five, 0, -5},                                           // z
+            {128, be(0xFFFFFF41u & mask, n), 3000, 0},                          // set: code 65
+            {133, be(0xFFFFFF41u & mask, n), 0, 0},                             // put
+            {239, cat({be(2, n), {250, 250}}), 0, 0},                           // xxx
+            {243, cat({top_bit, std::vector<int>(12, 0), {0, 1, 250}}), 0, 0},  // fnt_def
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.first);
+            EXPECT_EQ(render(page(cat({{171, c.first + n - 1}, c.parameter}))), 0);
+            EXPECT_TRUE(host.boxes().empty());
+            EXPECT_EQ(h, c.h);
+            EXPECT_EQ(v, c.v);
+        }
+        // fnt1..fnt4 with the top bit of the number set.
+        const char* unsigned_font[] = {"font 128 undefined", "font 32768 undefined",
+                                       "font 8388608 undefined", "font -2147483648 undefined"};
+        EXPECT_EQ(render(page(cat({{235 + n - 1}, top_bit}))), 1);
+        EXPECT_EQ(box_texts(), std::vector<std::string>{unsigned_font[n - 1]});
+    }
+}
+
 TEST_F(RenderTest, SpecialsAndFontDefinitionsInsideAPageAreSkipped) {
     Canvas canvas(60, 40);
     HGLOBAL font = one_pixel_font(0);
