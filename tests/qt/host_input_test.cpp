@@ -60,8 +60,17 @@ bool recorded(UINT message) {
     }
 }
 
+// While GetCurrentTime() is before this, WM_PAINT is held back (counted, the
+// window left invalid), as the viewer defers its paint.
+DWORD hold_paint_until = 0;
+int held_paints = 0;
+
 LRESULT probe_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (recorded(message)) seen.push_back({message, wParam, lParam});
+    if (message == WM_PAINT && GetCurrentTime() < hold_paint_until) {
+        ++held_paints;
+        return 0;
+    }
     if (message == show_box) {
         box_answer_seen = MessageBox(window, "Text", "Caption", wParam);
         return 0;
@@ -98,6 +107,8 @@ protected:
         platform::reset_user_state();
         seen.clear();
         box_answer_seen = 0;
+        hold_paint_until = 0;
+        held_paints = 0;
         host_ = std::make_unique<ScriptedQtHost>();
         platform::set_host(host_.get());
         platform::set_manual_clock(false);
@@ -273,6 +284,23 @@ TEST_F(HostInput, WindowEventsBecomeTheirMessages) {
     EXPECT_EQ(seen.front(), (Seen{WM_SYSCOMMAND, SC_CLOSE, 0}));
     EXPECT_FALSE(IsWindow(handle_));
     EXPECT_EQ(host_->window_widget(handle_), nullptr);
+}
+
+// A paint held back for 200 ms is offered again every few milliseconds, on a
+// timer: a few dozen times, not the millions of a spinning loop.
+TEST_F(HostInput, HeldBackPaintIsOfferedAgainOnATimer) {
+    then([&] {
+        hold_paint_until = GetCurrentTime() + 200;
+        InvalidateRect(handle_, nullptr, TRUE);
+    });
+    then([&] {
+        EXPECT_FALSE(platform::window_paint_pending(handle_));
+        EXPECT_GE(GetCurrentTime(), hold_paint_until);
+        EXPECT_GE(held_paints, 2);
+        EXPECT_LE(held_paints, 100);
+    });
+    close_window();
+    run();
 }
 
 // A loop that only peeks (font loading) still gets input that Qt has not yet
