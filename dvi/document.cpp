@@ -105,19 +105,25 @@ int16 open_document(const char* path) {
 
 int16 find_postamble() {
     std::fseek(dvi_file, 0, SEEK_END);
-    long length = std::ftell(dvi_file);
+    const long length = std::ftell(dvi_file);
     // The last four bytes are never looked at; q takes the four before the 2.
+    // The bytes are examined backwards a block at a time: one seek per byte
+    // would make a long run of filler take minutes.
+    constexpr long block_size = 4096;
+    unsigned char block[block_size];
     long offset = length - 5;
-    bool found = false;
-    for (; offset >= 0; --offset) {
-        std::fseek(dvi_file, offset, SEEK_SET);
-        int byte = read_byte();
-        if (byte != trailer_filler) {
-            found = byte == dvi_id;
-            break;
+    int byte = trailer_filler;
+    while (offset >= 0 && byte == trailer_filler) {
+        const long start = offset >= block_size ? offset - block_size + 1 : 0;
+        std::fseek(dvi_file, start, SEEK_SET);
+        const std::size_t got =
+            std::fread(block, 1, static_cast<std::size_t>(offset - start + 1), dvi_file);
+        for (; offset >= start; --offset) {
+            byte = static_cast<std::size_t>(offset - start) < got ? block[offset - start] : 255;
+            if (byte != trailer_filler) break;
         }
     }
-    if (!found || offset < 4) {
+    if (byte != dvi_id || offset < 4) {
         show_error("Bad end of DVI file");
         return 1;
     }

@@ -126,6 +126,13 @@ TEST_F(DocumentTest, EachStructuralFaultStopsTheLoadWithItsMessage) {
     }
 }
 
+std::vector<std::uint8_t> filler_after_pre(std::size_t filler) {
+    std::vector<std::uint8_t> bytes(filler + 2, 223);
+    bytes[0] = 247;
+    bytes[1] = 2;
+    return bytes;
+}
+
 TEST_F(DocumentTest, FilesThatAreNoDviFilesAtAll) {
     struct {
         const char* what;
@@ -138,6 +145,7 @@ TEST_F(DocumentTest, FilesThatAreNoDviFilesAtAll) {
         {"empty", {}, " PRE doesn't occur first--are you sure this is a DVI file?"},
         {"pre only", {247, 2}, "Bad end of DVI file"},
         {"pre and filler", {247, 2, 223, 223, 223, 223, 223, 223, 223}, "Bad end of DVI file"},
+        {"pre and a long filler", filler_after_pre(10000), "Bad end of DVI file"},
         // The 2 lies too close to the start for a pointer before it.
         {"2 at offset 2", {247, 2, 2, 223, 223, 223, 223}, "Bad end of DVI file"},
         // q points far past the end: every byte there reads 255.
@@ -168,6 +176,7 @@ TEST_F(DocumentTest, AcceptedLimitsAndTrailers) {
         {"998 pages", with([](DviPlan& s) { s.pages = 998; }), 998},
         {"no pages", with([](DviPlan& s) { s.pages = 0; }), 0},
         {"seven filler bytes", with([](DviPlan& s) { s.trailer_223s = 7; }), 1},
+        {"filler over several blocks", with([](DviPlan& s) { s.trailer_223s = 10000; }), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
