@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/user.h"
@@ -92,10 +93,14 @@ void toggle_debug_font_fail() {
 }
 
 const char* format_message(const char* format, ...) {
+    // Formatted aside first, so that message_text may itself be an argument;
+    // vsnprintf stops at the buffer and always terminates it.
+    char text[message_text_size];
     va_list arguments;
     va_start(arguments, format);
-    // vsnprintf stops at the buffer and always terminates it.
-    std::vsnprintf(message_text, sizeof message_text, format, arguments);
+    const int length = std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
+    if (length < 0) text[0] = '\0';
+    std::memcpy(message_text, text, sizeof message_text);
     return message_text;
 }

@@ -202,6 +202,10 @@ TEST_F(MessagesTest, FormatMessageIsCutAtTheBuffer) {
     const char* text = format_message("can't open [%s]", long_name.c_str());
     EXPECT_EQ(text, message_text);
     EXPECT_EQ(std::string(text), ("can't open [" + long_name).substr(0, 511));
+
+    // The buffer may be one of its own arguments.
+    format_message("%s", "cmr10");
+    EXPECT_STREQ(format_message(" font [%s] is missing", message_text), " font [cmr10] is missing");
 }
 
 }  // namespace
