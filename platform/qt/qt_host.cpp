@@ -219,11 +219,9 @@ void QtHost::box_opened(MessageBoxState& box) {
         const int answer = box_answer(message->standardButton(message->clickedButton()));
         post([this, state, answer] {
             // The box may have gone meanwhile; only an open one is answered.
-            if (!boxes_.count(state) || answer == 0) return;
-            answer_box(*state, answer);
-            // An answer is no message: one that nobody handles wakes the
-            // box's loop, which is waiting for messages, to see it.
-            PostMessage(0, WM_NULL, 0, 0);
+            // Its loop looks at the answer after every wait: no message is
+            // needed to wake it.
+            if (boxes_.count(state) && answer != 0) answer_box(*state, answer);
         });
     });
     message->show();
