@@ -6,8 +6,8 @@
 const int16 resolution_table[resolution_count] = {201, 221, 242, 265, 291, 318, 349, 382, 419,
                                                   459, 502, 550, 603, 660, 723, 792, 868, 1500};
 const char* const resolution_names[resolution_count] = {
-    "40dpi",  "44dpi",  "48dpi",  "53dpi",  "58dpi",  "64dpi",  "70dpi",  "76dpi",  "84dpi",
-    "92dpi",  "100dpi", "110dpi", "121dpi", "132dpi", "145dpi", "158dpi", "174dpi", "300dpi"};
+    "40dpi", "44dpi",  "48dpi",  "53dpi",  "58dpi",  "64dpi",  "70dpi",  "76dpi",  "84dpi",
+    "92dpi", "100dpi", "110dpi", "121dpi", "132dpi", "145dpi", "158dpi", "174dpi", "300dpi"};
 
 int16 screen_dpi;
 int16 client_width;
@@ -174,18 +174,30 @@ int16 low16(int32 value) {
     return static_cast<int16>(static_cast<uint16>(static_cast<uint32>(value) & 0xFFFFu));
 }
 
-int16 trunc_to_int16(double r) { return low16(trunc_to_int32(r)); }
+int16 trunc_to_int16(double r) {
+    return low16(trunc_to_int32(r));
+}
 
-int16 rounded(double r) { return trunc_to_int16(r + rounding_addend); }
+int16 rounded(double r) {
+    return trunc_to_int16(r + rounding_addend);
+}
 
-double compute_y_fit() { return 11.0 - static_cast<double>(client_height) / screen_dpi; }
+double compute_y_fit() {
+    return 11.0 - static_cast<double>(client_height) / screen_dpi;
+}
 
-int16 compute_origin_x() { return trunc_to_int16((x_scroll + x_margin) * screen_dpi); }
+int16 compute_origin_x() {
+    return trunc_to_int16((x_scroll + x_margin) * screen_dpi);
+}
 
-int16 compute_origin_y() { return trunc_to_int16((y_scroll + y_margin + y_fit) * screen_dpi); }
+int16 compute_origin_y() {
+    return trunc_to_int16((y_scroll + y_margin + y_fit) * screen_dpi);
+}
 
 namespace {
-int16 clamp16(int16 p, int16 low, int16 high) { return p < low ? low : (p > high ? high : p); }
+int16 clamp16(int16 p, int16 low, int16 high) {
+    return p < low ? low : (p > high ? high : p);
+}
 }  // namespace
 
 int16 vertical_thumb() {

@@ -136,7 +136,7 @@ extern HBRUSH background_brush;
 extern HPEN background_pen;
 extern HBRUSH text_brush;
 extern HPEN text_pen;
-extern int16 paint_state;         // 0 idle, 1 a request held back, 2 paint at the next request
+extern int16 paint_state;          // 0 idle, 1 a request held back, 2 paint at the next request
 extern uint32 paint_request_time;  // message time of the request that entered state 1
 extern int16 paint_delay;          // double-click time + 20 ms
 extern int16 last_nc_button;       // WM_NCLBUTTONDOWN or WM_NCLBUTTONDBLCLK
@@ -170,11 +170,11 @@ int16 trunc_to_int16(double r);
 // Add 0.5 and truncate toward zero, keeping the low 16 bits (-1.7 gives -1).
 int16 rounded(double r);
 
-double compute_y_fit();     // 11.0 - client_height / screen_dpi
-int16 compute_origin_x();   // trunc((x_scroll + x_margin) x screen_dpi)
-int16 compute_origin_y();   // trunc((y_scroll + y_margin + y_fit) x screen_dpi)
-int16 vertical_thumb();     // trunc(-y_scroll x screen_dpi), clamped to -100..1100
-int16 horizontal_thumb();   // trunc(-x_scroll x screen_dpi), clamped to -100..850
+double compute_y_fit();    // 11.0 - client_height / screen_dpi
+int16 compute_origin_x();  // trunc((x_scroll + x_margin) x screen_dpi)
+int16 compute_origin_y();  // trunc((y_scroll + y_margin + y_fit) x screen_dpi)
+int16 vertical_thumb();    // trunc(-y_scroll x screen_dpi), clamped to -100..1100
+int16 horizontal_thumb();  // trunc(-x_scroll x screen_dpi), clamped to -100..850
 
 // Put every variable back to its initial value (a fresh program start).
 void reset_viewer_state();
