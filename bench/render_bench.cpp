@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "support/canvas.h"
 
 namespace {
 
@@ -84,23 +85,8 @@ void BM_RenderDensePage(benchmark::State& state) {
     font_resolution = resolution_table[resolution_index];
     bool warm = state.range(1) != 0;
 
-    platform::Surface surface;
-    surface.resize(800, 1100, platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
-    client_width = 800;
-    client_height = 1100;
-    page_width_px = 800;
-    page_height_px = 1100;
-    x_margin = y_margin = 1.0;
-    y_fit = compute_y_fit();
-    origin_x = compute_origin_x();
-    origin_y = compute_origin_y();
-    window_dc = platform::create_surface_dc(&surface);
-    memory_dc = CreateCompatibleDC(window_dc);
-    glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
-    background_brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-    background_pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOW));
-    text_brush = CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
-    text_pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+    test_support::Canvas canvas(800, 1100);
+    test_support::frame_page_at_one_inch_margins();
 
     // Page 2 of basic: four paragraphs, matrices and rules.
     std::snprintf(dvi_path, sizeof dvi_path, "%s/fixtures/dvi/basic.dvi", data_dir.c_str());
@@ -119,10 +105,6 @@ void BM_RenderDensePage(benchmark::State& state) {
         if (render_page(page) != 0) state.SkipWithError("page failed");
     }
     close_document();
-    DeleteDC(memory_dc);
-    platform::release_surface_dc(window_dc);
-    for (HGDIOBJ object : {glyph_bitmap, background_brush, background_pen, text_brush, text_pen})
-        DeleteObject(object);
     platform::set_host(nullptr);
 }
 BENCHMARK(BM_RenderDensePage)

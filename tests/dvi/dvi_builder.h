@@ -18,6 +18,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "support/bytes.h"
+#include "support/canvas.h"
 
 namespace test_dvi {
 
@@ -130,45 +131,6 @@ inline void free_fonts() {
 }
 
 // A client area of `width` x `height` with the objects of a paint.
-class Canvas {
-public:
-    Canvas(int width, int height) {
-        surface.resize(width, height, platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
-        client_width = static_cast<int16>(width);
-        client_height = static_cast<int16>(height);
-        window_dc = platform::create_surface_dc(&surface);
-        memory_dc = CreateCompatibleDC(window_dc);
-        glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
-        background_brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-        background_pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOW));
-        text_brush = CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
-        text_pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
-    }
-    ~Canvas() {
-        DeleteDC(memory_dc);
-        platform::release_surface_dc(window_dc);
-        for (HGDIOBJ object :
-             {glyph_bitmap, background_brush, background_pen, text_brush, text_pen})
-            DeleteObject(object);
-        window_dc = memory_dc = 0;
-        glyph_bitmap = background_brush = background_pen = text_brush = text_pen = 0;
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    bool inked(int x, int y) const {
-        return surface.at(x, y) == platform::surface_pixel(GetSysColor(COLOR_WINDOWTEXT));
-    }
-    // Inked pixels as "x,y" strings in row order, for readable failures.
-    std::vector<std::string> ink() const {
-        std::vector<std::string> out;
-        for (int y = 0; y < surface.height; ++y)
-            for (int x = 0; x < surface.width; ++x)
-                if (inked(x, y)) out.push_back(std::to_string(x) + "," + std::to_string(y));
-        return out;
-    }
-
-    platform::Surface surface;
-};
+using test_support::Canvas;
 
 }  // namespace test_dvi

@@ -48,12 +48,7 @@ TEST_P(GoldenTest, PageMatchesTheStoredImage) {
     font_resolution = resolution_table[g.resolution_index];
     // The view after the first WM_SIZE of an 8 x 11 inch client at one-inch margins.
     test_dvi::Canvas canvas(800, 1100);
-    page_width_px = 800;
-    page_height_px = 1100;
-    x_margin = y_margin = 1.0;
-    y_fit = compute_y_fit();
-    origin_x = compute_origin_x();
-    origin_y = compute_origin_y();
+    test_support::frame_page_at_one_inch_margins();
 
     std::string path = std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/" + g.document;
     std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
