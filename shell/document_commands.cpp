@@ -4,6 +4,7 @@
 #include "platform/user.h"
 #include "shell/dialogs.h"
 #include "shell/messages.h"
+#include "shell/resources/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
@@ -65,13 +66,13 @@ void open_command(HWND window) {
 
 bool document_command(HWND window, WORD id) {
     switch (id) {
-        case 104:
+        case command_open:
             open_command(window);
             return true;
-        case 106:
+        case command_close:
             if (document_open != 0) close_command(window);
             return true;
-        case 107:
+        case command_exit:
             exit_command(window);
             return true;
         default:

@@ -58,7 +58,7 @@ void show_warning(const char* text) {
     composed += warning_question;
     if (answered_yes(composed, warning_caption)) {
         warnings_suppressed = 1;
-        set_check_mark(warnings_command, false);
+        set_check_mark(command_warnings, false);
     }
 }
 
@@ -66,13 +66,13 @@ void report_open(stream s, const char* path, const char* mode) {
     if (debug_font_success != 0 && s != nullptr) {
         if (answered_yes(open_report(open_succeeded_report, path, mode), report_caption)) {
             debug_font_success = 0;
-            set_check_mark(debug_font_success_command, false);
+            set_check_mark(command_debug_font_success, false);
         }
     }
     if (debug_font_fail != 0 && s == nullptr) {
         if (answered_yes(open_report(open_failed_report, path, mode), report_caption)) {
             debug_font_fail = 0;
-            set_check_mark(debug_font_fail_command, false);
+            set_check_mark(command_debug_font_fail, false);
         }
     }
 }
@@ -81,15 +81,15 @@ void report_open(stream s, const char* path, const char* mode) {
 void toggle_warnings() {
     const bool now_shown = warnings_suppressed != 0;
     warnings_suppressed = now_shown ? 0 : 1;
-    set_check_mark(warnings_command, now_shown);
+    set_check_mark(command_warnings, now_shown);
 }
 
 void toggle_debug_font_success() {
-    toggle_flag(debug_font_success, debug_font_success_command);
+    toggle_flag(debug_font_success, command_debug_font_success);
 }
 
 void toggle_debug_font_fail() {
-    toggle_flag(debug_font_fail, debug_font_fail_command);
+    toggle_flag(debug_font_fail, command_debug_font_fail);
 }
 
 const char* format_message(const char* format, ...) {

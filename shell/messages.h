@@ -3,17 +3,13 @@
 #pragma once
 
 #include "core/state.h"
+#include "shell/resources/commands.h"
 
 // Box styles.
 constexpr WORD error_box_style = 0x0010;
 constexpr WORD warning_box_style = 0x0134;
 constexpr WORD notice_box_style = 0x0020;
 constexpr WORD confirmation_box_style = 0x0001;
-
-// Menu ids of the toggles.
-constexpr WORD warnings_command = 108;
-constexpr WORD debug_font_success_command = 109;
-constexpr WORD debug_font_fail_command = 110;
 
 void show_error(const char* text);
 void show_warning(const char* text);

@@ -2,6 +2,7 @@
 
 #include "platform/user.h"
 #include "shell/dialogs.h"
+#include "shell/resources/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
@@ -62,47 +63,47 @@ double large_step_y() {
 }  // namespace
 
 bool navigation_command(HWND window, WORD id) {
-    if (id != 113 && (id < 140 || id > 151)) return false;
+    if (id != command_goto && (id < command_next || id > command_down_page)) return false;
     if (document_open == 0) return true;
     switch (id) {
-        case 113:
+        case command_goto:
             goto_command(window);
             break;
-        case 140:
+        case command_next:
             if (current_page < page_count - 1)
                 turn_to(window, static_cast<int16>(current_page + 1));
             break;
-        case 141:
+        case command_prior:
             if (current_page > 0) turn_to(window, static_cast<int16>(current_page - 1));
             break;
-        case 142:
+        case command_first_page:
             go_to_end(window, 0);
             break;
-        case 143:
+        case command_last_page:
             go_to_end(window, static_cast<int16>(std::max(0, page_count - 1)));
             break;
-        case 144:
+        case command_left_line:
             horizontal_tail(window, x_scroll + small_step_x());
             break;
-        case 145:
+        case command_left_page:
             horizontal_tail(window, x_scroll + large_step_x());
             break;
-        case 146:
+        case command_right_line:
             horizontal_tail(window, x_scroll - small_step_x());
             break;
-        case 147:
+        case command_right_page:
             horizontal_tail(window, x_scroll - large_step_x());
             break;
-        case 148:
+        case command_up_line:
             vertical_tail(window, y_scroll + small_step_y());
             break;
-        case 149:
+        case command_up_page:
             vertical_tail(window, y_scroll + large_step_y());
             break;
-        case 150:
+        case command_down_line:
             vertical_tail(window, y_scroll - small_step_y());
             break;
-        case 151:
+        case command_down_page:
             vertical_tail(window, y_scroll - large_step_y());
             break;
         default:

@@ -6,6 +6,7 @@
 #include "platform/user.h"
 #include "shell/dialogs.h"
 #include "shell/messages.h"
+#include "shell/resources/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
@@ -83,25 +84,25 @@ bool option_command(HWND window, HMENU menu, WORD id) {
         return true;
     }
     switch (id) {
-        case warnings_command:
+        case command_warnings:
             toggle_warnings();
             return true;
-        case debug_font_success_command:
+        case command_debug_font_success:
             toggle_debug_font_success();
             return true;
-        case debug_font_fail_command:
+        case command_debug_font_fail:
             toggle_debug_font_fail();
             return true;
-        case 111:
+        case command_reset_margins:
             reset_margins_command();
             return true;
-        case 112:
+        case command_file_paths:
             file_paths_command();
             return true;
-        case 114:
+        case command_save_parameters:
             save_parameters_command();
             return true;
-        case 152:
+        case command_about:
             run_dialog("AboutBox", ABOUTD);
             return true;
         default:

@@ -1,6 +1,7 @@
 #include "shell/window_procedure.h"
 
 #include "platform/user.h"
+#include "shell/resources/commands.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             SetCursor(LoadCursor(0, IDC_WAIT));
             return 0;
         case WM_COMMAND:
-            if (wParam == 106) {
+            if (wParam == command_close) {
                 abort_loading = 1;
             } else {
                 MessageBeep(0);

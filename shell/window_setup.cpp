@@ -5,6 +5,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/messages.h"
+#include "shell/resources/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
@@ -34,7 +35,7 @@ void take_command_line_file(HWND window) {
     copy_name(dvi_path, info.szPathName);
     name_from_command_line = 1;
     have_dvi_name = 1;
-    PostMessage(window, WM_COMMAND, 104, 0);
+    PostMessage(window, WM_COMMAND, command_open, 0);
 }
 
 template <typename Handle>

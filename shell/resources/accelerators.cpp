@@ -1,19 +1,20 @@
 #include "platform/resources.h"
+#include "shell/resources/commands.h"
 #include "shell/resources/foliovue_resources.h"
 
 void register_foliovue_accelerators() {
     platform::register_accelerators("Foliovue", {
-                                                    {VK_NEXT, false, 140},
-                                                    {VK_PRIOR, false, 141},
-                                                    {VK_HOME, false, 142},
-                                                    {VK_END, false, 143},
-                                                    {VK_LEFT, true, 144},
-                                                    {VK_LEFT, false, 145},
-                                                    {VK_RIGHT, true, 146},
-                                                    {VK_RIGHT, false, 147},
-                                                    {VK_UP, true, 148},
-                                                    {VK_UP, false, 149},
-                                                    {VK_DOWN, true, 150},
-                                                    {VK_DOWN, false, 151},
+                                                    {VK_NEXT, false, command_next},
+                                                    {VK_PRIOR, false, command_prior},
+                                                    {VK_HOME, false, command_first_page},
+                                                    {VK_END, false, command_last_page},
+                                                    {VK_LEFT, true, command_left_line},
+                                                    {VK_LEFT, false, command_left_page},
+                                                    {VK_RIGHT, true, command_right_line},
+                                                    {VK_RIGHT, false, command_right_page},
+                                                    {VK_UP, true, command_up_line},
+                                                    {VK_UP, false, command_up_page},
+                                                    {VK_DOWN, true, command_down_line},
+                                                    {VK_DOWN, false, command_down_page},
                                                 });
 }

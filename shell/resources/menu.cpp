@@ -1,5 +1,6 @@
 #include "core/state.h"
 #include "platform/resources.h"
+#include "shell/resources/commands.h"
 #include "shell/resources/foliovue_resources.h"
 
 namespace {
@@ -24,20 +25,26 @@ platform::PopupResource size_popup() {
 
 void register_foliovue_menu() {
     platform::MenuResource menu;
-    menu.popups.push_back({"&File",
-                           {item(104, "&Open..."), item(106, "&Close"), separator(),
-                            item(107, "E&xit"), item(152, "&About Foliovue...")}});
+    menu.popups.push_back(
+        {"&File",
+         {item(command_open, "&Open..."), item(command_close, "&Close"), separator(),
+          item(command_exit, "E&xit"), item(command_about, "&About Foliovue...")}});
     menu.popups.push_back(
         {"&Page",
-         {item(140, "Next\tPgDn"), item(141, "Prior\tPgUp"), item(113, "&Goto..."),
-          item(142, "FirstPage\tHome"), item(143, "LastPage\tEnd"), item(144, "Left\tShift+Left"),
-          item(145, "LEFT\tLeft"), item(146, "Right\tShift+Right"), item(147, "RIGHT\tRight"),
-          item(148, "Up\tShift+Up"), item(149, "UP\tUp"), item(150, "Down\tShift+Down"),
-          item(151, "DOWN\tDown")}});
+         {item(command_next, "Next\tPgDn"), item(command_prior, "Prior\tPgUp"),
+          item(command_goto, "&Goto..."), item(command_first_page, "FirstPage\tHome"),
+          item(command_last_page, "LastPage\tEnd"), item(command_left_line, "Left\tShift+Left"),
+          item(command_left_page, "LEFT\tLeft"), item(command_right_line, "Right\tShift+Right"),
+          item(command_right_page, "RIGHT\tRight"), item(command_up_line, "Up\tShift+Up"),
+          item(command_up_page, "UP\tUp"), item(command_down_line, "Down\tShift+Down"),
+          item(command_down_page, "DOWN\tDown")}});
     menu.popups.push_back(size_popup());
     menu.popups.push_back(
         {"&Options",
-         {item(111, "&ResetMargins"), item(114, "Save&Parameters"), item(112, "&FilePaths..."),
-          item(108, "&Warnings"), item(109, "DebugFont&Success"), item(110, "DebugFontFai&l")}});
+         {item(command_reset_margins, "&ResetMargins"),
+          item(command_save_parameters, "Save&Parameters"),
+          item(command_file_paths, "&FilePaths..."), item(command_warnings, "&Warnings"),
+          item(command_debug_font_success, "DebugFont&Success"),
+          item(command_debug_font_fail, "DebugFontFai&l")}});
     platform::register_menu("Foliovue", std::move(menu));
 }

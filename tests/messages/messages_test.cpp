@@ -29,9 +29,9 @@ protected:
 
         platform::MenuResource menu;
         menu.popups.push_back({"&Options",
-                               {{warnings_command, "&Warnings"},
-                                {debug_font_success_command, "DebugFont&Success"},
-                                {debug_font_fail_command, "DebugFontFai&l"}}});
+                               {{command_warnings, "&Warnings"},
+                                {command_debug_font_success, "DebugFont&Success"},
+                                {command_debug_font_fail, "DebugFontFai&l"}}});
         platform::register_menu("MessagesTestMenu", menu);
         WNDCLASS window_class;
         window_class.lpfnWndProc = test_window_procedure;
@@ -79,11 +79,11 @@ TEST_F(MessagesTest, ErrorBoxIsShownEvenWhileWarningsAreOff) {
 TEST_F(MessagesTest, WarningsStartSuppressedAndShowOnceSwitchedOn) {
     show_warning("Font file too long");
     EXPECT_TRUE(host.boxes().empty());
-    EXPECT_FALSE(checked(warnings_command));
+    EXPECT_FALSE(checked(command_warnings));
 
     toggle_warnings();
     EXPECT_EQ(warnings_suppressed, 0);
-    EXPECT_TRUE(checked(warnings_command));
+    EXPECT_TRUE(checked(command_warnings));
     show_warning(" Out of space for fonts -\n skipping characters");
     const platform::RecordedBox& box = only_box();
     EXPECT_EQ(box.owner, main_window);
@@ -100,12 +100,12 @@ TEST_F(MessagesTest, OnlyYesSwitchesWarningsOff) {
         host.queue_answer(answer);
         show_warning("w");
         EXPECT_EQ(warnings_suppressed, 0);
-        EXPECT_TRUE(checked(warnings_command));
+        EXPECT_TRUE(checked(command_warnings));
     }
     host.queue_answer(IDYES);
     show_warning("w");
     EXPECT_NE(warnings_suppressed, 0);
-    EXPECT_FALSE(checked(warnings_command));
+    EXPECT_FALSE(checked(command_warnings));
     const std::size_t shown = host.boxes().size();
     show_warning("w");
     EXPECT_EQ(host.boxes().size(), shown);
@@ -136,7 +136,7 @@ TEST_F(MessagesTest, ReportsFollowTheirOwnTogglesOnly) {
     EXPECT_TRUE(host.boxes().empty());
 
     toggle_debug_font_fail();
-    EXPECT_TRUE(checked(debug_font_fail_command));
+    EXPECT_TRUE(checked(command_debug_font_fail));
     report_open(opened, "a.dvi", "rb");
     EXPECT_TRUE(host.boxes().empty());
     report_open(nullptr, "cmr10.pk", "rb");  // shown although warnings are off
@@ -157,9 +157,9 @@ TEST_F(MessagesTest, YesToASuccessReportSwitchesOffThatToggleOnly) {
     EXPECT_EQ(host.boxes().back().text,
               "%Open [fonts.sub] mode [r]--[OK]\n\nIgnore further warnings?");
     EXPECT_EQ(debug_font_success, 0);
-    EXPECT_FALSE(checked(debug_font_success_command));
+    EXPECT_FALSE(checked(command_debug_font_success));
     EXPECT_NE(debug_font_fail, 0);
-    EXPECT_TRUE(checked(debug_font_fail_command));
+    EXPECT_TRUE(checked(command_debug_font_fail));
     EXPECT_NE(warnings_suppressed, 0);
 
     report_open(opened, "fonts.sub", "r");
@@ -168,7 +168,7 @@ TEST_F(MessagesTest, YesToASuccessReportSwitchesOffThatToggleOnly) {
     report_open(nullptr, "x.pk", "rb");
     EXPECT_EQ(host.boxes().size(), 2u);
     EXPECT_EQ(debug_font_fail, 0);
-    EXPECT_FALSE(checked(debug_font_fail_command));
+    EXPECT_FALSE(checked(command_debug_font_fail));
 }
 
 TEST_F(MessagesTest, TogglesFlipTheirFlagAndCheckMark) {
@@ -178,10 +178,10 @@ TEST_F(MessagesTest, TogglesFlipTheirFlagAndCheckMark) {
         bool (*on)();
     };
     const Toggle toggles[] = {
-        {toggle_warnings, warnings_command, [] { return warnings_suppressed == 0; }},
-        {toggle_debug_font_success, debug_font_success_command,
+        {toggle_warnings, command_warnings, [] { return warnings_suppressed == 0; }},
+        {toggle_debug_font_success, command_debug_font_success,
          [] { return debug_font_success != 0; }},
-        {toggle_debug_font_fail, debug_font_fail_command, [] { return debug_font_fail != 0; }},
+        {toggle_debug_font_fail, command_debug_font_fail, [] { return debug_font_fail != 0; }},
     };
     for (const Toggle& t : toggles) {
         SCOPED_TRACE(t.command);
