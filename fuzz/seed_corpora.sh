@@ -1,0 +1,21 @@
+#!/bin/sh
+# Makes the seed corpora of the harnesses from the test fixtures:
+#   fuzz/seed_corpora.sh OUT   ->  OUT/dvi_document, OUT/pk_font, ...
+set -eu
+out=${1:?usage: seed_corpora.sh OUT}
+fixtures=$(dirname "$0")/../tests/data/fixtures
+mkdir -p "$out/dvi_document" "$out/pk_font" "$out/font_substitution" "$out/profile"
+# A DVI seed is one Size byte and the file; three Sizes per document.
+for dvi in "$fixtures"/dvi/*.dvi; do
+    name=$(basename "$dvi" .dvi)
+    for size in 0 5 17; do
+        { printf "\\$(printf %03o "$size")"; cat "$dvi"; } > "$out/dvi_document/$name-$size"
+    done
+done
+for pk in 100/cmr10 100/cmbx10 300/cmr10 40/cmr10 1178/cmti10; do
+    [ -f "$fixtures/pk/$pk.pk" ] && cp "$fixtures/pk/$pk.pk" "$out/pk_font/$(echo "$pk" | tr / -)"
+done
+cp "$fixtures/fonts.sub" "$out/font_substitution/fonts.sub"
+printf '[foliovue]\nsubfile=/usr/share/foliovue/fonts.sub\nfontpath=/usr/share/foliovue/pk/\nparams=5 1.0 1.0\n' \
+    > "$out/profile/foliovue.ini"
+printf '; comment\r\n[other]\r\nkey = value\r\n[FOLIOVUE]\r\nPARAMS=1\r\n' > "$out/profile/crlf.ini"
