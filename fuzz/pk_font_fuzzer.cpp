@@ -25,6 +25,7 @@ HGLOBAL new_font_record(const std::string& path) {
     font->design_size = 655360;
     font->space = font->scaled_size / 6;
     font->resolution = 502;
+    font->checksum = 0x12345678;  // most files differ: the checksum warning is shown
     std::snprintf(font->font_name, sizeof font->font_name, "cmfuzz");
     std::snprintf(font->font_file_name, sizeof font->font_file_name, "%s", path.c_str());
     clear_chars(font);
