@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::snprintf(font_path, sizeof font_path, "%s/fixtures/pk/", FOLIOVUE_TEST_DATA);
         std::snprintf(subst_file_name, sizeof subst_file_name, "%s/fixtures/fonts.sub",
                       FOLIOVUE_TEST_DATA);
-        const std::string path = fuzz::write_scratch("input.dvi", data + 1, size - 1);
+        const fuzz::Scratch scratch;
+        const std::string path = scratch.write("input.dvi", data + 1, size - 1);
         std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
         if (open_document(dvi_path) == 0) {
             for (int page = 0; page < page_count; ++page)

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_viewer_state();
     platform::reset_user_state();
     platform::set_host(&host);
-    const std::string path = fuzz::write_scratch("fonts.sub", data, size);
+    const fuzz::Scratch scratch;
+    const std::string path = scratch.write("fonts.sub", data, size);
     std::snprintf(subst_file_name, sizeof subst_file_name, "%s", path.c_str());
     struct Lookup {
         const char* name;

@@ -1,9 +1,9 @@
-// Scratch files for the fuzz harnesses: each process writes its inputs into a
-// directory of its own, so that parallel workers never share a file.
+// Scratch files for the fuzz harnesses: each input is written into a
+// directory of its own, removed when the input is done (libFuzzer often ends a
+// process without running static destructors, so nothing may outlive an input).
 #pragma once
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,33 +13,33 @@
 
 namespace fuzz {
 
-// Removed when the process ends normally.
-inline const std::string& scratch_dir() {
-    struct Directory {
-        Directory() {
-            char pattern[] = "/tmp/foliovue-fuzz-XXXXXX";
-            const char* made = mkdtemp(pattern);
-            path = made != nullptr ? std::string(made) + "/" : "/tmp/";
-        }
-        ~Directory() {
-            std::error_code ignored;
-            if (path != "/tmp/") std::filesystem::remove_all(path, ignored);
-        }
-        std::string path;
-    };
-    static const Directory directory;
-    return directory.path;
-}
-
-// Writes the bytes to `name` in the scratch directory and returns its path.
-inline std::string write_scratch(const char* name, const std::uint8_t* data, std::size_t size) {
-    const std::string path = scratch_dir() + name;
-    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-        if (size != 0) std::fwrite(data, 1, size, out);
-        std::fclose(out);
+class Scratch {
+public:
+    Scratch() {
+        char pattern[] = "/tmp/foliovue-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        path_ = made != nullptr ? std::string(made) + "/" : "";
     }
-    return path;
-}
+    ~Scratch() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    // Writes the bytes to `name` and returns its path.
+    std::string write(const char* name, const std::uint8_t* data, std::size_t size) const {
+        const std::string path = (path_.empty() ? std::string("/tmp/") : path_) + name;
+        if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+            if (size != 0) std::fwrite(data, 1, size, out);
+            std::fclose(out);
+        }
+        return path;
+    }
+
+private:
+    std::string path_;
+};
 
 // Aborts (so the fuzzer keeps the input) when the code under test left
 // memory blocks behind; a leak between inputs would hide the next fault.

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t blocks_before = platform::live_blocks();
     {
         test_support::Canvas canvas(850, 1000);
-        const std::string path = fuzz::write_scratch("input.pk", data, size);
+        const fuzz::Scratch scratch;
+        const std::string path = scratch.write("input.pk", data, size);
         font_list = current_font = raster_font = new_font_record(path);
         pk_file = std::fopen(path.c_str(), "rb");
         if (pk_file != nullptr && read_pk_directory() == 0) {

@@ -31,7 +31,8 @@ void read_key(const char* section, const char* key, std::int16_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = fuzz::write_scratch("foliovue.ini", data, size);
+    const fuzz::Scratch scratch;
+    const std::string path = scratch.write("foliovue.ini", data, size);
     platform::set_profile_path(path);
     for (const char* key : {"subfile", "fontpath", "params", "missing"}) {
         for (std::int16_t buffer_size : {1, 2, 96, 512}) read_key("foliovue", key, buffer_size);
