@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int16 mag;
     };
     static const Lookup lookups[] = {
-        {"cmr10", 1000}, {"cmss10", 868}, {"CMSS10", 1500}, {"cmfoo", 502}, {"", 0},
-        {"cmr10", -1},   {"x", 32767},
+        {"cmr10", 1000}, {"cmss10", 868}, {"CMSS10", 1500}, {"cmfoo", 502},
+        {"", 0},         {"cmr10", -1},   {"x", 32767},
     };
     for (const Lookup& lookup : lookups) {
         char target[257];
