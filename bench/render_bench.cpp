@@ -16,6 +16,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "support/canvas.h"
+#include "support/fresh_start.h"
 
 namespace {
 
@@ -35,13 +36,8 @@ void free_rasters(HGLOBAL font) {
 }
 
 void start_viewer(platform::HeadlessHost& host) {
-    reset_viewer_state();
-    platform::reset_user_state();
-    platform::set_host(&host);
-    init_bit_masks();
-    std::snprintf(font_path, sizeof font_path, "%s/fixtures/pk/", data_dir.c_str());
-    std::snprintf(subst_file_name, sizeof subst_file_name, "%s/fixtures/fonts.sub",
-                  data_dir.c_str());
+    test_support::start_fresh(host);
+    test_support::use_fixture_fonts(FOLIOVUE_TEST_DATA);
 }
 
 // Arguments: the PK directory (100 or 300).

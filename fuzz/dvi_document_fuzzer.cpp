@@ -16,14 +16,12 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "support/canvas.h"
+#include "support/fresh_start.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     static platform::HeadlessHost host;
-    reset_viewer_state();
-    platform::reset_user_state();
-    platform::set_host(&host);
-    init_bit_masks();
+    test_support::start_fresh(host);
     const std::size_t blocks_before = platform::live_blocks();
     {
         test_support::Canvas canvas(850, 1000);
@@ -35,9 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         resolution_index = static_cast<int16>(data[0] % resolution_count);
         font_resolution = resolution_table[resolution_index];
-        std::snprintf(font_path, sizeof font_path, "%s/fixtures/pk/", FOLIOVUE_TEST_DATA);
-        std::snprintf(subst_file_name, sizeof subst_file_name, "%s/fixtures/fonts.sub",
-                      FOLIOVUE_TEST_DATA);
+        test_support::use_fixture_fonts(FOLIOVUE_TEST_DATA);
         const fuzz::Scratch scratch;
         const std::string path = scratch.write("input.dvi", data + 1, size - 1);
         std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());

@@ -15,6 +15,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "support/canvas.h"
+#include "support/fresh_start.h"
 
 namespace {
 
@@ -45,10 +46,7 @@ void free_font_record(HGLOBAL handle) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static platform::HeadlessHost host;
-    reset_viewer_state();
-    platform::reset_user_state();
-    platform::set_host(&host);
-    init_bit_masks();
+    test_support::start_fresh(host);
     const std::size_t blocks_before = platform::live_blocks();
     {
         test_support::Canvas canvas(850, 1000);

@@ -16,6 +16,7 @@
 #include "fonts/glyphs.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "support/fresh_start.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ std::vector<std::uint8_t> read_all(const std::string& path) {
 class DamagedFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_viewer_state();
-        platform::reset_user_state();
-        platform::set_host(&host);
-        init_bit_masks();
+        test_support::start_fresh(host);
         page_width_px = 800;
         page_height_px = 1100;
         y_fit = compute_y_fit();

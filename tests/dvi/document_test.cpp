@@ -16,6 +16,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/user.h"
+#include "support/fresh_start.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ protected:
         main_window = CreateWindow("DocumentTest", "TeX Previewer", WS_OVERLAPPEDWINDOW, 0, 0, 640,
                                    480, 0, 0, 0, nullptr);
         font_resolution = 502;
-        std::snprintf(font_path, sizeof font_path, "%s/fixtures/pk/", FOLIOVUE_TEST_DATA);
-        std::snprintf(subst_file_name, sizeof subst_file_name, "%s/fixtures/fonts.sub",
-                      FOLIOVUE_TEST_DATA);
+        test_support::use_fixture_fonts(FOLIOVUE_TEST_DATA);
     }
     void TearDown() override {
         close_document();

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/image/png.h"
+#include "support/fresh_start.h"
 
 namespace {
 
@@ -26,13 +27,8 @@ struct GoldenPage {
 class GoldenTest : public ::testing::TestWithParam<GoldenPage> {
 protected:
     void SetUp() override {
-        reset_viewer_state();
-        platform::reset_user_state();
-        platform::set_host(&host);
-        init_bit_masks();
-        std::snprintf(font_path, sizeof font_path, "%s/fixtures/pk/", FOLIOVUE_TEST_DATA);
-        std::snprintf(subst_file_name, sizeof subst_file_name, "%s/fixtures/fonts.sub",
-                      FOLIOVUE_TEST_DATA);
+        test_support::start_fresh(host);
+        test_support::use_fixture_fonts(FOLIOVUE_TEST_DATA);
     }
     void TearDown() override {
         close_document();

@@ -14,6 +14,7 @@
 #include "fonts/pk_directory.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "support/fresh_start.h"
 
 namespace {
 
@@ -49,10 +50,7 @@ std::vector<int> cat(std::initializer_list<std::vector<int>> parts) {
 class GlyphTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_viewer_state();
-        platform::reset_user_state();
-        platform::set_host(&host);
-        init_bit_masks();
+        test_support::start_fresh(host);
         current_font = test_dvi::new_font(0, 1000, 1);
         raster_font = current_font;
         file.repeat(0, 3);  // packets do not start at 0
