@@ -8,8 +8,10 @@
 #include <string>
 
 #include "core/byte_input.h"
+#include "dvi/font_lookahead.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
+#include "fonts/font_making.h"
 #include "fonts/font_records.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -161,6 +163,11 @@ int16 read_postamble() {
     get_unsigned(dvi_file, 2);  // t
 
     loading_fonts = 1;
+    while_fonts_are_made = show_font_making_progress;
+    if (make_wanted_fonts(pump_messages) != 0) {
+        loading_fonts = 0;
+        return 1;
+    }
     for (;;) {
         int opcode = read_byte();
         if (opcode < fnt_def1 || opcode > fnt_def4) {
@@ -213,6 +220,8 @@ void skip_font_def() {
 }
 
 void close_document() {
+    // Fonts still being made for this document are not needed any more.
+    abort_font_making();
     SetWindowText(main_window, untitled_title);
     if (dvi_file != nullptr) {
         std::fclose(dvi_file);

@@ -7,10 +7,12 @@
 
 #include "core/byte_input.h"
 #include "dvi/document.h"
+#include "fonts/font_definition.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/user.h"
 #include "shell/messages.h"
 
 namespace {
@@ -238,6 +240,16 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
     return step::failed;
 }
 
+// A font that mktexpk was still making when the document loaded: the page
+// waits for it (the title tells), then its directory is read.
+int16 finish_font_of_page(HGLOBAL font) {
+    char title[message_text_size];
+    GetWindowText(main_window, title, sizeof title);
+    const int16 result = finish_deferred_font(font);
+    SetWindowText(main_window, title);
+    return result;
+}
+
 }  // namespace
 
 int16 render_page(int32 bop_offset) {
@@ -359,10 +371,11 @@ int16 select_font(int32 k) {
         if (entry == nullptr) break;
         int32 number = entry->font_number;
         HGLOBAL next = entry->next;
+        const bool deferred = entry->deferred != 0;
         GlobalUnlock(font);
         if (number == k) {
             current_font = font;
-            return 0;
+            return deferred ? finish_font_of_page(font) : 0;
         }
         font = next;
     }

@@ -8,8 +8,11 @@
 
 #include "core/byte_input.h"
 #include "fonts/font_files.h"
+#include "fonts/font_making.h"
 #include "fonts/font_records.h"
 #include "fonts/pk_directory.h"
+#include "fonts/tex_fonts.h"
+#include "fonts/tfm_widths.h"
 #include "platform/kernel.h"
 #include "shell/messages.h"
 
@@ -65,17 +68,36 @@ int16 define_font(int32 font_number) {
     return result != 0 ? 1 : 0;
 }
 
-int16 load_font_directory(font_entry* font, HGLOBAL) {
-    const double x = find_magnification(size_ratio(font->scaled_size, font->design_size));
+int32 wanted_resolution(int32 scaled_size, int32 design_size) {
+    const double x = find_magnification(size_ratio(scaled_size, design_size));
     const double y = find_magnification(dvi_mag);
     const double resolution_scale =
         static_cast<double>(static_cast<uint32>(font_resolution)) / 502.0;
-    font->resolution = trunc_to_int32(x * resolution_scale * y * 502.0 + rounding_addend);
+    return trunc_to_int32(x * resolution_scale * y * 502.0 + rounding_addend);
+}
+
+bool font_is_being_made(const font_entry* font) {
+    if (!tex_fonts_on() || font->area_length != 0) return false;
+    find_magnification(font->resolution);
+    return font_job_pending(font_job(font->font_name, tex_dpi_number(mag_index)));
+}
+
+int16 load_font_directory(font_entry* font, HGLOBAL) {
+    font->resolution = wanted_resolution(font->scaled_size, font->design_size);
     font->hppp = 0;
     clear_chars(font);
+    // While the document loads, a font that mktexpk is still making waits
+    // until a page uses it: the page about to be shown comes first.
+    font->deferred = loading_fonts != 0 && font_is_being_made(font) ? 1 : 0;
+    if (font->deferred != 0) return 0;
 
     open_font_file(font->font_name, false);
-    if (pk_file == nullptr) return 0;
+    if (pk_file == nullptr) {
+        // Without a PK file the characters keep their TFM widths, so the rest
+        // of the line keeps its place; their glyphs stay blank.
+        if (tex_fonts_on() && font->area_length == 0) read_tfm_widths(font);
+        return 0;
+    }
 
     std::fseek(pk_file, 0, SEEK_SET);
     const int32 pre = get_unsigned(pk_file, 1);
@@ -83,4 +105,18 @@ int16 load_font_directory(font_entry* font, HGLOBAL) {
     if (pre == pk_pre && id == pk_id && read_pk_directory() == 0) return 0;
     show_error(format_message(" Font file [%s] is not a valid PK file", font->font_file_name));
     return 1;
+}
+
+int16 finish_deferred_font(HGLOBAL handle) {
+    font_entry* font = lock_font(handle);
+    if (font == nullptr) return 0;
+    int16 result = 0;
+    if (font->deferred != 0) {
+        const HGLOBAL saved = current_font;
+        current_font = handle;
+        result = load_font_directory(font, handle);
+        current_font = saved;
+    }
+    GlobalUnlock(handle);
+    return result;
 }

@@ -23,3 +23,16 @@ bool pk_file_name(char* out, int out_size, const char* prefix, const char* name,
 
 // Looks name and mag up in the substitution file. target has target_size bytes.
 bool fontsub(char* target, int target_size, int16* target_mag, const char* name, int16 mag);
+
+struct font_entry;
+
+// Whether our tree holds the font's file at mag_index, its own or its
+// substitute (looked at without opening or reporting anything).
+bool tree_has_wanted_file(const font_entry* font);
+
+// Called while a definition waits for mktexpk (the title shows the progress).
+extern void (*while_fonts_are_made)();
+
+// fontsub without the report of bad lines, for looking ahead before the search.
+bool fontsub_quietly(char* target, int target_size, int16* target_mag, const char* name,
+                     int16 mag);

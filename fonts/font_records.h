@@ -30,6 +30,7 @@ struct font_entry {
     int32 hppp;        // from the PK preamble; 0 until a directory was read
     uint8 area_length;
     uint8 name_length;
+    uint8 deferred;  // 1 while mktexpk makes its PK file: the directory is read on first use
     char font_name[font_name_size];
     char font_file_name[font_name_size];
     char_entry chars[chars_per_font];

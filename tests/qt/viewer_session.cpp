@@ -18,6 +18,7 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/window_menu.h"
 #include "shell/winmain.h"
+#include "support/tex_installation.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void ensure_qt_application() {
     if (QApplication::instance()) return;
     standard_handler = qInstallMessageHandler(quieter_qt_messages);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    test_support::keep_tex_installation_out();
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         // A private runtime folder keeps Qt from warning about a missing one.
         static std::string runtime =

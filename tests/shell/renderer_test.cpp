@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/tex_installation.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,6 +30,7 @@ class Renderer : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(renderer())) GTEST_SKIP() << "foliovue-render not built";
+        test_support::keep_tex_installation_out();
         dir = fs::temp_directory_path() / ("foliovue-render-" + std::to_string(getpid()));
         fs::create_directories(dir);
         ini = dir / "sample.ini";

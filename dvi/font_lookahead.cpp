@@ -1,0 +1,168 @@
+#include "dvi/font_lookahead.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/byte_input.h"
+#include "fonts/font_definition.h"
+#include "fonts/font_files.h"
+#include "fonts/font_making.h"
+#include "fonts/font_records.h"
+#include "fonts/tex_fonts.h"
+#include "platform/user.h"
+
+namespace {
+
+constexpr int wait_step_ms = 10;
+constexpr int rank_page_shown = 0;
+constexpr int rank_other_pages = 1;
+
+// DVI opcodes, and the bytes of parameters that follow each.
+constexpr int set1 = 128, set_rule = 132, put1 = 133, put_rule = 137, nop = 138, bop = 139,
+              push = 141, pop = 142, right1 = 143, w0 = 147, x0 = 152, down1 = 157,
+              y0 = 161, z0 = 166, fnt_num_0 = 171, fnt_num_63 = 234, fnt1 = 235, xxx1 = 239,
+              fnt_def1 = 243, pre = 247, preamble_bytes = 14;  // i num den mag, before k
+constexpr long rule_bytes = 8;
+constexpr long bop_bytes = 44;
+constexpr long font_def_fixed_bytes = 12;  // c s d
+
+inline int byte_of() {
+    return static_cast<uint8>(get_unsigned(dvi_file, 1));
+}
+
+// The size of the 1..4-byte parameter of an opcode in the group at first.
+inline uint8 group_size(int opcode, int first) {
+    return static_cast<uint8>(opcode - first + 1);
+}
+
+// The parameter bytes of the commands that move or draw (none of which
+// changes the font), 0 for those without, -1 for those handled apart.
+long plain_parameter_bytes(int op) {
+    if (op < set1 || op == nop || op == push || op == pop) return 0;
+    if (op < set_rule) return group_size(op, set1);
+    if (op == set_rule || op == put_rule) return rule_bytes;
+    if (op < put_rule) return group_size(op, put1);
+    if (op == w0 || op == x0 || op == y0 || op == z0) return 0;
+    if (op >= right1 && op < w0) return group_size(op, right1);
+    if (op > w0 && op < x0) return group_size(op, w0 + 1);
+    if (op > x0 && op < down1) return group_size(op, x0 + 1);
+    if (op >= down1 && op < y0) return group_size(op, down1);
+    if (op > y0 && op < z0) return group_size(op, y0 + 1);
+    if (op > z0 && op < fnt_num_0) return group_size(op, z0 + 1);
+    return -1;
+}
+
+// The page to be shown first: the current one after a Size reload, else the
+// first page, which follows the preamble (after any nop and fnt_def).
+int32 page_to_show() {
+    if (current_page > 0 && current_page < page_count) return page_table[current_page];
+    std::fseek(dvi_file, preamble_bytes + 1, SEEK_SET);
+    std::fseek(dvi_file, byte_of(), SEEK_CUR);
+    for (;;) {
+        const long at = std::ftell(dvi_file);
+        const int op = byte_of();
+        if (op == bop) return static_cast<int32>(at);
+        if (op == nop) continue;
+        if (op < fnt_def1 || op >= pre) return -1;
+        get_unsigned(dvi_file, group_size(op, fnt_def1));
+        std::fseek(dvi_file, font_def_fixed_bytes, SEEK_CUR);
+        const int a = byte_of();
+        const int l = byte_of();
+        std::fseek(dvi_file, a + l, SEEK_CUR);
+    }
+}
+
+// Reads one fnt_def after its opcode into a scratch record.
+void read_font_def(int opcode, font_entry* font) {
+    font->font_number = get_unsigned(dvi_file, group_size(opcode, fnt_def1));
+    get_unsigned(dvi_file, 4);  // checksum
+    font->scaled_size = get_unsigned(dvi_file, 4);
+    font->design_size = get_unsigned(dvi_file, 4);
+    font->area_length = static_cast<uint8>(byte_of());
+    font->name_length = static_cast<uint8>(byte_of());
+    char name[2 * 255 + 1];
+    read_bytes(dvi_file, name, font->area_length);
+    read_bytes(dvi_file, name + font->area_length, font->name_length);
+    name[font->area_length + font->name_length] = '\0';
+    const std::size_t kept = std::min<std::size_t>(std::strlen(name), font_name_size - 1);
+    std::memcpy(font->font_name, name, kept);
+    font->font_name[kept] = '\0';
+}
+
+// Queues the fonts of the postamble that neither our tree nor the TeX
+// installation holds at the wanted resolution.
+void queue_missing_fonts(const std::vector<int32>& shown) {
+    font_entry font{};
+    for (;;) {
+        const int opcode = byte_of();
+        if (opcode < fnt_def1 || opcode >= fnt_def1 + 4) return;
+        read_font_def(opcode, &font);
+        if (font.area_length != 0) continue;
+        font.resolution = wanted_resolution(font.scaled_size, font.design_size);
+        find_magnification(font.resolution);
+        tex_pk_file found;
+        if (tree_has_wanted_file(&font) || find_tex_pk(font.font_name, tex_dpi(mag_index), &found))
+            continue;
+        const bool on_page =
+            std::find(shown.begin(), shown.end(), font.font_number) != shown.end();
+        queue_font_making(font.font_name, tex_dpi_number(mag_index),
+                          on_page ? rank_page_shown : rank_other_pages);
+    }
+}
+
+}  // namespace
+
+std::vector<int32> page_font_numbers(int32 bop_offset) {
+    std::vector<int32> numbers;
+    if (bop_offset < 0 || std::fseek(dvi_file, bop_offset, SEEK_SET) != 0 || byte_of() != bop)
+        return numbers;
+    std::fseek(dvi_file, bop_bytes, SEEK_CUR);
+    for (;;) {
+        const int op = byte_of();
+        const long skip = plain_parameter_bytes(op);
+        if (skip >= 0) {
+            std::fseek(dvi_file, skip, SEEK_CUR);
+        } else if (op >= fnt_num_0 && op <= fnt_num_63) {
+            numbers.push_back(op - fnt_num_0);
+        } else if (op >= fnt1 && op < xxx1) {
+            numbers.push_back(get_unsigned(dvi_file, group_size(op, fnt1)));
+        } else if (op >= xxx1 && op < fnt_def1) {
+            const uint32 k = static_cast<uint32>(get_unsigned(dvi_file, group_size(op, xxx1)));
+            std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
+        } else if (op >= fnt_def1 && op < pre) {
+            get_unsigned(dvi_file, group_size(op, fnt_def1));
+            std::fseek(dvi_file, font_def_fixed_bytes, SEEK_CUR);
+            const int a = byte_of();
+            const int l = byte_of();
+            std::fseek(dvi_file, a + l, SEEK_CUR);
+        } else {
+            return numbers;  // eop, or what is no page command (the end of the file reads 255)
+        }
+    }
+}
+
+void show_font_making_progress() {
+    const std::string text = font_making_progress();
+    if (!text.empty()) SetWindowText(main_window, text.c_str());
+}
+
+int16 make_wanted_fonts(void (*pump_messages)()) {
+    if (!tex_fonts_on()) return 0;
+    const long font_defs = std::ftell(dvi_file);
+    const std::vector<int32> shown = page_font_numbers(page_to_show());
+    std::fseek(dvi_file, font_defs, SEEK_SET);
+    queue_missing_fonts(shown);
+    std::fseek(dvi_file, font_defs, SEEK_SET);
+    while (!font_making_done(false)) {
+        show_font_making_progress();
+        pump_messages();
+        if (abort_loading) {
+            abort_font_making();
+            return 1;
+        }
+        wait_for_font_jobs(wait_step_ms);
+    }
+    return 0;
+}

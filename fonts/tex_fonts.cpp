@@ -1,0 +1,80 @@
+#include "fonts/tex_fonts.h"
+
+#include <kpathsea/kpathsea.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "fonts/font_records.h"
+
+bool tex_fonts_wanted = true;
+
+namespace {
+
+constexpr double reference_dpi = 200.0;  // mag_table entry 1.0
+
+bool started = false;
+bool installation_found = false;
+
+// kpathsea hands out malloc'ed strings.
+std::string taken(char* found) {
+    std::string s = found != nullptr ? found : "";
+    std::free(found);
+    return s;
+}
+
+}  // namespace
+
+void start_tex_fonts(const char* program_path) {
+    if (started) return;
+    started = true;
+    kpse_set_program_name(program_path, "foliovue");
+    kpse_init_prog("FOLIOVUE", tex_base_dpi, tex_mode, nullptr);
+    kpse_set_program_enabled(kpse_pk_format, 1, kpse_src_compile);
+    // The fonts of a document are made here several at a time, the page to
+    // be shown first (font_making), not one after the other inside a search;
+    // a missing TFM file is not worth a METAFONT run either.
+    kpse_set_program_enabled(kpse_pk_format, 0, kpse_src_cmdline);
+    kpse_set_program_enabled(kpse_tfm_format, 0, kpse_src_cmdline);
+    // A failed search must leave no missfont.log in the user's folder.
+    setenv("MISSFONT_LOG", "0", 0);
+    installation_found = !taken(kpse_find_file("texmf.cnf", kpse_cnf_format, false)).empty();
+}
+
+bool tex_fonts_on() {
+    if (!installation_found || !tex_fonts_wanted) return false;
+    const char* make = std::getenv("MKTEXPK");
+    return make == nullptr || std::strcmp(make, "0") != 0;
+}
+
+double tex_dpi(int mag_table_index) {
+    return mag_table[mag_table_index] * reference_dpi;
+}
+
+int tex_dpi_number(int mag_table_index) {
+    return static_cast<int>(std::lround(tex_dpi(mag_table_index)));
+}
+
+bool find_tex_pk(const char* name, double dpi, tex_pk_file* found) {
+    kpse_glyph_file_type glyph{};
+    const unsigned asked = static_cast<unsigned>(std::lround(dpi));
+    std::string path = taken(kpse_find_pk(name, asked, &glyph));
+    if (path.empty()) return false;
+    // Fallback resolutions are the neighbour search's business, through our tree.
+    if (!kpse_bitmap_tolerance(static_cast<double>(glyph.dpi), dpi)) return false;
+    found->path = path;
+    found->name = glyph.name != nullptr ? glyph.name : name;
+    found->dpi = static_cast<int>(glyph.dpi);
+    return true;
+}
+
+bool find_tex_tfm(const char* name, std::string* path) {
+    *path = taken(kpse_find_tfm(name));
+    return !path->empty();
+}
+
+bool find_tex_vf(const char* name, std::string* path) {
+    *path = taken(kpse_find_vf(name));
+    return !path->empty();
+}
