@@ -156,13 +156,13 @@ int16 make_wanted_fonts(void (*pump_messages)()) {
     queue_missing_fonts(shown);
     std::fseek(dvi_file, font_defs, SEEK_SET);
     while (!font_making_done(false)) {
+        wait_for_font_jobs(wait_step_ms);
         show_font_making_progress();
         pump_messages();
         if (abort_loading) {
             abort_font_making();
             return 1;
         }
-        wait_for_font_jobs(wait_step_ms);
     }
     return 0;
 }

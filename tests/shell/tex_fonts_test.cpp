@@ -1,0 +1,336 @@
+// Fonts from the TeX installation, as a user meets them: a document opens with
+// no set-up and its fonts are made at the Size (mode cx, base 300 dpi), pixel
+// for pixel as dvipng draws the same PK files; our tree's neighbours and TFM
+// widths behind them; the switches that turn them off; File Close while they
+// are made. Each test has a scratch TEXMFVAR and VARTEXFONTS.
+#include <sys/wait.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fonts/font_records.h"
+#include "platform/user.h"
+#include "platform/host.h"
+#include "platform/kernel.h"
+#include "shell/messages.h"
+#include "shell/resources/commands.h"
+#include "shell_run.h"
+#include "support/tex_installation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* no_file_paths_text =
+    "There are no filepaths specified in your WIN.INI file. \n\n Please install them with the "
+    "'filepaths' item on the Options menu.";
+constexpr uint32_t ink = 0x000000;
+
+std::string data(const std::string& name) {
+    return std::string(FOLIOVUE_TEST_DATA "/texfonts/") + name;
+}
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+template <typename Ink>
+Box ink_box(int width, int height, Ink is_ink) {
+    Box b{width, height, -1, -1};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!is_ink(x, y)) continue;
+            b.left = std::min(b.left, x);
+            b.top = std::min(b.top, y);
+            b.right = std::max(b.right, x);
+            b.bottom = std::max(b.bottom, y);
+        }
+    }
+    return b;
+}
+
+class TexFonts : public ShellRun {
+protected:
+    void SetUp() override {
+        ShellRun::SetUp();
+        if (!test_support::have_tex_installation()) GTEST_SKIP() << "no TeX installation";
+        cache.emplace(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // mktexpk's own temporary files, and ours, land in the scratch tree.
+        const char* tmp = std::getenv("TMPDIR");
+        saved_tmpdir = tmp != nullptr ? std::optional<std::string>(tmp) : std::nullopt;
+        fs::create_directories(scratch());
+        setenv("TMPDIR", scratch().c_str(), 1);
+    }
+    void TearDown() override {
+        ShellRun::TearDown();
+        if (saved_tmpdir) {
+            setenv("TMPDIR", saved_tmpdir->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        cache.reset();
+    }
+
+    fs::path scratch() const { return cache->root / "tmp"; }
+
+    // Every file under the scratch TEXMFVAR and VARTEXFONTS whose name ends in pk.
+    std::vector<std::string> pk_files() const {
+        std::vector<std::string> found;
+        for (const fs::path& root : {cache->var(), cache->fonts()}) {
+            for (const auto& entry : fs::recursive_directory_iterator(root)) {
+                const std::string name = entry.path().filename().string();
+                if (entry.is_regular_file() && name.size() > 2 &&
+                    name.compare(name.size() - 2, 2, "pk") == 0)
+                    found.push_back(entry.path().string());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    static font_entry* font_named(const char* name) {
+        for (HGLOBAL h = font_list; h != 0;) {
+            font_entry* f = lock_font(h);
+            GlobalUnlock(h);
+            if (std::strcmp(f->font_name, name) == 0) return f;
+            h = f->next;
+        }
+        return nullptr;
+    }
+
+    const platform::Surface& client() { return platform::find_window(main_window)->client; }
+
+    Box client_ink() {
+        const platform::Surface& s = client();
+        return ink_box(s.width, s.height, [&](int x, int y) { return s.at(x, y) == ink; });
+    }
+
+    // Opens a file as from the command line, after the given profile.
+    void open_later(const std::string& path) {
+        then([path] {
+            std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
+            have_dvi_name = 1;
+            name_from_command_line = 1;
+            platform::menu_command(main_window, command_open);
+        });
+    }
+
+    std::vector<std::string> warnings() const {
+        std::vector<std::string> texts;
+        for (const auto& box : host.boxes()) texts.push_back(box.text);
+        return texts;
+    }
+
+    std::optional<test_support::ScratchTexCache> cache;
+    std::optional<std::string> saved_tmpdir;
+};
+
+TEST_F(TexFonts, WithNoProfileALatexDocumentOpensAndMatchesDvipng) {
+    Box ours;
+    std::vector<uint32_t> our_pixels;
+    int our_width = 0;
+    settle([&] {
+        ASSERT_EQ(document_open, 1);
+        ours = client_ink();
+        our_width = client().width;
+        our_pixels = client().pixels;
+        const font_entry* bold = font_named("cmbx10");
+        ASSERT_NE(bold, nullptr);
+        EXPECT_NE(std::strstr(bold->font_file_name, "/cx/"), nullptr) << bold->font_file_name;
+        EXPECT_TRUE(std::string(bold->font_file_name).starts_with(cache->var().string()));
+    });
+    run(data("cm.dvi"));
+    EXPECT_TRUE(host.boxes().empty());
+    // The fonts of page 1 were made first; cmti10 (page 2 only) waits for its page.
+    const std::vector<std::string> made = pk_files();
+    ASSERT_GE(made.size(), 2u);
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(),
+                            [](const std::string& p) { return p.ends_with("cm/cmr10.100pk"); }));
+
+    // dvipng of the same PK files, without anti-aliasing, cropped to its ink.
+    const fs::path png = scratch() / "dvipng.png";
+    const std::string line = "cd '" + scratch().string() +
+                             "' && dvipng --freetype0 -Q 1 -D 100 -p =1 -l =1 -T tight -bg White "
+                             "-fg Black -o '" + png.string() + "' '" + data("cm.dvi") +
+                             "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    EXPECT_EQ(pk_files(), made) << "dvipng made fonts of its own";
+    const QImage theirs = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(theirs.isNull());
+    const Box box = ink_box(theirs.width(), theirs.height(), [&](int x, int y) {
+        return (theirs.pixel(x, y) & 0xFFFFFF) == ink;
+    });
+    // The glyphs are the same rasters at the same heights; along the line
+    // the two previewers round the characters' places each their own way.
+    ASSERT_EQ(ours.height(), box.height());
+    EXPECT_LE(std::abs(ours.width() - box.width()), 1);
+    for (int y = 0; y < box.height(); ++y) {
+        int our_row = 0;
+        int their_row = 0;
+        for (int x = 0; x < our_width; ++x)
+            our_row += our_pixels[static_cast<std::size_t>(ours.top + y) * our_width + x] == ink;
+        for (int x = 0; x < theirs.width(); ++x)
+            their_row += (theirs.pixel(x, box.top + y) & 0xFFFFFF) == ink;
+        EXPECT_EQ(our_row, their_row) << "row " << y;
+    }
+}
+
+TEST_F(TexFonts, AFontOfALaterPageIsMadeWhenItsPageIsShownWithTheSamePixels) {
+    std::vector<uint32_t> made_late;
+    settle([] { ASSERT_EQ(document_open, 1); });
+    command(command_next);
+    settle([&] {
+        ASSERT_EQ(current_page, 1);
+        const font_entry* italic = font_named("cmti10");
+        ASSERT_NE(italic, nullptr);
+        EXPECT_EQ(italic->deferred, 0);
+        EXPECT_NE(italic->hppp, 0);
+        EXPECT_TRUE(client_has_ink());
+        made_late = client().pixels;
+        platform::menu_command(main_window, command_close);
+    });
+    // Opened again, the font comes from the cache at once.
+    open_later(data("cm.dvi"));
+    command(command_next);
+    settle([&] {
+        ASSERT_EQ(current_page, 1);
+        EXPECT_EQ(font_named("cmti10")->deferred, 0);
+        EXPECT_TRUE(client().pixels == made_late);
+    });
+    run(data("cm.dvi"));
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(TexFonts, AFontMadeAtSize300IsModeCxAt300Dpi) {
+    set_profile("params", "17 1.0 1.0");  // Size 300dpi
+    settle([] { ASSERT_EQ(document_open, 1); });
+    run(data("plain.dvi"));
+    const std::vector<std::string> made = pk_files();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0].ends_with("/pk/cx/public/cm/cmr10.300pk")) << made[0];
+    // The same bytes as the fixture that METAFONT made in mode cx at 300 dpi,
+    // after the preamble's comment (which holds the date).
+    const auto after_comment = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        return bytes.size() < 3 ? std::string() : bytes.substr(3 + static_cast<uint8_t>(bytes[2]));
+    };
+    const std::string fixture = after_comment(fixture_pk() + "300/cmr10.pk");
+    ASSERT_FALSE(fixture.empty());
+    EXPECT_TRUE(after_comment(made[0]) == fixture);
+}
+
+// xyzr10 has a TFM file (in the current directory, where kpathsea looks
+// first) but no METAFONT source, so mktexpk fails for it.
+class MissingFont : public TexFonts {
+protected:
+    void SetUp() override {
+        TexFonts::SetUp();
+        if (IsSkipped()) return;
+        fs::copy_file(data("xyzr10.tfm"), temp_dir / "xyzr10.tfm");
+        fs::current_path(temp_dir);
+        tree = temp_dir / "pk";
+        fs::create_directories(tree);
+        set_profile("fontpath", tree.string() + "/");
+        std::ofstream(temp_dir / "fonts.sub") << "% no rules\n";
+        set_profile("subfile", (temp_dir / "fonts.sub").string());
+        then([] { toggle_warnings(); });
+    }
+    fs::path tree;
+};
+
+TEST_F(MissingFont, FallsBackThroughTheNeighboursOfOurTree) {
+    fs::create_directories(tree / "110");
+    fs::copy_file(fixture_pk() + "110/cmr10.pk", tree / "110" / "xyzr10.pk");
+    open_later(data("unknown.dvi"));
+    settle([&] {
+        ASSERT_EQ(document_open, 1);
+        EXPECT_EQ(std::string(font_named("xyzr10")->font_file_name),
+                  (tree / "110" / "xyzr10.pk").string());
+    });
+    run();
+    const std::vector<std::string> texts = warnings();
+    const std::string neighbour = "Font file [xyzr10 [mag 502]] could not be opened.\n---using "
+                                  "nearest neighbor [" + (tree / "110" / "xyzr10.pk").string() +
+                                  " [mag 550]] instead.";
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const std::string& t) { return t.starts_with(neighbour); }))
+        << ::testing::PrintToString(texts);
+    const std::string from_tex = "Font file [cmr10 [mag 502]] taken from the TeX installation: ";
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const std::string& t) { return t.starts_with(from_tex); }));
+}
+
+TEST_F(MissingFont, WithNoPkFileAnywhereItsTfmWidthsKeepTheLineInPlace) {
+    int line_end_known = -1;
+    int line_end_missing = -2;
+    open_later(data("known.dvi"));
+    settle([&] {
+        ASSERT_EQ(document_open, 1);
+        line_end_known = client_ink().right;
+    });
+    open_later(data("unknown.dvi"));
+    settle([&] {
+        ASSERT_EQ(document_open, 1);
+        const font_entry* missing = font_named("xyzr10");
+        const font_entry* roman = font_named("cmr10");
+        EXPECT_EQ(missing->font_file_name[0], '\0');
+        EXPECT_EQ(missing->chars['M'].tfm_width, roman->chars['M'].tfm_width);
+        EXPECT_NE(missing->chars['M'].tfm_width, 0);
+        line_end_missing = client_ink().right;
+    });
+    run();
+    EXPECT_EQ(line_end_missing, line_end_known);
+}
+
+TEST_F(TexFonts, SwitchedOffTheProgramAsksForItsFilePaths) {
+    struct Case {
+        const char* profile_value;  // texfonts=, nullptr for none
+        const char* mktexpk;        // MKTEXPK=, nullptr for unset
+    };
+    for (const Case c : {Case{"0", nullptr}, Case{nullptr, "0"}}) {
+        SCOPED_TRACE(c.profile_value != nullptr ? "texfonts=0" : "MKTEXPK=0");
+        restart();
+        if (c.profile_value != nullptr) set_profile("texfonts", c.profile_value);
+        if (c.mktexpk != nullptr) setenv("MKTEXPK", c.mktexpk, 1);
+        then([] { EXPECT_EQ(document_open, 0); });
+        run(data("plain.dvi"));
+        unsetenv("MKTEXPK");
+        set_profile("texfonts", "1");
+        ASSERT_EQ(host.boxes().size(), 1u);
+        EXPECT_EQ(host.boxes()[0].text, no_file_paths_text);
+        EXPECT_TRUE(pk_files().empty());
+    }
+}
+
+TEST_F(TexFonts, FileCloseWhileFontsAreMadeAbortsAndLeavesNoPkFile) {
+    set_profile("params", "17 1.0 1.0");  // Size 300dpi: METAFONT takes a while
+    then([] {
+        std::snprintf(dvi_path, sizeof dvi_path, "%s", data("cm.dvi").c_str());
+        have_dvi_name = 1;
+        name_from_command_line = 1;
+        platform::menu_command(main_window, command_open);
+        platform::menu_command(main_window, command_close);
+    });
+    then([&] {
+        EXPECT_EQ(document_open, 0);
+        EXPECT_EQ(loading_fonts, 0);
+        // Every mktexpk and METAFONT has ended and been reaped, and no
+        // scratch directory of a run is left.
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+        EXPECT_TRUE(fs::is_empty(scratch()));
+    });
+    run();
+    EXPECT_TRUE(pk_files().empty());
+}
+}  // namespace
