@@ -13,6 +13,7 @@
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"
 #include "fonts/font_records.h"
+#include "fonts/virtual_fonts.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/messages.h"
@@ -241,6 +242,7 @@ void close_document() {
             if (ce.raster != 0) GlobalFree(ce.raster);
             ce.raster = 0;
         }
+        release_virtual_font(entry);
         HGLOBAL next = entry->next;
         GlobalUnlock(font);
         GlobalFree(font);

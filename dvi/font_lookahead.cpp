@@ -11,6 +11,8 @@
 #include "fonts/font_making.h"
 #include "fonts/font_records.h"
 #include "fonts/tex_fonts.h"
+#include "fonts/tfm_widths.h"
+#include "fonts/virtual_fonts.h"
 #include "platform/user.h"
 
 namespace {
@@ -91,6 +93,35 @@ void read_font_def(int opcode, font_entry* font) {
     font->font_name[kept] = '\0';
 }
 
+// Queues font for mktexpk unless our tree or the TeX installation holds it at
+// the wanted resolution; a virtual font has its own fonts looked at instead.
+void queue_if_missing(font_entry& font, int rank, int nesting) {
+    if (font.area_length != 0) return;
+    font.resolution = wanted_resolution(font.scaled_size, font.design_size);
+    find_magnification(font.resolution);
+    tex_pk_file found;
+    if (tree_has_wanted_file(&font)) return;
+    std::string path;
+    std::vector<uint8_t> bytes;
+    virtual_font vf;
+    if (find_tex_vf(font.font_name, &path)) {
+        if (nesting >= max_virtual_nesting || !read_small_file(path.c_str(), vf_size_limit, &bytes) ||
+            !parse_virtual_font(std::move(bytes), &vf))
+            return;
+        for (const vf_font_def& def : vf.defs) {
+            font_entry local{};
+            local.scaled_size = local_scaled_size(def, font.scaled_size);
+            local.design_size = local_design_size(def);
+            local.area_length = def.area_length;
+            std::snprintf(local.font_name, sizeof local.font_name, "%s", def.name.c_str());
+            queue_if_missing(local, rank, nesting + 1);
+        }
+        return;
+    }
+    if (find_tex_pk(font.font_name, tex_dpi(mag_index), &found)) return;
+    queue_font_making(font.font_name, tex_dpi_number(mag_index), rank);
+}
+
 // Queues the fonts of the postamble that neither our tree nor the TeX
 // installation holds at the wanted resolution.
 void queue_missing_fonts(const std::vector<int32>& shown) {
@@ -99,16 +130,9 @@ void queue_missing_fonts(const std::vector<int32>& shown) {
         const int opcode = byte_of();
         if (opcode < fnt_def1 || opcode >= fnt_def1 + 4) return;
         read_font_def(opcode, &font);
-        if (font.area_length != 0) continue;
-        font.resolution = wanted_resolution(font.scaled_size, font.design_size);
-        find_magnification(font.resolution);
-        tex_pk_file found;
-        if (tree_has_wanted_file(&font) || find_tex_pk(font.font_name, tex_dpi(mag_index), &found))
-            continue;
         const bool on_page =
             std::find(shown.begin(), shown.end(), font.font_number) != shown.end();
-        queue_font_making(font.font_name, tex_dpi_number(mag_index),
-                          on_page ? rank_page_shown : rank_other_pages);
+        queue_if_missing(font, on_page ? rank_page_shown : rank_other_pages, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/byte_input.h"
 #include "dvi/document.h"
+#include "dvi/virtual_chars.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
@@ -240,6 +241,8 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
     return step::failed;
 }
 
+}  // namespace
+
 // A font that mktexpk was still making when the document loaded: the page
 // waits for it (the title tells), then its directory is read.
 int16 finish_font_of_page(HGLOBAL font) {
@@ -249,8 +252,6 @@ int16 finish_font_of_page(HGLOBAL font) {
     SetWindowText(main_window, title);
     return result;
 }
-
-}  // namespace
 
 int16 render_page(int32 bop_offset) {
     // The state is set here as well as at bop, so that a page that does not
@@ -277,6 +278,11 @@ void set_char(uint8 c, bool advance) {
     if (c >= chars_per_font) return;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return;
+    if (font->virtual_chars != nullptr) {
+        GlobalUnlock(current_font);
+        set_virtual_char(c, advance);
+        return;
+    }
     const char_entry& ce = font->chars[c];
     int16 right_edge = low16(hh - ce.x_offset + ce.pixel_advance);
     int32 tfm_width = ce.tfm_width;
@@ -289,11 +295,13 @@ void set_char(uint8 c, bool advance) {
         draw_glyph(c);
     }
     GlobalUnlock(current_font);
-    if (advance) {
-        h = add32(h, tfm_width);
-        hh = low16(hh + pixel_advance);
-        hh = low16(drift_correct(low16(hh - origin_x), h) + origin_x);
-    }
+    if (advance) advance_by_char(tfm_width, pixel_advance);
+}
+
+void advance_by_char(int32 tfm_width, int16 pixel_advance) {
+    h = add32(h, tfm_width);
+    hh = low16(hh + pixel_advance);
+    hh = low16(drift_correct(low16(hh - origin_x), h) + origin_x);
 }
 
 void set_rule(int32 a, int32 b, bool advance) {
@@ -372,8 +380,9 @@ int16 select_font(int32 k) {
         int32 number = entry->font_number;
         HGLOBAL next = entry->next;
         const bool deferred = entry->deferred != 0;
+        const bool local = entry->local_font != 0;  // numbered by its virtual font, not the page
         GlobalUnlock(font);
-        if (number == k) {
+        if (number == k && !local) {
             current_font = font;
             return deferred ? finish_font_of_page(font) : 0;
         }

@@ -12,3 +12,8 @@ void move_right(int32 b);
 void move_down(int32 a);
 int16 drift_correct(int16 p, int32 pos);
 int16 select_font(int32 k);
+// h and hh forward by a character's widths, hh held near h.
+void advance_by_char(int32 tfm_width, int16 pixel_advance);
+// Reads the directory of a font deferred while mktexpk made it (see
+// finish_deferred_font), keeping the window's title.
+int16 finish_font_of_page(HGLOBAL font);

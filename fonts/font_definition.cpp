@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/byte_input.h"
 #include "fonts/font_files.h"
@@ -13,6 +14,7 @@
 #include "fonts/pk_directory.h"
 #include "fonts/tex_fonts.h"
 #include "fonts/tfm_widths.h"
+#include "fonts/virtual_fonts.h"
 #include "platform/kernel.h"
 #include "shell/messages.h"
 
@@ -44,6 +46,11 @@ int16 define_font(int32 font_number) {
     read_bytes(dvi_file, name + a, l);
     name[a + l] = '\0';
 
+    return define_font_record(font_number, static_cast<uint32>(c), s, d, a, l, name, false);
+}
+
+int16 define_font_record(int32 font_number, uint32 checksum, int32 s, int32 d, uint8 a, uint8 l,
+                         const char* name, bool local) {
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(font_entry));
     if (handle == 0) {
         show_error(" No allocable memory space left for font_entry");
@@ -53,11 +60,12 @@ int16 define_font(int32 font_number) {
     font->next = font_list;
     font_list = current_font = handle;
     font->font_number = font_number;
-    font->checksum = static_cast<uint32>(c);
+    font->checksum = checksum;
     font->scaled_size = s;
     font->design_size = d;
     font->area_length = a;
     font->name_length = l;
+    font->local_font = local ? 1 : 0;
     const std::size_t kept = std::min<std::size_t>(std::strlen(name), font_name_size - 1);
     std::memcpy(font->font_name, name, kept);
     font->font_name[kept] = '\0';
@@ -90,6 +98,9 @@ int16 load_font_directory(font_entry* font, HGLOBAL) {
     // until a page uses it: the page about to be shown comes first.
     font->deferred = loading_fonts != 0 && font_is_being_made(font) ? 1 : 0;
     if (font->deferred != 0) return 0;
+    std::string virtual_path;
+    if (find_virtual_font(font, &virtual_path))
+        return load_virtual_font(font, current_font, virtual_path.c_str());
 
     open_font_file(font->font_name, false);
     if (pk_file == nullptr) {

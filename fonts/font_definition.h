@@ -10,6 +10,11 @@ struct font_entry;
 int16 define_font(int32 font_number);
 int16 load_font_directory(font_entry* font, HGLOBAL handle);
 
+// A font_entry from the values of a definition, linked into font_list as
+// current_font and loaded; local marks a font that a virtual font defines.
+int16 define_font_record(int32 font_number, uint32 checksum, int32 s, int32 d, uint8 a, uint8 l,
+                         const char* name, bool local);
+
 // The resolution (fifths of a dpi) at which a font of this size is wanted.
 int32 wanted_resolution(int32 scaled_size, int32 design_size);
 

@@ -1,5 +1,8 @@
 #include "fonts/tex_fonts.h"
 
+// Before kpathsea, whose macros (isblank) clash with the C++ library.
+#include <filesystem>
+
 #include <kpathsea/kpathsea.h>
 
 #include <cmath>
@@ -10,6 +13,18 @@
 
 bool tex_fonts_wanted = true;
 
+#if defined(__SANITIZE_ADDRESS__)
+// Blocks that libraries keep for the whole run and never free: kpathsea's
+// path caches, and fontconfig's (loaded by Qt).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libkpathsea.so\nleak:libfontconfig.so\n";
+}
+// Quietly: standard error is part of what the renderer's tests compare.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 namespace {
 
 constexpr double reference_dpi = 200.0;  // mag_table entry 1.0
@@ -17,10 +32,16 @@ constexpr double reference_dpi = 200.0;  // mag_table entry 1.0
 bool started = false;
 bool installation_found = false;
 
-// kpathsea hands out malloc'ed strings.
+// kpathsea hands out malloc'ed strings, relative ones for files it finds in
+// the current directory: made absolute, they stay valid when it changes.
 std::string taken(char* found) {
     std::string s = found != nullptr ? found : "";
     std::free(found);
+    std::error_code failed;
+    if (!s.empty() && s[0] != '/') {
+        const std::filesystem::path whole = std::filesystem::absolute(s, failed);
+        if (!failed) s = whole.lexically_normal().string();
+    }
     return s;
 }
 

@@ -69,10 +69,8 @@ void ensure_qt_application() {
     (void)application;
 }
 
-// Fontconfig, which Qt loads, keeps a few blocks for good; they are not ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+// Fontconfig, which Qt loads, keeps a few blocks for good: the program's
+// leak suppressions (fonts/tex_fonts.cpp) name it.
 
 // ---- The scripted host --------------------------------------------------------------
 

@@ -59,6 +59,47 @@ Box ink_box(int width, int height, Ink is_ink) {
     return b;
 }
 
+struct Component {
+    int left, top, width, height, ink;
+};
+
+// The 8-connected pieces of ink, left to right.
+template <typename Ink>
+std::vector<Component> components(int width, int height, Ink is_ink) {
+    std::vector<char> seen(static_cast<std::size_t>(width) * height, 0);
+    std::vector<Component> found;
+    for (int y0 = 0; y0 < height; ++y0) {
+        for (int x0 = 0; x0 < width; ++x0) {
+            if (seen[static_cast<std::size_t>(y0) * width + x0] || !is_ink(x0, y0)) continue;
+            Box b{x0, y0, x0, y0};
+            int count = 0;
+            std::vector<std::pair<int, int>> todo{{x0, y0}};
+            seen[static_cast<std::size_t>(y0) * width + x0] = 1;
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                ++count;
+                b = Box{std::min(b.left, x), std::min(b.top, y), std::max(b.right, x),
+                        std::max(b.bottom, y)};
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                        char& s = seen[static_cast<std::size_t>(ny) * width + nx];
+                        if (s || !is_ink(nx, ny)) continue;
+                        s = 1;
+                        todo.push_back({nx, ny});
+                    }
+                }
+            }
+            found.push_back(Component{b.left, b.top, b.width(), b.height(), count});
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Component& a, const Component& b) { return a.left < b.left; });
+    return found;
+}
+
 class TexFonts : public ShellRun {
 protected:
     void SetUp() override {
@@ -98,14 +139,16 @@ protected:
         return found;
     }
 
-    static font_entry* font_named(const char* name) {
+    // A copy of the record of the font named name (blocks move when unlocked).
+    static std::optional<font_entry> font_named(const char* name) {
         for (HGLOBAL h = font_list; h != 0;) {
-            font_entry* f = lock_font(h);
+            const font_entry* f = lock_font(h);
+            const font_entry copy = *f;
             GlobalUnlock(h);
-            if (std::strcmp(f->font_name, name) == 0) return f;
-            h = f->next;
+            if (std::strcmp(copy.font_name, name) == 0) return copy;
+            h = copy.next;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     const platform::Surface& client() { return platform::find_window(main_window)->client; }
@@ -131,6 +174,41 @@ protected:
         return texts;
     }
 
+    // dvipng's page 1 of the same PK files, without anti-aliasing, cropped to its ink.
+    QImage dvipng_page(const std::string& dvi) {
+        const fs::path png = scratch() / "dvipng.png";
+        const std::string line = "cd '" + fs::current_path().string() +
+                                 "' && dvipng --freetype0 -Q 1 -D 100 -p =1 -l =1 -T tight -bg "
+                                 "White -fg Black -o '" + png.string() + "' '" + dvi +
+                                 "' >/dev/null 2>&1";
+        if (std::system(line.c_str()) != 0) return QImage();
+        return QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+    }
+
+    static bool ink_at(const QImage& image, int x, int y) {
+        return (image.pixel(x, y) & 0xFFFFFF) == ink;
+    }
+
+    // The glyphs are the same rasters at the same heights; along the line
+    // the two previewers round the characters' places each their own way.
+    void expect_rows_as_dvipng(const std::string& dvi, const Box& ours,
+                               const std::vector<uint32_t>& our_pixels, int our_width) {
+        const QImage theirs = dvipng_page(dvi);
+        ASSERT_FALSE(theirs.isNull());
+        const Box box = ink_box(theirs.width(), theirs.height(),
+                                [&](int x, int y) { return ink_at(theirs, x, y); });
+        ASSERT_EQ(ours.height(), box.height());
+        EXPECT_LE(std::abs(ours.width() - box.width()), 1);
+        for (int y = 0; y < box.height(); ++y) {
+            int our_row = 0;
+            int their_row = 0;
+            for (int x = 0; x < our_width; ++x)
+                our_row += our_pixels[static_cast<std::size_t>(ours.top + y) * our_width + x] == ink;
+            for (int x = 0; x < theirs.width(); ++x) their_row += ink_at(theirs, x, box.top + y);
+            EXPECT_EQ(our_row, their_row) << "row " << y;
+        }
+    }
+
     std::optional<test_support::ScratchTexCache> cache;
     std::optional<std::string> saved_tmpdir;
 };
@@ -144,8 +222,8 @@ TEST_F(TexFonts, WithNoProfileALatexDocumentOpensAndMatchesDvipng) {
         ours = client_ink();
         our_width = client().width;
         our_pixels = client().pixels;
-        const font_entry* bold = font_named("cmbx10");
-        ASSERT_NE(bold, nullptr);
+        const std::optional<font_entry> bold = font_named("cmbx10");
+        ASSERT_TRUE(bold);
         EXPECT_NE(std::strstr(bold->font_file_name, "/cx/"), nullptr) << bold->font_file_name;
         EXPECT_TRUE(std::string(bold->font_file_name).starts_with(cache->var().string()));
     });
@@ -157,32 +235,8 @@ TEST_F(TexFonts, WithNoProfileALatexDocumentOpensAndMatchesDvipng) {
     EXPECT_TRUE(std::any_of(made.begin(), made.end(),
                             [](const std::string& p) { return p.ends_with("cm/cmr10.100pk"); }));
 
-    // dvipng of the same PK files, without anti-aliasing, cropped to its ink.
-    const fs::path png = scratch() / "dvipng.png";
-    const std::string line = "cd '" + scratch().string() +
-                             "' && dvipng --freetype0 -Q 1 -D 100 -p =1 -l =1 -T tight -bg White "
-                             "-fg Black -o '" + png.string() + "' '" + data("cm.dvi") +
-                             "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(line.c_str()), 0);
+    expect_rows_as_dvipng(data("cm.dvi"), ours, our_pixels, our_width);
     EXPECT_EQ(pk_files(), made) << "dvipng made fonts of its own";
-    const QImage theirs = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(theirs.isNull());
-    const Box box = ink_box(theirs.width(), theirs.height(), [&](int x, int y) {
-        return (theirs.pixel(x, y) & 0xFFFFFF) == ink;
-    });
-    // The glyphs are the same rasters at the same heights; along the line
-    // the two previewers round the characters' places each their own way.
-    ASSERT_EQ(ours.height(), box.height());
-    EXPECT_LE(std::abs(ours.width() - box.width()), 1);
-    for (int y = 0; y < box.height(); ++y) {
-        int our_row = 0;
-        int their_row = 0;
-        for (int x = 0; x < our_width; ++x)
-            our_row += our_pixels[static_cast<std::size_t>(ours.top + y) * our_width + x] == ink;
-        for (int x = 0; x < theirs.width(); ++x)
-            their_row += (theirs.pixel(x, box.top + y) & 0xFFFFFF) == ink;
-        EXPECT_EQ(our_row, their_row) << "row " << y;
-    }
 }
 
 TEST_F(TexFonts, AFontOfALaterPageIsMadeWhenItsPageIsShownWithTheSamePixels) {
@@ -191,8 +245,8 @@ TEST_F(TexFonts, AFontOfALaterPageIsMadeWhenItsPageIsShownWithTheSamePixels) {
     command(command_next);
     settle([&] {
         ASSERT_EQ(current_page, 1);
-        const font_entry* italic = font_named("cmti10");
-        ASSERT_NE(italic, nullptr);
+        const std::optional<font_entry> italic = font_named("cmti10");
+        ASSERT_TRUE(italic);
         EXPECT_EQ(italic->deferred, 0);
         EXPECT_NE(italic->hppp, 0);
         EXPECT_TRUE(client_has_ink());
@@ -204,6 +258,7 @@ TEST_F(TexFonts, AFontOfALaterPageIsMadeWhenItsPageIsShownWithTheSamePixels) {
     command(command_next);
     settle([&] {
         ASSERT_EQ(current_page, 1);
+        ASSERT_TRUE(font_named("cmti10"));
         EXPECT_EQ(font_named("cmti10")->deferred, 0);
         EXPECT_TRUE(client().pixels == made_late);
     });
@@ -255,6 +310,7 @@ TEST_F(MissingFont, FallsBackThroughTheNeighboursOfOurTree) {
     open_later(data("unknown.dvi"));
     settle([&] {
         ASSERT_EQ(document_open, 1);
+        ASSERT_TRUE(font_named("xyzr10"));
         EXPECT_EQ(std::string(font_named("xyzr10")->font_file_name),
                   (tree / "110" / "xyzr10.pk").string());
     });
@@ -282,8 +338,9 @@ TEST_F(MissingFont, WithNoPkFileAnywhereItsTfmWidthsKeepTheLineInPlace) {
     open_later(data("unknown.dvi"));
     settle([&] {
         ASSERT_EQ(document_open, 1);
-        const font_entry* missing = font_named("xyzr10");
-        const font_entry* roman = font_named("cmr10");
+        const std::optional<font_entry> missing = font_named("xyzr10");
+        const std::optional<font_entry> roman = font_named("cmr10");
+        ASSERT_TRUE(missing && roman);
         EXPECT_EQ(missing->font_file_name[0], '\0');
         EXPECT_EQ(missing->chars['M'].tfm_width, roman->chars['M'].tfm_width);
         EXPECT_NE(missing->chars['M'].tfm_width, 0);
@@ -332,5 +389,81 @@ TEST_F(TexFonts, FileCloseWhileFontsAreMadeAbortsAndLeavesNoPkFile) {
     });
     run();
     EXPECT_TRUE(pk_files().empty());
+}
+// fvtwo is a virtual font of our own over cmr10 and cmbx10: its A is cmr10's
+// A, then cmbx10's B raised 3 points, then a rule (fvtwo.vpl). kpathsea
+// finds it in the current directory.
+class VirtualFont : public TexFonts {
+protected:
+    void SetUp() override {
+        TexFonts::SetUp();
+        if (IsSkipped()) return;
+        for (const char* file : {"fvtwo.vf", "fvtwo.tfm"})
+            fs::copy_file(data(file), temp_dir / file);
+        fs::current_path(temp_dir);
+    }
+};
+
+TEST_F(VirtualFont, ACharacterOfTwoGlyphsAndARuleIsDrawnAsDvipngDrawsIt) {
+    settle([&] {
+        ASSERT_EQ(document_open, 1);
+        const std::optional<font_entry> virtual_font = font_named("fvtwo");
+        ASSERT_TRUE(virtual_font);
+        EXPECT_EQ(std::string(virtual_font->font_file_name), (temp_dir / "fvtwo.vf").string());
+        // 1.6 of the design size of 10 points.
+        EXPECT_EQ(virtual_font->chars['A'].tfm_width, 1048576);
+        // Every glyph and the rule as dvipng draws them, each in its place to
+        // a pixel (the two round positions each their own way).
+        const platform::Surface& s = client();
+        const auto ours =
+            components(s.width, s.height, [&](int x, int y) { return s.at(x, y) == ink; });
+        const QImage image = dvipng_page(data("vf.dvi"));
+        ASSERT_FALSE(image.isNull());
+        const auto theirs = components(image.width(), image.height(),
+                                       [&](int x, int y) { return ink_at(image, x, y); });
+        ASSERT_EQ(ours.size(), 4u);  // A, the raised bold B, the rule; then the B of fvtwo
+        ASSERT_EQ(theirs.size(), ours.size());
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(ours[i].width, theirs[i].width);
+            EXPECT_EQ(ours[i].height, theirs[i].height);
+            EXPECT_EQ(ours[i].ink, theirs[i].ink);
+            EXPECT_LE(std::abs((ours[i].left - ours[0].left) - (theirs[i].left - theirs[0].left)), 1);
+            EXPECT_LE(std::abs((ours[i].top - ours[0].top) - (theirs[i].top - theirs[0].top)), 1);
+        }
+    });
+    run(data("vf.dvi"));
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(VirtualFont, AMalformedFileIsNotAValidFontFile) {
+    std::ifstream in(data("fvtwo.vf"), std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t packet = good.find('A');  // cc of A's packet, its commands 4 bytes on
+    ASSERT_NE(packet, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string bop_in_packet = good;
+    bop_in_packet[packet + 4] = static_cast<char>(139);
+    std::string unknown_font = good;
+    unknown_font[good.find(static_cast<char>(172), packet)] = static_cast<char>(180);
+    const Case cases[] = {
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"bop in a packet", bop_in_packet},
+        {"a font it does not define", unknown_font},
+        {"no preamble", "\x01" + good.substr(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        std::ofstream(temp_dir / "fvtwo.vf", std::ios::binary | std::ios::trunc) << c.bytes;
+        then([] { EXPECT_EQ(document_open, 0); });
+        run(data("vf.dvi"));
+        ASSERT_EQ(host.boxes().size(), 1u);
+        EXPECT_EQ(host.boxes()[0].text,
+                  " Font file [" + (temp_dir / "fvtwo.vf").string() + "] is not a valid VF file");
+    }
 }
 }  // namespace
