@@ -25,7 +25,8 @@ constexpr int rank_other_pages = 1;
 constexpr int set1 = 128, set_rule = 132, put1 = 133, put_rule = 137, nop = 138, bop = 139,
               push = 141, pop = 142, right1 = 143, w0 = 147, x0 = 152, down1 = 157,
               y0 = 161, z0 = 166, fnt_num_0 = 171, fnt_num_63 = 234, fnt1 = 235, xxx1 = 239,
-              fnt_def1 = 243, pre = 247, preamble_bytes = 14;  // i num den mag, before k
+              fnt_def1 = 243, pre = 247,
+              preamble_bytes = 14;  // pre i num den mag, before the comment's length
 constexpr long rule_bytes = 8;
 constexpr long bop_bytes = 44;
 constexpr long font_def_fixed_bytes = 12;  // c s d
@@ -60,8 +61,8 @@ long plain_parameter_bytes(int op) {
 // first page, which follows the preamble (after any nop and fnt_def).
 int32 page_to_show() {
     if (current_page > 0 && current_page < page_count) return page_table[current_page];
-    std::fseek(dvi_file, preamble_bytes + 1, SEEK_SET);
-    std::fseek(dvi_file, byte_of(), SEEK_CUR);
+    std::fseek(dvi_file, preamble_bytes, SEEK_SET);
+    std::fseek(dvi_file, byte_of(), SEEK_CUR);  // the comment
     for (;;) {
         const long at = std::ftell(dvi_file);
         const int op = byte_of();
@@ -138,6 +139,9 @@ void queue_missing_fonts(const std::vector<int32>& shown) {
 
 }  // namespace
 
+bool waiting_for_fonts = false;
+bool close_after_abort = false;
+
 std::vector<int32> page_font_numbers(int32 bop_offset) {
     std::vector<int32> numbers;
     if (bop_offset < 0 || std::fseek(dvi_file, bop_offset, SEEK_SET) != 0 || byte_of() != bop)
@@ -179,14 +183,19 @@ int16 make_wanted_fonts(void (*pump_messages)()) {
     std::fseek(dvi_file, font_defs, SEEK_SET);
     queue_missing_fonts(shown);
     std::fseek(dvi_file, font_defs, SEEK_SET);
+    waiting_for_fonts = true;
     while (!font_making_done(false)) {
         wait_for_font_jobs(wait_step_ms);
         show_font_making_progress();
         pump_messages();
         if (abort_loading) {
             abort_font_making();
+            waiting_for_fonts = false;
+            if (close_after_abort) PostMessage(main_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            close_after_abort = false;
             return 1;
         }
     }
+    waiting_for_fonts = false;
     return 0;
 }

@@ -11,6 +11,12 @@
 // 1 when File Close aborted the making (the load stops), else 0.
 int16 make_wanted_fonts(void (*pump_messages)());
 
+// True while loading waits for mktexpk (the window's close button then aborts).
+extern bool waiting_for_fonts;
+// Set with abort_loading by the close button: once the load has stopped, the
+// window is closed (WM_SYSCOMMAND SC_CLOSE is posted again).
+extern bool close_after_abort;
+
 // The font numbers that the page at bop_offset selects (fnt_num, fnt1..4).
 std::vector<int32> page_font_numbers(int32 bop_offset);
 

@@ -370,26 +370,38 @@ TEST_F(TexFonts, SwitchedOffTheProgramAsksForItsFilePaths) {
     }
 }
 
-TEST_F(TexFonts, FileCloseWhileFontsAreMadeAbortsAndLeavesNoPkFile) {
-    set_profile("params", "17 1.0 1.0");  // Size 300dpi: METAFONT takes a while
-    then([] {
-        std::snprintf(dvi_path, sizeof dvi_path, "%s", data("cm.dvi").c_str());
-        have_dvi_name = 1;
-        name_from_command_line = 1;
-        platform::menu_command(main_window, command_open);
-        platform::menu_command(main_window, command_close);
-    });
-    then([&] {
-        EXPECT_EQ(document_open, 0);
-        EXPECT_EQ(loading_fonts, 0);
-        // Every mktexpk and METAFONT has ended and been reaped, and no
-        // scratch directory of a run is left.
+TEST_F(TexFonts, FileCloseOrTheCloseButtonWhileFontsAreMadeAbortsAndLeavesNoPkFile) {
+    for (const bool close_button : {false, true}) {
+        SCOPED_TRACE(close_button ? "close button" : "File Close");
+        restart();
+        set_profile("params", "17 1.0 1.0");  // Size 300dpi: METAFONT takes a while
+        then([close_button] {
+            std::snprintf(dvi_path, sizeof dvi_path, "%s", data("cm.dvi").c_str());
+            have_dvi_name = 1;
+            name_from_command_line = 1;
+            platform::menu_command(main_window, command_open);
+            if (close_button) {
+                platform::system_command(main_window, SC_CLOSE);
+            } else {
+                platform::menu_command(main_window, command_close);
+            }
+        });
+        then([&] {
+            // Only File Close leaves the window open.
+            EXPECT_FALSE(close_button);
+            EXPECT_EQ(document_open, 0);
+            EXPECT_EQ(loading_fonts, 0);
+        });
+        run();
+        EXPECT_EQ(host.beeps(), 0);
+        // Every mktexpk and METAFONT has ended and been reaped, no scratch
+        // directory of a run is left, and no PK file where kpathsea looks.
         EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
         EXPECT_TRUE(fs::is_empty(scratch()));
-    });
-    run();
-    EXPECT_TRUE(pk_files().empty());
+        EXPECT_TRUE(pk_files().empty());
+    }
 }
+
 // fvtwo is a virtual font of our own over cmr10 and cmbx10: its A is cmr10's
 // A, then cmbx10's B raised 3 points, then a rule (fvtwo.vpl). kpathsea
 // finds it in the current directory.
