@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/byte_input.h"
+#include "core/dvi_commands.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"
@@ -21,13 +22,9 @@ constexpr int wait_step_ms = 10;
 constexpr int rank_page_shown = 0;
 constexpr int rank_other_pages = 1;
 
-// DVI opcodes, and the bytes of parameters that follow each.
-constexpr int set1 = 128, set_rule = 132, put1 = 133, put_rule = 137, nop = 138, bop = 139,
-              push = 141, pop = 142, right1 = 143, w0 = 147, x0 = 152, down1 = 157,
-              y0 = 161, z0 = 166, fnt_num_0 = 171, fnt_num_63 = 234, fnt1 = 235, xxx1 = 239,
-              fnt_def1 = 243, pre = 247,
-              preamble_bytes = 14;  // pre i num den mag, before the comment's length
-constexpr long rule_bytes = 8;
+using namespace dvi_command;
+
+constexpr int preamble_bytes = 14;  // pre i num den mag, before the comment's length
 constexpr long bop_bytes = 44;
 constexpr long font_def_fixed_bytes = 12;  // c s d
 
@@ -35,26 +32,8 @@ inline int byte_of() {
     return static_cast<uint8>(get_unsigned(dvi_file, 1));
 }
 
-// The size of the 1..4-byte parameter of an opcode in the group at first.
 inline uint8 group_size(int opcode, int first) {
-    return static_cast<uint8>(opcode - first + 1);
-}
-
-// The parameter bytes of the commands that move or draw (none of which
-// changes the font), 0 for those without, -1 for those handled apart.
-long plain_parameter_bytes(int op) {
-    if (op < set1 || op == nop || op == push || op == pop) return 0;
-    if (op < set_rule) return group_size(op, set1);
-    if (op == set_rule || op == put_rule) return rule_bytes;
-    if (op < put_rule) return group_size(op, put1);
-    if (op == w0 || op == x0 || op == y0 || op == z0) return 0;
-    if (op >= right1 && op < w0) return group_size(op, right1);
-    if (op > w0 && op < x0) return group_size(op, w0 + 1);
-    if (op > x0 && op < down1) return group_size(op, x0 + 1);
-    if (op >= down1 && op < y0) return group_size(op, down1);
-    if (op > y0 && op < z0) return group_size(op, y0 + 1);
-    if (op > z0 && op < fnt_num_0) return group_size(op, z0 + 1);
-    return -1;
+    return static_cast<uint8>(group_bytes(opcode, first));
 }
 
 // The page to be shown first: the current one after a Size reload, else the

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/dvi_commands.h"
 #include "dvi/render.h"
 #include "fonts/font_records.h"
 #include "fonts/tfm_widths.h"
@@ -14,9 +15,7 @@ namespace {
 // characters are not drawn (a font that sets itself would never end).
 constexpr int max_depth = 8;
 
-constexpr int set1 = 128, set_rule = 132, put1 = 133, put_rule = 137, push = 141, pop = 142,
-              right1 = 143, w0 = 147, x0 = 152, down1 = 157, y0 = 161, z0 = 166,
-              fnt_num_0 = 171, fnt_num_63 = 234, fnt1 = 235, xxx1 = 239, xxx4 = 242;
+using namespace dvi_command;
 
 int depth = 0;
 
@@ -63,11 +62,11 @@ private:
 
     void step(int op) {
         if (op < set1) return set_char(static_cast<uint8>(op), true);
-        if (op < set_rule) return set_code(take(op - set1 + 1), true);
-        if (op == set_rule || op == put_rule) {
+        if (op < dvi_command::set_rule) return set_code(take(op - set1 + 1), true);
+        if (op == dvi_command::set_rule || op == put_rule) {
             const int32 a = scaled(4);
             const int32 b = scaled(4);
-            return ::set_rule(a, b, op == set_rule);
+            return ::set_rule(a, b, op == dvi_command::set_rule);
         }
         if (op < put_rule) return set_code(take(op - put1 + 1), false);
         if (op == push) return stack.push_back(registers{h, v, hh, vv, w, x, y, z});
@@ -90,7 +89,7 @@ private:
         if (op < fnt_num_0) return move_down(z = scaled(op - z0));
         if (op <= fnt_num_63) return select(op - fnt_num_0);
         if (op < xxx1) return select(static_cast<int32>(take(op - fnt1 + 1)));
-        if (op <= xxx4) {
+        if (in_group(op, xxx1)) {
             const uint32_t k = take(op - xxx1 + 1);
             at = end - at < k ? end : at + k;
         }

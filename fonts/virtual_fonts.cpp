@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/dvi_commands.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
@@ -16,12 +17,8 @@ constexpr int max_packet_stack = 100;
 constexpr uint32_t fix_word_to_points_shift = 4;  // 2^-20 pt into DVI units of 2^-16 pt
 
 // VF file commands.
-constexpr int vf_pre = 247, vf_id = 202, vf_post = 248, long_char = 242, fnt_def1 = 243,
-              fnt_def4 = 246;
-// DVI commands a packet may hold.
-constexpr int set1 = 128, set_rule = 132, put1 = 133, put_rule = 137, nop = 138, push = 141,
-              pop = 142, right1 = 143, w0 = 147, x0 = 152, down1 = 157, y0 = 161, z0 = 166,
-              fnt_num_0 = 171, fnt_num_63 = 234, fnt1 = 235, xxx1 = 239, xxx4 = 242;
+constexpr int vf_pre = 247, vf_id = 202, vf_post = 248, long_char = 242;
+using namespace dvi_command;
 
 int nesting = 0;
 
@@ -59,46 +56,24 @@ bool defined(const virtual_font& vf, int32 number) {
     return false;
 }
 
-// The 1..4-byte parameter of the commands of the group at first.
-int group_bytes(int op, int first) {
-    return op - first + 1;
-}
-
 // Walks one packet as it will be run, without drawing anything.
 bool packet_is_sound(const virtual_font& vf, const vf_packet& p) {
     reader r{vf.bytes, p.start, static_cast<std::size_t>(p.start) + p.length};
     int depth = 0;
     while (r.ok && r.at < r.end) {
         const int op = static_cast<int>(r.take(1));
-        if (op < set1 || op == nop || op == w0 || op == x0 || op == y0 || op == z0) continue;
-        if (op < set_rule) {
-            r.take(group_bytes(op, set1));
-        } else if (op == set_rule || op == put_rule) {
-            r.take(4);
-            r.take(4);
-        } else if (op < put_rule) {
-            r.take(group_bytes(op, put1));
-        } else if (op == push) {
+        const int plain = plain_parameter_bytes(op);
+        if (op == push) {
             if (++depth > max_packet_stack) return false;
         } else if (op == pop) {
             if (--depth < 0) return false;
-        } else if (op >= right1 && op < w0) {
-            r.take(group_bytes(op, right1));
-        } else if (op > w0 && op < x0) {
-            r.take(group_bytes(op, w0 + 1));
-        } else if (op > x0 && op < down1) {
-            r.take(group_bytes(op, x0 + 1));
-        } else if (op >= down1 && op < y0) {
-            r.take(group_bytes(op, down1));
-        } else if (op > y0 && op < z0) {
-            r.take(group_bytes(op, y0 + 1));
-        } else if (op > z0 && op < fnt_num_0) {
-            r.take(group_bytes(op, z0 + 1));
-        } else if (op <= fnt_num_63) {
+        } else if (plain >= 0) {
+            r.skip(static_cast<uint32_t>(plain));
+        } else if (op >= fnt_num_0 && op <= fnt_num_63) {
             if (!defined(vf, op - fnt_num_0)) return false;
-        } else if (op < xxx1) {
+        } else if (in_group(op, fnt1)) {
             if (!defined(vf, static_cast<int32>(r.take(group_bytes(op, fnt1))))) return false;
-        } else if (op <= xxx4) {
+        } else if (in_group(op, xxx1)) {
             r.skip(r.take(group_bytes(op, xxx1)));
         } else {
             return false;  // bop, eop, fnt_def, pre, post and the undefined ones
@@ -179,7 +154,7 @@ bool parse_virtual_font(std::vector<uint8_t> bytes, virtual_font* out) {
         const int op = static_cast<int>(r.take(1));
         if (!r.ok) return false;
         if (op == vf_post) break;
-        if (op >= fnt_def1 && op <= fnt_def4) {
+        if (in_group(op, fnt_def1)) {
             if (!read_font_def(r, op, out)) return false;
         } else if (op <= long_char) {
             if (!read_packet(r, op, out)) return false;
