@@ -13,7 +13,7 @@
 #include "fonts/font_records.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "fonts/font_records.h"
 #include "fonts/pk_directory.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "fonts/font_records.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace {
 

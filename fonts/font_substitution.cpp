@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fonts/font_files.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "fonts/font_records.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace {
 

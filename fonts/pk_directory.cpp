@@ -6,7 +6,7 @@
 #include "core/byte_input.h"
 #include "fonts/font_records.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace {
 

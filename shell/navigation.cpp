@@ -2,7 +2,7 @@
 
 #include "platform/user.h"
 #include "shell/dialogs.h"
-#include "shell/resources/commands.h"
+#include "core/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/user.h"
 #include "shell/dialogs.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/window_procedure.h"
 
 #include "platform/user.h"
-#include "shell/resources/commands.h"
+#include "core/commands.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/messages.h"
-#include "shell/resources/commands.h"
+#include "core/messages.h"
+#include "core/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 

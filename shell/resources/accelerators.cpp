@@ -1,5 +1,5 @@
 #include "platform/resources.h"
-#include "shell/resources/commands.h"
+#include "core/commands.h"
 #include "shell/resources/foliovue_resources.h"
 
 void register_foliovue_accelerators() {

@@ -1,6 +1,6 @@
 #include "core/state.h"
 #include "platform/resources.h"
-#include "shell/resources/commands.h"
+#include "core/commands.h"
 #include "shell/resources/foliovue_resources.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "support/bytes.h"
 
 namespace font_test {

@@ -7,7 +7,7 @@
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "shell_run.h"
 
 namespace {
