@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/image/png.h"

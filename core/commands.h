@@ -1,7 +1,6 @@
-// The command ids that the menu and the accelerators send with WM_COMMAND.
-// The mixed-case moves (Left, Right, Up, Down) are a line step, the
-// capitalised ones (LEFT, RIGHT, UP, DOWN) a page step. The Size items are
-// first_size_command + i (core/state.h).
+// The command ids that the menu and the accelerators send with WM_COMMAND, and
+// the control ids of the dialogs. The mixed-case moves (Left, Right, Up, Down)
+// are a line step, the capitalised ones (LEFT, RIGHT, UP, DOWN) a page step.
 #pragma once
 
 #include "platform/types.h"
@@ -29,3 +28,12 @@ constexpr WORD command_up_page = 149;
 constexpr WORD command_down_line = 150;
 constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
+constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
+
+// Dialog controls. The entry dialogs (FilePaths, FontSubstitutions, Goto) have a
+// prompt and an entry; the Open dialog adds the file list and its captions.
+constexpr WORD control_prompt = 400;
+constexpr WORD control_entry = 401;
+constexpr WORD control_files_caption = 402;
+constexpr WORD control_directory = 403;
+constexpr WORD control_file_list = 404;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/commands.h"
 #include "platform/user.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/state.h"
-#include "core/commands.h"
 
 // Box styles.
 constexpr WORD error_box_style = 0x0010;

@@ -3,13 +3,14 @@
 
 #include "platform/user.h"
 #include "shell/dialogs.h"
+#include "core/commands.h"
 #include "core/messages.h"
 
 namespace {
 
-constexpr std::int16_t name_field = 401;
-constexpr std::int16_t directory_text = 403;
-constexpr std::int16_t file_list = 404;
+constexpr WORD name_field = control_entry;
+constexpr WORD directory_text = control_directory;
+constexpr WORD file_list = control_file_list;
 constexpr WORD list_attributes = 0x4010;  // directories and drives besides the files
 constexpr std::size_t max_name_length = sizeof dvi_path - 1;
 

@@ -1,5 +1,6 @@
 #include "shell/scroll_bars.h"
 
+#include "core/commands.h"
 #include "platform/user.h"
 
 void update_vertical_scroll_bar() {

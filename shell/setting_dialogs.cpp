@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/commands.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/default_paths.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr std::int16_t entry_field = 401;
+constexpr WORD entry_field = control_entry;
 // What the file-setting dialogs write must fit the buffers that Open reads
 // the entries back into.
 constexpr std::size_t max_entry_length = sizeof font_path - 3;

@@ -1,6 +1,7 @@
 // Error, warning and report boxes through the headless host: what each box
 // shows, when it is suppressed, what a Yes answer switches off, and the check
 // marks of the three toggles.
+#include "core/commands.h"
 #include "core/messages.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/commands.h"
 #include "platform/host.h"
 #include "platform/user.h"
 #include "shell/window_procedure.h"

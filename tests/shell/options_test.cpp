@@ -1,6 +1,7 @@
 // FilePaths, ResetMargins, SaveParameters and About.
 #include <cstdio>
 
+#include "core/commands.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"

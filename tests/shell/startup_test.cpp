@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/commands.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
