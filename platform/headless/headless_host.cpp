@@ -9,7 +9,7 @@
 
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace platform {
 

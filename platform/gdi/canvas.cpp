@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdi_objects.h"
+#include "platform/gdi/objects.h"
 
 namespace platform::gdi {
 

@@ -1,5 +1,5 @@
 // Reading, editing and atomically rewriting the profile's lines.
-#include "platform/profile_file.h"
+#include "platform/kernel/profile_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

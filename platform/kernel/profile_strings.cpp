@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/kernel.h"
-#include "platform/profile_file.h"
+#include "platform/kernel/profile_file.h"
 
 namespace profile = platform::profile;
 

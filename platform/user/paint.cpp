@@ -1,7 +1,7 @@
 // Invalidation and painting on a window's client surface.
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 using namespace platform;
 using namespace platform::user;

@@ -1,7 +1,7 @@
 // Input as a host feeds it: each call queues what the platform would post.
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // The GDI object table: creation, selection and deletion of brushes, pens,
 // bitmaps and device contexts, and the system colours.
-#include "platform/gdi_objects.h"
+#include "platform/gdi/objects.h"
 
 #include <cstring>
 #include <map>

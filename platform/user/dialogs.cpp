@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/user.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 using namespace platform;
 using namespace platform::user;

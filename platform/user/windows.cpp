@@ -5,7 +5,7 @@
 
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace platform::user {
 

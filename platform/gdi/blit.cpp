@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/gdi_objects.h"
+#include "platform/gdi/objects.h"
 
 using namespace platform::gdi;
 

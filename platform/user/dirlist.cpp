@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/user.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 using namespace platform;
 

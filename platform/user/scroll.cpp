@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/user.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 using namespace platform;
 using namespace platform::user;

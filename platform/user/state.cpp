@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Menus (built from the class's menu resource when a window is made) and
 // accelerator tables turning key presses into commands.
 #include "platform/user.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 using namespace platform;
 using namespace platform::user;

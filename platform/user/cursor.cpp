@@ -1,6 +1,6 @@
 // Cursors, icons and the beep.
 #include "platform/user.h"
-#include "platform/user_internal.h"
+#include "platform/user/internal.h"
 
 using namespace platform;
 using namespace platform::user;
