@@ -132,6 +132,7 @@ Host* host();
 
 // What the platform holds, for hosts and tests.
 Window* find_window(HWND window);
+HWND first_window();  // the first window made that is still alive, or 0
 Menu* find_menu_state(HMENU menu);
 Dialog* find_dialog_state(HWND dialog);
 Dialog* top_dialog();                // innermost dialog still open, or null

@@ -9,7 +9,6 @@
 
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "platform/user/internal.h"
 
 namespace platform {
 
@@ -25,13 +24,6 @@ bool same_name(const std::string& a, const std::string& b) {
 int default_answer(WORD style) {
     const WORD buttons = style & 0x000F;
     return buttons == MB_YESNO ? IDNO : IDOK;
-}
-
-HWND main_window() {
-    // The first window made that is still alive.
-    for (HWND handle : user::state().window_order)
-        if (find_window(handle)) return handle;
-    return 0;
 }
 
 // Ten minutes of waiting in timed steps with nothing else happening means the
@@ -178,7 +170,7 @@ void HeadlessHost::wait_for_input(int timeout_ms) {
     // Nothing left to do: close the main window as a user would, and if the
     // program still waits, tell it to quit.
     if (idle_waits_++ == 0) {
-        if (const HWND window = main_window()) {
+        if (const HWND window = first_window()) {
             system_command(window, SC_CLOSE);
             return;
         }

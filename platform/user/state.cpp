@@ -40,6 +40,12 @@ Window* live_window(HWND window) {
 
 }  // namespace user
 
+HWND first_window() {
+    for (HWND handle : user::state().window_order)
+        if (find_window(handle)) return handle;
+    return 0;
+}
+
 Window* find_window(HWND window) {
     return user::live_window(window);
 }
