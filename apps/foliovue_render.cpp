@@ -13,7 +13,7 @@
 #include "core/commands.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
-#include "platform/image/png.h"
+#include "platform/qt/png.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/winmain.h"

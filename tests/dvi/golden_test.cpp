@@ -12,7 +12,7 @@
 #include "fonts/glyphs.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
-#include "platform/image/png.h"
+#include "platform/qt/png.h"
 #include "support/fresh_start.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // PNG files keep every pixel of a surface exactly, and bad paths fail cleanly.
-#include "platform/image/png.h"
+#include "platform/qt/png.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

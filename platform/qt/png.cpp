@@ -1,4 +1,4 @@
-#include "platform/image/png.h"
+#include "platform/qt/png.h"
 
 #include <QImage>
 #include <QString>
