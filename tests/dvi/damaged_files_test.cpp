@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dvi/document.h"
-#include "dvi/dvi_builder.h"
+#include "support/dvi_file.h"
 #include "dvi/render.h"
 #include "fonts/glyphs.h"
 #include "platform/headless/headless_host.h"

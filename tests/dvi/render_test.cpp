@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dvi/dvi_builder.h"
+#include "support/dvi_file.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 

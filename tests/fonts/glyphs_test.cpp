@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dvi/dvi_builder.h"
+#include "support/dvi_file.h"
 #include "fonts/font_records.h"
 #include "fonts/pk_directory.h"
 #include "platform/headless/headless_host.h"
