@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/byte_input.h"
+#include "dvi/opcodes.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
@@ -17,14 +18,8 @@
 
 namespace {
 
-constexpr int pre = 247;
-constexpr int post = 248;
-constexpr int post_post = 249;
-constexpr int bop = 139;
-constexpr int fnt_def1 = 243;
-constexpr int fnt_def4 = 246;
-constexpr int trailer_filler = 223;
-constexpr int dvi_id = 2;
+using namespace dvi_op;
+
 // 502 / 1270000: the DVI unit num / den is in tenths of a micrometre.
 constexpr double unit_scale = 0.0003952755905511811;
 

@@ -9,6 +9,7 @@
 
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
+#include "fonts/pk_format.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "core/messages.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr DWORD glyph_rop = ROP_BRUSH_WHERE_SOURCE;
-constexpr uint8 bitmap_form = 14;
 
 // Decoder state: one decoding runs at a time.
 int16 words_per_row = 0;  // of the character being decoded, for clear_row
