@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/names.h"
 #include "core/commands.h"
 #include "platform/user.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr const char* error_caption = "Foliovue Error";
 constexpr const char* warning_caption = "Foliovue Warning";
-constexpr const char* report_caption = "Foliovue";
+constexpr const char* report_caption = program_name;
 constexpr const char* warning_question = "\nIgnore further warnings?";
 
 // Only Yes counts; every other answer, a failure to show the box included, is No.

@@ -5,10 +5,10 @@
 #include "core/state.h"
 
 // Box styles.
-constexpr WORD error_box_style = 0x0010;
-constexpr WORD warning_box_style = 0x0134;
-constexpr WORD notice_box_style = 0x0020;
-constexpr WORD confirmation_box_style = 0x0001;
+constexpr WORD error_box_style = MB_ICONHAND;
+constexpr WORD warning_box_style = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
+constexpr WORD notice_box_style = MB_ICONQUESTION;
+constexpr WORD confirmation_box_style = MB_OKCANCEL;
 
 void show_error(const char* text);
 void show_warning(const char* text);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/names.h"
 #include "core/byte_input.h"
 #include "dvi/opcodes.h"
 #include "fonts/font_definition.h"
@@ -23,8 +24,6 @@ using namespace dvi_op;
 // 502 / 1270000: the DVI unit num / den is in tenths of a micrometre.
 constexpr double unit_scale = 0.0003952755905511811;
 
-const char untitled_title[] = "TeX Previewer";
-const char title_prefix[] = "TeX Previewer - ";
 
 inline int read_byte() {
     return static_cast<uint8>(get_unsigned(dvi_file, 1));
@@ -38,7 +37,7 @@ const char* file_name_part(const char* path) {
 }
 
 void set_title_for(const char* path) {
-    std::snprintf(message_text, sizeof message_text, "%s%s", title_prefix, file_name_part(path));
+    std::snprintf(message_text, sizeof message_text, "%s - %s", program_title, file_name_part(path));
     SetWindowText(main_window, message_text);
 }
 
@@ -208,7 +207,7 @@ void skip_font_def() {
 }
 
 void close_document() {
-    SetWindowText(main_window, untitled_title);
+    SetWindowText(main_window, program_title);
     if (dvi_file != nullptr) {
         std::fclose(dvi_file);
         dvi_file = nullptr;

@@ -1,3 +1,4 @@
+#include "core/names.h"
 #include "dvi/document.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -37,8 +38,8 @@ void clear_client_area(HWND window) {
 
 void open_command(HWND window) {
     // The buffers hold all that the file-setting dialogs may write.
-    GetProfileString("foliovue", "subfile", "", subst_file_name, sizeof subst_file_name);
-    GetProfileString("foliovue", "fontpath", "", font_path, sizeof font_path);
+    GetProfileString(profile_section, "subfile", "", subst_file_name, sizeof subst_file_name);
+    GetProfileString(profile_section, "fontpath", "", font_path, sizeof font_path);
     if (subst_file_name[0] == '\0' || font_path[0] == '\0') {
         MessageBox(window, no_file_paths_text, nullptr, notice_box_style);
         return;

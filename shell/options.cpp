@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/names.h"
 #include "dvi/document.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -63,7 +64,7 @@ void save_parameters_command() {
     }
     std::snprintf(message_text, sizeof message_text, "%d %le %le", resolution_index, x_margin,
                   y_margin);
-    WriteProfileString("foliovue", "params", message_text);
+    WriteProfileString(profile_section, "params", message_text);
 }
 
 // The view becomes the margins; the sums, and so the origins, stay.

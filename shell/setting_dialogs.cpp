@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/names.h"
 #include "core/commands.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -23,7 +24,7 @@ BOOL profile_entry_dialog(HWND dialog, UINT message, WPARAM wParam, const char* 
                           const std::string& default_value) {
     if (message == WM_INITDIALOG) {
         char value[sizeof font_path];
-        GetProfileString("foliovue", key, "", value, sizeof value);
+        GetProfileString(profile_section, key, "", value, sizeof value);
         SetDlgItemText(dialog, entry_field, value[0] != '\0' ? value : default_value.c_str());
         select_all_and_focus(dialog);
         return FALSE;
@@ -36,7 +37,7 @@ BOOL profile_entry_dialog(HWND dialog, UINT message, WPARAM wParam, const char* 
             MessageBeep(0);  // too long to be read back whole: keep the dialog open
             return TRUE;
         }
-        if (text[0] != '\0') WriteProfileString("foliovue", key, text);
+        if (text[0] != '\0') WriteProfileString(profile_section, key, text);
         EndDialog(dialog, 0);
         return TRUE;
     }

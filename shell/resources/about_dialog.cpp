@@ -1,3 +1,4 @@
+#include "core/names.h"
 #include "platform/resources.h"
 #include "shell/resources/control_styles.h"
 #include "shell/resources/foliovue_resources.h"
@@ -7,9 +8,9 @@ void register_about_dialog() {
     using platform::ControlKind;
     platform::DialogResource dialog{20, 37, 143, 88, dialog_window, {}};
     dialog.controls = {
-        {-1, ControlKind::StaticCentred, "Foliovue", 48, 2, 36, 12,
+        {-1, ControlKind::StaticCentred, program_name, 48, 2, 36, 12,
          control | group | static_centre},
-        {-1, ControlKind::StaticCentred, "TeX Previewer - version 1.02", 18, 13, 105, 20,
+        {-1, ControlKind::StaticCentred, std::string(program_title) + " - version 1.02", 18, 13, 105, 20,
          control | group | static_centre},
         {1, ControlKind::DefPushButton, "OK", 47, 62, 41, 16,
          control | group | tab_stop | default_push_button},

@@ -1,9 +1,10 @@
+#include "core/names.h"
 #include "platform/resources.h"
 #include "core/commands.h"
 #include "shell/resources/foliovue_resources.h"
 
 void register_foliovue_accelerators() {
-    platform::register_accelerators("Foliovue", {
+    platform::register_accelerators(program_name, {
                                                     {VK_NEXT, false, command_next},
                                                     {VK_PRIOR, false, command_prior},
                                                     {VK_HOME, false, command_first_page},

@@ -1,3 +1,4 @@
+#include "core/names.h"
 #include "core/state.h"
 #include "platform/resources.h"
 #include "core/commands.h"
@@ -46,5 +47,5 @@ void register_foliovue_menu() {
           item(command_file_paths, "&FilePaths..."), item(command_warnings, "&Warnings"),
           item(command_debug_font_success, "DebugFont&Success"),
           item(command_debug_font_fail, "DebugFontFai&l")}});
-    platform::register_menu("Foliovue", std::move(menu));
+    platform::register_menu(program_name, std::move(menu));
 }
