@@ -31,8 +31,9 @@ constexpr const char* usage_text =
     "  --size ITEM        choose a Size item, e.g. 300dpi, through its menu command\n"
     "  --page N           go to page N (counted from 1; * for the last) through the\n"
     "                     Goto dialog, typed as a user would\n"
-    "  --command ID       send the menu command ID (repeatable, in order), e.g. 108\n"
-    "                     turns warnings on, 143 is LastPage, 147 scrolls right\n"
+    "  --command ID       send the menu command ID (repeatable, in order), by number\n"
+    "                     or by name: 108 or Warnings turns warnings on, 143 is\n"
+    "                     LastPage, RIGHT scrolls a page right, Right a line\n"
     "  --answer A         answer the next message box with yes, no, ok or cancel\n"
     "                     (repeatable, for the boxes in turn; without one a box\n"
     "                     gets No or OK)\n"
@@ -105,6 +106,16 @@ int size_command(const std::string& item) {
     return -1;
 }
 
+// A command by its number or its name (names are case-sensitive: Left is a
+// line step, LEFT a page step); -1 when it is neither.
+long command_id(const char* text) {
+    long id = 0;
+    if (parse_number(text, 0, 65535, id)) return id;
+    for (const named_command& c : command_names)
+        if (std::strcmp(text, c.name) == 0) return c.id;
+    return -1;
+}
+
 int parse_answer(const char* text) {
     if (strcasecmp(text, "yes") == 0) return IDYES;
     if (strcasecmp(text, "no") == 0) return IDNO;
@@ -150,9 +161,11 @@ int parse_options(int argc, char** argv, Options& options) {
         } else if (arg == "--page") {
             options.steps.push_back({StepKind::Page, value});
         } else if (arg == "--command") {
-            long id = 0;
-            if (!parse_number(value, 0, 65535, id)) {
-                return usage_error("--command wants a number from 0 to 65535, not ", value);
+            if (command_id(value) < 0) {
+                return usage_error(
+                    "--command wants a number from 0 to 65535 or a command name such as "
+                    "LastPage, not ",
+                    value);
             }
             options.steps.push_back({StepKind::Command, value});
         } else if (arg == "--answer") {
@@ -178,16 +191,16 @@ void queue_step(RenderHost& host, const Step& step) {
             // earlier by --command cannot take it.
             using Kind = platform::DialogStep::Kind;
             platform::DialogScript script{"GotoBox", {}};
-            script.steps.push_back({Kind::SetText, 401, step.value, 0, 0, false});
+            script.steps.push_back({Kind::SetText, control_entry, step.value, 0, 0, false});
             script.steps.push_back({Kind::Command, 1, "", 0, 0, false});
             host.queue_action([&host, script] {
                 host.queue_dialog(script);
-                platform::menu_command(main_window, 113);
+                platform::menu_command(main_window, command_goto);
             });
             break;
         }
         case StepKind::Command: {
-            const auto id = static_cast<WORD>(std::atol(step.value.c_str()));
+            const auto id = static_cast<WORD>(command_id(step.value.c_str()));
             host.queue_action([id] { platform::menu_command(main_window, id); });
             break;
         }
@@ -218,7 +231,7 @@ void finish(RenderHost& host, const Options& options, Outcome& outcome, int trie
             outcome.image_failed = true;
         }
     }
-    platform::menu_command(main_window, 107);
+    platform::menu_command(main_window, command_exit);
 }
 
 std::string one_line(const std::string& text) {

@@ -30,6 +30,38 @@ constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
 constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
 
+// The commands by their names, for scripts that send them (the Size items go
+// by their menu texts instead).
+struct named_command {
+    const char* name;
+    WORD id;
+};
+constexpr named_command command_names[] = {
+    {"Open", command_open},
+    {"Close", command_close},
+    {"Exit", command_exit},
+    {"Warnings", command_warnings},
+    {"DebugFontSuccess", command_debug_font_success},
+    {"DebugFontFail", command_debug_font_fail},
+    {"ResetMargins", command_reset_margins},
+    {"FilePaths", command_file_paths},
+    {"Goto", command_goto},
+    {"SaveParameters", command_save_parameters},
+    {"Next", command_next},
+    {"Prior", command_prior},
+    {"FirstPage", command_first_page},
+    {"LastPage", command_last_page},
+    {"Left", command_left_line},
+    {"LEFT", command_left_page},
+    {"Right", command_right_line},
+    {"RIGHT", command_right_page},
+    {"Up", command_up_line},
+    {"UP", command_up_page},
+    {"Down", command_down_line},
+    {"DOWN", command_down_page},
+    {"About", command_about},
+};
+
 // Dialog controls. The entry dialogs (FilePaths, FontSubstitutions, Goto) have a
 // prompt and an entry; the Open dialog adds the file list and its captions.
 constexpr WORD control_prompt = 400;
