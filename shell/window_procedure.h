@@ -5,7 +5,7 @@
 
 LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Window messages (window_setup.cpp, painting.cpp).
+// Window messages (window_messages.cpp, painting.cpp).
 void on_create(HWND window);
 void apply_client_size(LPARAM lParam);  // WM_SIZE steps that hold in busy mode too
 void on_size(HMENU menu, LPARAM lParam);
