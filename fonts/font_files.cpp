@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "fonts/font_records.h"
+#include "fonts/font_substitution.h"
 #include "platform/kernel.h"
 #include "core/messages.h"
 

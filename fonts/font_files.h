@@ -20,6 +20,3 @@ int32 directory_number(int32 mag);
 // prefix, directory number, "/", name, ".pk" into out (size bytes with the zero).
 // Returns false, leaving out empty, when the path does not fit.
 bool pk_file_name(char* out, int out_size, const char* prefix, const char* name, int16 mag);
-
-// Looks name and mag up in the substitution file. target has target_size bytes.
-bool fontsub(char* target, int target_size, int16* target_mag, const char* name, int16 mag);

@@ -1,5 +1,7 @@
 // The font substitution file: one rule a line, "source [mag] -> target [mag]",
 // '%' starting a comment, '.' read as a blank.
+#include "fonts/font_substitution.h"
+
 #include <cstdio>
 #include <cstring>
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fonts/font_substitution.h"
 #include "font_test_support.h"
 
 namespace {
