@@ -79,6 +79,14 @@ void reset_margins_command() {
 
 }  // namespace
 
+void check_resolution_item(int16 index, HMENU menu) {
+    if (index < 0 || index >= resolution_count) return;
+    CheckMenuItem(menu, static_cast<WORD>(first_size_command + resolution_index), MF_UNCHECKED);
+    resolution_index = index;
+    CheckMenuItem(menu, static_cast<WORD>(first_size_command + index), MF_CHECKED);
+    font_resolution = static_cast<int32>(resolution_table[index]);
+}
+
 bool option_command(HWND window, HMENU menu, WORD id) {
     if (id >= first_size_command && id < first_size_command + resolution_count) {
         size_command(window, menu, static_cast<int16>(id - first_size_command));

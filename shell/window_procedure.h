@@ -23,6 +23,8 @@ bool navigation_command(HWND window, WORD id);
 bool option_command(HWND window, HMENU menu, WORD id);
 void on_vertical_scroll(HWND window, WORD code, LPARAM lParam);
 void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam);
+// Moves the Size check mark to item `index` and takes its resolution.
+void check_resolution_item(int16 index, HMENU menu);
 
 // A repaint of the whole client area; `at_once` skips the deferral.
 void request_paint(HWND window, bool at_once);
