@@ -1,3 +1,5 @@
+// The error, warning and debug-report boxes, and the toggles that switch
+// them on and off with their check marks.
 #include "core/messages.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The bundled font tree and substitution file: installed, or in the source tree.
 #include "shell/default_paths.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// The dialog procedures of FilePaths, FontSubstitutions, Goto and About, and
+// run_dialog, which shows one modally.
 #include <cstring>
 #include <string>
 

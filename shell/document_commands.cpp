@@ -1,3 +1,4 @@
+// The document commands: Open, Close and Exit, and the client-area erase.
 #include "core/names.h"
 #include "dvi/document.h"
 #include "platform/gdi.h"

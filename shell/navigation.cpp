@@ -1,3 +1,5 @@
+// Moving through the document: page turns, Goto, line and page steps, and
+// the two scroll bars.
 #include <algorithm>
 
 #include "platform/user.h"

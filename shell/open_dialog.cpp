@@ -1,3 +1,4 @@
+// The Open dialog's procedure: the typed name, the file list and its folder.
 #include <cstdio>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// The option commands: Size, ResetMargins, FilePaths and SaveParameters.
 #include <algorithm>
 #include <cstdio>
 

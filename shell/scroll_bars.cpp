@@ -1,3 +1,4 @@
+// The scroll thumbs, set from the scroll offsets.
 #include "shell/scroll_bars.h"
 
 #include "platform/user.h"

@@ -1,3 +1,4 @@
+// WM_CREATE, WM_SIZE and WM_DESTROY, and the drawing objects they make and free.
 #include <cstring>
 
 #include "dvi/document.h"

@@ -1,3 +1,5 @@
+// Start-up: the resources, the window class, the saved parameters, the main
+// window and the message loop.
 #include "shell/winmain.h"
 
 #include <clocale>

@@ -1,3 +1,4 @@
+// PNG files of client surfaces, through Qt's image classes.
 #include "platform/qt/png.h"
 
 #include <QImage>

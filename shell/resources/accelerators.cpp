@@ -1,3 +1,4 @@
+// The accelerator table: the keys that send the page and scroll commands.
 #include "core/names.h"
 #include "platform/resources.h"
 #include "core/commands.h"

@@ -1,3 +1,4 @@
+// The main window's menu, the Size items included.
 #include "core/names.h"
 #include "core/state.h"
 #include "platform/resources.h"

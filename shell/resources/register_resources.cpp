@@ -1,3 +1,4 @@
+// Every resource of the program registered with the platform at start-up.
 #include "shell/resources/foliovue_resources.h"
 
 void register_foliovue_resources() {

@@ -1,3 +1,4 @@
+// Glyph blits and surface copies: ink, clipping and bitmap sizes.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Rectangles, lines and pixels on a surface, and handles that draw nothing.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The manual clock and OpenFile's existence checks.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

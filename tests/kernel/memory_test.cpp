@@ -1,3 +1,4 @@
+// Global and local memory blocks: handles, locks and the allocation limit.
 #include <gtest/gtest.h>
 
 #include <cstring>

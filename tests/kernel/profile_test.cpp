@@ -1,3 +1,4 @@
+// The profile file: reading keys, writing them back, and broken files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

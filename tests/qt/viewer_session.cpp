@@ -1,3 +1,4 @@
+// The viewer run in Qt widgets on the offscreen platform, worked by a script.
 #include "viewer_session.h"
 
 #include <unistd.h>

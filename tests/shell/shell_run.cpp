@@ -1,3 +1,4 @@
+// The whole viewer run on the headless host, worked by queued actions.
 #include "shell_run.h"
 
 #include <unistd.h>
