@@ -1,5 +1,5 @@
 // FOLIOVUEWNDPROC: every message of the main window to its handler, with busy
-// mode holding back what may not run while a page is drawn.
+// mode refusing work while fonts load.
 #include "shell/window_procedure.h"
 
 #include "platform/user.h"
