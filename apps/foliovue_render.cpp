@@ -61,20 +61,6 @@ struct Options {
     std::vector<int> answers;
 };
 
-// The headless host with the client size asked for.
-class RenderHost : public platform::HeadlessHost {
-public:
-    RenderHost(int width, int height) : width_(width), height_(height) {}
-    void initial_client_size(int& width, int& height) override {
-        width = width_;
-        height = height_;
-    }
-
-private:
-    int width_;
-    int height_;
-};
-
 int usage_error(const char* what, const char* detail) {
     std::fprintf(stderr, "foliovue-render: %s%s\n", what, detail);
     std::fprintf(stderr, "Try 'foliovue-render --help'.\n");
@@ -179,7 +165,7 @@ int parse_options(int argc, char** argv, Options& options) {
     return -1;
 }
 
-void queue_step(RenderHost& host, const Step& step) {
+void queue_step(platform::HeadlessHost& host, const Step& step) {
     switch (step.kind) {
         case StepKind::Size: {
             const auto id = static_cast<WORD>(size_command(step.value));
@@ -214,7 +200,7 @@ struct Outcome {
 };
 
 // Once the last step's paint has happened: take the picture, then leave.
-void finish(RenderHost& host, const Options& options, Outcome& outcome, int tries_left) {
+void finish(platform::HeadlessHost& host, const Options& options, Outcome& outcome, int tries_left) {
     if (platform::window_paint_pending(main_window) && tries_left > 0) {
         // A held-back paint is due once the double-click time has passed.
         platform::advance_clock(static_cast<DWORD>(paint_delay > 0 ? paint_delay : 1));
@@ -254,7 +240,8 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
 
     if (!options.ini.empty()) platform::set_profile_path(options.ini);
-    RenderHost host(options.client_width, options.client_height);
+    platform::HeadlessHost host;
+    host.set_initial_client_size(options.client_width, options.client_height);
     platform::set_host(&host);
     for (const int answer : options.answers) host.queue_answer(answer);
     for (const Step& step : options.steps) queue_step(host, step);
