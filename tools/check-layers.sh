@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the layers or Qt appears outside its wing.
-# Layers, bottom to top: platform/types.h; the kernel, gdi and resource pieces;
+# Layers, bottom to top: platform/types.h and text.h; the kernel, gdi and resource pieces;
 # the user piece (user.h, host.h); the two hosts; core; fonts; dvi; shell; apps.
 # A file may include its own room and the rooms below it; a room's private
 # headers (platform/kernel/, platform/gdi/, platform/user/) serve that room and
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # The room of a repository path, as "rank name".
 room_of() {
     case "$1" in
-    platform/types.h) echo "0 types" ;;
+    platform/types.h | platform/text.h) echo "0 types" ;;
     platform/kernel.h | platform/kernel/*) echo "1 kernel" ;;
     platform/gdi.h | platform/gdi/*) echo "1 gdi" ;;
     platform/resources.h | platform/resources.cpp) echo "1 resources" ;;

@@ -1,5 +1,6 @@
 // Reading, editing and atomically rewriting the profile's lines.
 #include "platform/kernel/profile_file.h"
+#include "platform/text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,17 +22,6 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
-        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        if (lower(ca) != lower(cb)) return false;
-    }
-    return true;
-}
-
 // The name in a `[name]` line, or nothing when the line is not a header.
 std::optional<std::string> section_of(const std::string& line) {
     const std::string text = trimmed(line);
@@ -45,7 +35,7 @@ bool is_entry_for(const std::string& line, const std::string& key) {
     const auto equals = line.find('=');
     if (equals == std::string::npos) return false;
     const std::string name = trimmed(line.substr(0, equals));
-    return !name.empty() && name[0] != ';' && same_name(name, key);
+    return !name.empty() && name[0] != ';' && same_ignoring_case(name, key);
 }
 
 // [begin, end) of the first section with that name: begin is its header line.
@@ -57,7 +47,7 @@ struct Range {
 std::optional<Range> find_section(const Lines& lines, const std::string& section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = section_of(lines[i]);
-        if (!name || !same_name(*name, section)) continue;
+        if (!name || !same_ignoring_case(*name, section)) continue;
         std::size_t end = i + 1;
         while (end < lines.size() && !section_of(lines[end])) ++end;
         return Range{i, end};

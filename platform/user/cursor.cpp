@@ -1,6 +1,7 @@
 // Cursors, icons and the beep.
 #include "platform/user.h"
 #include "platform/user/internal.h"
+#include "platform/text.h"
 
 using namespace platform;
 using namespace platform::user;
@@ -30,7 +31,7 @@ std::int16_t ShowCursor(BOOL show) {
 
 HICON LoadIcon(HINSTANCE /*instance*/, const char* name) {
     if (!name || !find_icon(name)) return 0;
-    const std::string key = lower(name);
+    const std::string key = folded(name);
     auto& icons = state().icons;
     auto it = icons.find(key);
     if (it != icons.end()) return it->second;

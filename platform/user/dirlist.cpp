@@ -12,16 +12,13 @@
 
 #include "platform/user.h"
 #include "platform/user/internal.h"
+#include "platform/text.h"
 
 using namespace platform;
 
 namespace {
 
 constexpr std::size_t kSelectLimit = 256;  // bytes DlgDirSelect may write, the zero included
-
-char fold(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 
 // '*' matches any run, '?' any one character, letters without regard to case;
 // "*.*" matches every name, dotted or not.
@@ -33,7 +30,7 @@ bool matches(const char* pattern, const char* name) {
         if (*pattern == '*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern == '?' || fold(*pattern) == fold(*name)) {
+        } else if (*pattern == '?' || fold_case(*pattern) == fold_case(*name)) {
             ++pattern;
             ++name;
         } else if (star) {
@@ -71,7 +68,7 @@ bool list_directory(const std::string& directory, const std::string& pattern,
     // Sorted as a sorted list box sorts: without regard to case.
     const auto before = [](const std::string& a, const std::string& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) { return fold(x) < fold(y); });
+                                            [](char x, char y) { return fold_case(x) < fold_case(y); });
     };
     std::sort(directories.begin(), directories.end(), before);
     std::sort(files.begin(), files.end(), before);

@@ -26,13 +26,6 @@ HANDLE new_handle() {
     }
 }
 
-std::string lower(const std::string& text) {
-    std::string out = text;
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 Window* live_window(HWND window) {
     auto it = state().windows.find(window);
     return it == state().windows.end() ? nullptr : it->second.get();

@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/user/internal.h"
+#include "platform/text.h"
 
 namespace platform::user {
 
@@ -53,7 +54,7 @@ BOOL RegisterClass(const WNDCLASS* window_class) {
     entry.record = *window_class;
     entry.name = window_class->lpszClassName;
     if (window_class->lpszMenuName) entry.menu_name = window_class->lpszMenuName;
-    const std::string key = lower(entry.name);
+    const std::string key = folded(entry.name);
     if (state().classes.count(key)) return FALSE;
     state().classes[key] = std::move(entry);
     return TRUE;
@@ -63,7 +64,7 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, std::i
                   std::int16_t /*y*/, std::int16_t width, std::int16_t height, HWND /*parent*/,
                   HMENU menu, HINSTANCE instance, void* /*param*/) {
     if (!class_name) return 0;
-    auto found = state().classes.find(lower(class_name));
+    auto found = state().classes.find(folded(class_name));
     if (found == state().classes.end()) return 0;
     const WindowClass& window_class = found->second;
 
@@ -132,7 +133,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam*
         case WM_SETCURSOR: {
             const Window* w = live_window(window);
             if (!w) return 0;
-            auto it = state().classes.find(lower(w->class_name));
+            auto it = state().classes.find(folded(w->class_name));
             if (it != state().classes.end() && it->second.record.hCursor)
                 SetCursor(it->second.record.hCursor);
             return TRUE;
