@@ -10,9 +10,6 @@ constexpr int max_open_font_files = 2;
 // raster_font = current_font and the font's `file`.
 void open_font_file(const char* name, bool reopen);
 
-// fopen of a regular file only. A directory, device or pipe is a file that
-// cannot be opened: reading one may block, fail at once, or never end.
-stream open_regular_file(const char* path, const char* mode);
 
 // Directory number for a mag number: q = (v + 3) / 5, integer part, less 1 when whole.
 int32 directory_number(int32 mag);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fonts/font_files.h"
+#include "platform/kernel.h"
 #include "core/messages.h"
 
 namespace {

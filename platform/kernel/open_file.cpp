@@ -1,5 +1,5 @@
 // OpenFile, as far as the program asks it: does a readable regular file exist,
-// and what is its absolute name.
+// and what is its absolute name; and opening a file only when it is a regular one.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +31,18 @@ void store_name(OFSTRUCT* info, const std::string& name) {
 }
 
 }  // namespace
+
+std::FILE* open_regular_file(const char* path, const char* mode) {
+    struct stat info;
+    // Looked at before the open, since opening a pipe waits for a writer.
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    std::FILE* s = std::fopen(path, mode);
+    if (s != nullptr && (fstat(fileno(s), &info) != 0 || !S_ISREG(info.st_mode))) {
+        std::fclose(s);
+        return nullptr;
+    }
+    return s;
+}
 
 std::int16_t OpenFile(const char* name, OFSTRUCT* info, WORD style) {
     (void)style;  // only the existence check is used; other modes behave the same
