@@ -2,7 +2,6 @@
 // also through the substitution file) and the table of two open PK streams.
 #include "fonts/font_files.h"
 
-
 #include <cstdio>
 #include <cstring>
 
