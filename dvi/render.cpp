@@ -54,12 +54,6 @@ bool current_space(int32* space) {
     return true;
 }
 
-void erase_client_area() {
-    SelectObject(window_dc, background_brush);
-    SelectObject(window_dc, background_pen);
-    Rectangle(window_dc, 0, 0, client_width, client_height);
-}
-
 // The state of one page while it is interpreted.
 struct page_state {
     int32 w = 0, x = 0, y = 0, z = 0;
@@ -212,6 +206,12 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
 }
 
 }  // namespace
+
+void erase_client_area() {
+    SelectObject(window_dc, background_brush);
+    SelectObject(window_dc, background_pen);
+    Rectangle(window_dc, 0, 0, client_width, client_height);
+}
 
 int16 render_page(int32 bop_offset) {
     // The state is set here as well as at bop, so that a page that does not

@@ -1,5 +1,4 @@
 // The option commands: Size, ResetMargins, FilePaths and SaveParameters.
-#include <algorithm>
 #include <cstdio>
 
 #include "core/names.h"
@@ -25,25 +24,11 @@ constexpr const char* save_parameters_text =
 // file that now has fewer pages shows its last one.
 void size_command(HWND window, HMENU menu, int16 index) {
     check_resolution_item(index, menu);
-    x_scroll = 0.0;
-    update_horizontal_scroll_bar();
-    y_scroll = 0.0;
-    update_vertical_scroll_bar();
-    out_of_space_warned = 0;
-    origin_x = compute_origin_x();
-    origin_y = compute_origin_y();
+    reset_view();
     if (document_open == 0) return;
     close_document();
     document_open = 0;
-    if (open_document(dvi_path) == 0) {
-        document_open = 1;
-        if (current_page >= page_count) {
-            current_page = static_cast<int16>(std::max(0, page_count - 1));
-        }
-        request_paint(window, true);
-    } else {
-        close_document();
-    }
+    reopen_document(window);
 }
 
 void file_paths_command() {

@@ -18,6 +18,11 @@ void on_paint(HWND window);
 // true when it knew the id.
 void open_command(HWND window);
 void clear_client_area(HWND window);
+// Both scroll offsets and thumbs back to the top left, the origins with them.
+void reset_view();
+// Opens dvi_path and shows its current page at once (the last page when the
+// file has fewer); on failure closes what was half-opened and returns false.
+bool reopen_document(HWND window);
 bool document_command(HWND window, WORD id);
 bool navigation_command(HWND window, WORD id);
 bool option_command(HWND window, HMENU menu, WORD id);
