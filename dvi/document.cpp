@@ -13,6 +13,7 @@
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
+#include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "core/messages.h"
@@ -44,17 +45,6 @@ void set_title_for(const char* path) {
 void set_cursor(WORD id, BOOL show) {
     SetCursor(LoadCursor(0, id));
     ShowCursor(show);
-}
-
-// Lets the window procedure run (File Close sets abort_loading there).
-void pump_messages() {
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        if (!TranslateAccelerator(main_window, accelerators, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
 }
 
 int16 load_document(const char* path) {
@@ -163,7 +153,9 @@ int16 read_postamble() {
             show_error(" POST_POST missing after fontdefs");
             return 1;
         }
-        pump_messages();
+        // The window procedure runs between font definitions (File Close sets
+        // abort_loading there); a quit is kept for the program's own loop.
+        platform::pump_pending(main_window, accelerators);
         if (abort_loading) {
             loading_fonts = 0;
             return 1;

@@ -166,7 +166,8 @@ void answer_box(MessageBoxState& box, int answer);
 
 // Run queued messages until none is waiting and no paint is due (the loop
 // itself: GetMessage/TranslateAccelerator/DispatchMessage as the program's own
-// loop would). Used by the headless host and tests.
+// loop would); a WM_QUIT is posted again and ends the pump, so that the
+// program's own loop still sees it. Used while fonts load.
 void pump_pending(HWND main_window, HACCEL accelerators);
 
 // Forget every window, menu, dialog, box, message and cursor state: tests start
