@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr WORD error_box_style = MB_ICONHAND;
+constexpr WORD warning_box_style = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
 constexpr const char* error_caption = "Foliovue Error";
 constexpr const char* warning_caption = "Foliovue Warning";
 constexpr const char* report_caption = program_name;

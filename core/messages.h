@@ -5,8 +5,6 @@
 #include "core/state.h"
 
 // Box styles.
-constexpr WORD error_box_style = MB_ICONHAND;
-constexpr WORD warning_box_style = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
 constexpr WORD notice_box_style = MB_ICONQUESTION;
 constexpr WORD confirmation_box_style = MB_OKCANCEL;
 

@@ -82,6 +82,3 @@ std::int16_t DlgDirList(HWND dialog, char* path, std::int16_t list_id, std::int1
 // Copies the list box selection into `out` (at most 256 bytes with the zero):
 // a directory as "name/" (returns nonzero), a file as its name (returns 0).
 BOOL DlgDirSelect(HWND dialog, char* out, std::int16_t list_id);
-
-// Strings.
-char* AnsiPrev(const char* start, const char* position);

@@ -10,13 +10,13 @@ bool is_directory(const char* path) {
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
-
 // Installed fonts win; a program run from its build tree uses the source tree's.
 std::string data_directory() {
     if (is_directory(FOLIOVUE_INSTALLED_DATA_DIR)) return FOLIOVUE_INSTALLED_DATA_DIR;
     return FOLIOVUE_SOURCE_DATA_DIR;
 }
+
+}  // namespace
 
 std::string default_font_path() {
     return data_directory() + "/pk/";

@@ -48,7 +48,7 @@ BOOL list_typed_pattern(HWND dialog, const char* typed) {
     }
     std::strcpy(file_pattern, pattern);
     if (directory[0] != '\0') std::strcpy(open_directory, directory);
-    if (extension[0] != '\0') std::strcpy(default_extension, extension);
+    take_default_extension(pattern);
     fill_file_list(dialog);
     return TRUE;
 }

@@ -165,12 +165,6 @@ HWND SetFocus(HWND window) {
     return previous;
 }
 
-char* AnsiPrev(const char* start, const char* position) {
-    // Single-byte text: the previous character is the previous byte.
-    if (!start || !position || position <= start) return const_cast<char*>(start);
-    return const_cast<char*>(position - 1);
-}
-
 namespace platform {
 
 namespace {
