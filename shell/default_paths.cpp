@@ -1,4 +1,4 @@
-// The bundled font tree and substitution file: installed, or in the source tree.
+// The bundled font tree and substitution file: installed, or in the build tree.
 #include "shell/default_paths.h"
 
 #include <sys/stat.h>
@@ -10,10 +10,10 @@ bool is_directory(const char* path) {
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Installed fonts win; a program run from its build tree uses the source tree's.
+// Installed fonts win; a program run from its build tree uses the build tree's.
 std::string data_directory() {
     if (is_directory(FOLIOVUE_INSTALLED_DATA_DIR)) return FOLIOVUE_INSTALLED_DATA_DIR;
-    return FOLIOVUE_SOURCE_DATA_DIR;
+    return FOLIOVUE_BUILD_DATA_DIR;
 }
 
 }  // namespace
