@@ -383,7 +383,11 @@ TEST_F(RenderTest, RulePixelsIsTheCeiling) {
         int16 pixels;
     } const cases[] = {{1, 1}, {192, 3}, {205, 4}, {0, 0}, {-64, -1}, {-65, -1}};
     for (const auto& c : cases) EXPECT_EQ(rule_pixels(c.d), c.pixels) << c.d;
-    // Absurd factors still give defined values.
+}
+
+// Absurd conversion factors still give defined values: a case for the
+// sanitizer build, which fails it on any undefined conversion.
+TEST_F(RenderTest, AbsurdConversionFactorsStayDefined) {
     for (double factor : {std::numeric_limits<double>::quiet_NaN(),
                           std::numeric_limits<double>::infinity(), 1e300, -1e300}) {
         conv = factor;
