@@ -109,6 +109,11 @@ void general_blit(Canvas& dest, const Canvas* source, const Area& area, std::uin
     }
 }
 
+platform::BlitObserver& blit_observer() {
+    static platform::BlitObserver observer;
+    return observer;
+}
+
 bool uses_source(std::uint8_t code) {
     return ((code >> 2) & 0x33) != (code & 0x33);
 }
@@ -118,6 +123,7 @@ bool uses_source(std::uint8_t code) {
 BOOL BitBlt(HDC dest_handle, std::int16_t x, std::int16_t y, std::int16_t width,
             std::int16_t height, HDC source_handle, std::int16_t source_x, std::int16_t source_y,
             DWORD rop) {
+    if (blit_observer()) blit_observer()(x, y, width, height);
     DeviceContext* dest_dc = find_dc(dest_handle);
     if (!dest_dc) return FALSE;
     Canvas dest(dest_dc);
@@ -160,4 +166,8 @@ BOOL BitBlt(HDC dest_handle, std::int16_t x, std::int16_t y, std::int16_t width,
         general_blit(dest, source_dc ? &source : nullptr, area, code, pattern);
     }
     return TRUE;
+}
+
+void platform::set_blit_observer(BlitObserver observer) {
+    blit_observer() = std::move(observer);
 }
