@@ -76,8 +76,7 @@ LRESULT probe_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-// Only the scroll-bar messages, with the hit-test word of the non-client ones
-// and the code of the scroll ones.
+// Only the scroll-bar messages: the non-client presses and the scroll codes.
 test_support::message_log scroll_messages() {
     test_support::message_log out;
     for (const test_support::logged_message& m : seen) {
