@@ -13,8 +13,8 @@
 #include "core/commands.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
-#include "platform/qt/png.h"
 #include "platform/kernel.h"
+#include "platform/qt/png.h"
 #include "platform/user.h"
 #include "shell/winmain.h"
 
@@ -200,7 +200,8 @@ struct Outcome {
 };
 
 // Once the last step's paint has happened: take the picture, then leave.
-void finish(platform::HeadlessHost& host, const Options& options, Outcome& outcome, int tries_left) {
+void finish(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
+            int tries_left) {
     if (platform::window_paint_pending(main_window) && tries_left > 0) {
         // A held-back paint is due once the double-click time has passed.
         platform::advance_clock(static_cast<DWORD>(paint_delay > 0 ? paint_delay : 1));

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/names.h"
 #include "core/commands.h"
+#include "core/names.h"
 #include "platform/user.h"
 
 namespace {

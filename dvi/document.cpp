@@ -7,8 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/names.h"
 #include "core/byte_input.h"
+#include "core/messages.h"
+#include "core/names.h"
 #include "dvi/opcodes.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
@@ -16,7 +17,6 @@
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "core/messages.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ using namespace dvi_op;
 
 // 502 / 1270000: the DVI unit num / den is in tenths of a micrometre.
 constexpr double unit_scale = 0.0003952755905511811;
-
 
 inline int read_byte() {
     return static_cast<uint8>(get_unsigned(dvi_file, 1));
@@ -38,7 +37,8 @@ const char* file_name_part(const char* path) {
 }
 
 void set_title_for(const char* path) {
-    std::snprintf(message_text, sizeof message_text, "%s - %s", program_title, file_name_part(path));
+    std::snprintf(message_text, sizeof message_text, "%s - %s", program_title,
+                  file_name_part(path));
     SetWindowText(main_window, message_text);
 }
 

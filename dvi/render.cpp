@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "core/byte_input.h"
+#include "core/messages.h"
 #include "dvi/document.h"
 #include "dvi/opcodes.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "core/messages.h"
 
 namespace {
 

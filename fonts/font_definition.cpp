@@ -7,15 +7,14 @@
 #include <cstring>
 
 #include "core/byte_input.h"
+#include "core/messages.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
 #include "fonts/pk_directory.h"
 #include "fonts/pk_format.h"
 #include "platform/kernel.h"
-#include "core/messages.h"
 
 namespace {
-
 
 // s / d in thousandths. A design size of 0 counts as unmagnified; a huge or
 // negative ratio saturates, and both land on the top table entry.
@@ -69,7 +68,8 @@ int16 load_font_directory(font_entry* font, HGLOBAL) {
     const double y = find_magnification(dvi_mag);
     const double resolution_scale =
         static_cast<double>(static_cast<uint32>(font_resolution)) / reference_resolution;
-    font->resolution = trunc_to_int32(x * resolution_scale * y * reference_resolution + rounding_addend);
+    font->resolution =
+        trunc_to_int32(x * resolution_scale * y * reference_resolution + rounding_addend);
     font->hppp = 0;
     clear_chars(font);
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/messages.h"
 #include "fonts/font_records.h"
 #include "fonts/font_substitution.h"
 #include "platform/kernel.h"
-#include "core/messages.h"
 
 namespace {
 

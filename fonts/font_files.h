@@ -10,7 +10,6 @@ constexpr int max_open_font_files = 2;
 // raster_font = current_font and the font's `file`.
 void open_font_file(const char* name, bool reopen);
 
-
 // Directory number for a mag number: q = (v + 3) / 5, integer part, less 1 when whole.
 int32 directory_number(int32 mag);
 

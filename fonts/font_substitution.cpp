@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/messages.h"
 #include "platform/kernel.h"
 #include "platform/text.h"
-#include "core/messages.h"
 
 namespace {
 

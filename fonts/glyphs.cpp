@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/messages.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
 #include "fonts/pk_format.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "core/messages.h"
 
 namespace {
 

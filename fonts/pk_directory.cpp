@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "core/byte_input.h"
+#include "core/messages.h"
 #include "fonts/font_records.h"
 #include "fonts/pk_format.h"
 #include "platform/kernel.h"
-#include "core/messages.h"
 
 namespace {
 

@@ -59,8 +59,8 @@ std::size_t live_gdi_objects();  // brushes, pens, bitmaps and DCs not yet delet
 
 // Where BitBlt draws, for tests that check where glyphs land: the observer
 // sees the destination of every BitBlt call, before clipping. Empty: none.
-using BlitObserver = std::function<void(std::int16_t x, std::int16_t y, std::int16_t width,
-                                        std::int16_t height)>;
+using BlitObserver =
+    std::function<void(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height)>;
 void set_blit_observer(BlitObserver observer);
 
 }  // namespace platform

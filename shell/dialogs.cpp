@@ -1,14 +1,15 @@
 // The dialog procedures of FilePaths, FontSubstitutions, Goto and About, and
 // run_dialog, which shows one modally.
+#include "shell/dialogs.h"
+
 #include <cstring>
 #include <string>
 
-#include "core/names.h"
 #include "core/commands.h"
+#include "core/names.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/default_paths.h"
-#include "shell/dialogs.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The document commands: Open, Close and Exit, and the client-area erase.
 #include <algorithm>
 
+#include "core/commands.h"
+#include "core/messages.h"
 #include "core/names.h"
 #include "dvi/document.h"
 #include "dvi/render.h"
@@ -8,8 +10,6 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
-#include "core/messages.h"
-#include "core/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 

@@ -2,9 +2,9 @@
 // the two scroll bars.
 #include <algorithm>
 
+#include "core/commands.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
-#include "core/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/user.h"
-#include "shell/dialogs.h"
 #include "core/commands.h"
 #include "core/messages.h"
+#include "platform/user.h"
+#include "shell/dialogs.h"
 
 namespace {
 

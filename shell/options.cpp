@@ -1,13 +1,13 @@
 // The option commands: Size, ResetMargins, FilePaths and SaveParameters.
 #include <cstdio>
 
+#include "core/commands.h"
+#include "core/messages.h"
 #include "core/names.h"
 #include "dvi/document.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
-#include "core/messages.h"
-#include "core/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 

@@ -1,12 +1,12 @@
 // WM_CREATE, WM_SIZE and WM_DESTROY, and the drawing objects they make and free.
 #include <cstring>
 
+#include "core/commands.h"
+#include "core/messages.h"
 #include "dvi/document.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "core/messages.h"
-#include "core/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 

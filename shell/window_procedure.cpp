@@ -2,8 +2,8 @@
 // mode refusing work while fonts load.
 #include "shell/window_procedure.h"
 
-#include "platform/user.h"
 #include "core/commands.h"
+#include "platform/user.h"
 
 namespace {
 

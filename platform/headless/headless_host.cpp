@@ -103,7 +103,8 @@ bool HeadlessHost::work_top_dialog() {
                 int index = -1;
                 if (const Control* list = dialog->control(step.id)) {
                     for (std::size_t k = 0; k < list->items.size(); ++k)
-                        if (same_ignoring_case(list->items[k], step.text)) index = static_cast<int>(k);
+                        if (same_ignoring_case(list->items[k], step.text))
+                            index = static_cast<int>(k);
                 }
                 dialog_list_select(*dialog, step.id, index, step.double_click);
                 break;

@@ -1,6 +1,5 @@
 // Reading, editing and atomically rewriting the profile's lines.
 #include "platform/kernel/profile_file.h"
-#include "platform/text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "platform/text.h"
 
 namespace platform::profile {
 

@@ -1,7 +1,7 @@
 // Cursors, icons and the beep.
+#include "platform/text.h"
 #include "platform/user.h"
 #include "platform/user/internal.h"
-#include "platform/text.h"
 
 using namespace platform;
 using namespace platform::user;

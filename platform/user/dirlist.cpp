@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "platform/user.h"
 #include "platform/user/internal.h"
-#include "platform/text.h"
 
 using namespace platform;
 
@@ -67,8 +67,9 @@ bool list_directory(const std::string& directory, const std::string& pattern,
     closedir(dir);
     // Sorted as a sorted list box sorts: without regard to case.
     const auto before = [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) { return fold_case(x) < fold_case(y); });
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return fold_case(x) < fold_case(y); });
     };
     std::sort(directories.begin(), directories.end(), before);
     std::sort(files.begin(), files.end(), before);

@@ -69,7 +69,6 @@ State& state();
 // and icon made since the last reset.
 HANDLE new_handle();
 
-
 // Window record of a live top-level window (not a dialog), or null.
 Window* live_window(HWND window);
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/gdi.h"
+#include "platform/text.h"
 #include "platform/user.h"
 #include "platform/user/internal.h"
-#include "platform/text.h"
 
 namespace platform::user {
 

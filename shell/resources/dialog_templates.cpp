@@ -14,8 +14,10 @@ using namespace resource_style;
 using platform::ControlKind;
 
 platform::ControlResource ok_button(const char* text, std::int16_t x, std::int16_t y) {
-    return {1, ControlKind::DefPushButton, text, x, y, 50, 14,
-            control | tab_stop | default_push_button};
+    return {1,    ControlKind::DefPushButton,
+            text, x,
+            y,    50,
+            14,   control | tab_stop | default_push_button};
 }
 
 platform::ControlResource cancel_button(std::int16_t x, std::int16_t y) {

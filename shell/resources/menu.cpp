@@ -1,8 +1,8 @@
 // The main window's menu, the Size items included.
+#include "core/commands.h"
 #include "core/names.h"
 #include "core/state.h"
 #include "platform/resources.h"
-#include "core/commands.h"
 #include "shell/resources/foliovue_resources.h"
 
 namespace {

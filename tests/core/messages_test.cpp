@@ -1,13 +1,13 @@
 // Error, warning and report boxes through the headless host: what each box
 // shows, when it is suppressed, what a Yes answer switches off, and the check
 // marks of the three toggles.
-#include "core/commands.h"
 #include "core/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/commands.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/resources.h"

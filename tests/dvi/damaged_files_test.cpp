@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "dvi/document.h"
-#include "support/dvi_file.h"
 #include "dvi/render.h"
 #include "fonts/glyphs.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "support/dvi_file.h"
 #include "support/fresh_start.h"
 
 namespace {
@@ -94,7 +94,8 @@ TEST_F(DamagedFilesTest, DamagedFontsEndWithTheirMessage) {
     const std::string tree = test_dvi::test_dir() + "damaged-pk/";
     std::snprintf(font_path, sizeof font_path, "%s", tree.c_str());
     const std::string font = tree + "100/cmr10.pk";
-    const std::string not_valid = "Foliovue Error:  Font file [" + font + "] is not a valid PK file";
+    const std::string not_valid =
+        "Foliovue Error:  Font file [" + font + "] is not a valid PK file";
     struct Case {
         const char* file;
         std::vector<std::string> boxes;
@@ -102,7 +103,8 @@ TEST_F(DamagedFilesTest, DamagedFontsEndWithTheirMessage) {
     const Case cases[] = {
         {"silent-damage", {}},
         {"not-a-pk-file", {not_valid}},
-        {"bad-special", {"Foliovue Error: skpkspec():  Bad PK font file [" + font + "]", not_valid}},
+        {"bad-special",
+         {"Foliovue Error: skpkspec():  Bad PK font file [" + font + "]", not_valid}},
     };
     const std::string document = std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/nesting59.dvi";
     for (const Case& c : cases) {

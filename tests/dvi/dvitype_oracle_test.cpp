@@ -1,8 +1,8 @@
 // The glyph positions of real pages against dvitype's listing at 300 dpi: at
 // Size 300dpi every glyph lands where dvitype puts its reference pixel (hh,
-// vv), give or take the two programs' drift corrections. The positions are observed where they are drawn, as BitBlt
-// destinations and turned back into reference pixels through each glyph's
-// PK offsets.
+// vv), give or take the two programs' drift corrections. The positions are observed where they are
+// drawn, as BitBlt destinations and turned back into reference pixels through each glyph's PK
+// offsets.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,10 +17,10 @@
 #include "dvi/document.h"
 #include "dvi/render.h"
 #include "fonts/font_records.h"
-#include "platform/kernel.h"
 #include "platform/gdi.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "platform/kernel.h"
 #include "support/dvi_file.h"
 #include "support/fresh_start.h"
 
@@ -92,8 +92,10 @@ protected:
     void SetUp() override {
         test_support::start_fresh(host);
         test_support::use_fixture_fonts(FOLIOVUE_TEST_DATA);
-        platform::set_blit_observer([this](std::int16_t x, std::int16_t y, std::int16_t,
-                                           std::int16_t) { blits.push_back({x, y}); });
+        platform::set_blit_observer(
+            [this](std::int16_t x, std::int16_t y, std::int16_t, std::int16_t) {
+                blits.push_back({x, y});
+            });
     }
     void TearDown() override {
         platform::set_blit_observer(nullptr);

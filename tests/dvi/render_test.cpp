@@ -1,6 +1,5 @@
 // The page interpreter on hand-made pages: how pages end, the stack, motion
 // and drift, the page frame, rules and the errors inside a page.
-#include "dvi/opcodes.h"
 #include "dvi/render.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "support/dvi_file.h"
+#include "dvi/opcodes.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "support/dvi_file.h"
 
 namespace {
 
 using namespace dvi_op;
-
 
 using test_dvi::Bytes;
 using test_dvi::Canvas;
@@ -299,15 +298,15 @@ TEST_F(RenderTest, ParametersTakeTheirGroupsByteCountAndSign) {
             std::vector<int> parameter;
             int32 h, v;
         } const cases[] = {
-            {right1, minus_five, -5, 0},                                           // right
-            {w1, minus_five, -5, 0},                                           // w
-            {x1, minus_five, -5, 0},                                           // x
-            {down1, minus_five, 0, -5},                                           // down
-            {dvi_op::y1, minus_five, 0, -5},                                           // y
-            {z1, minus_five, 0, -5},                                           // z
-            {set1, be(0xFFFFFF41u & mask, n), 3000, 0},                          // set: code 65
-            {put1, be(0xFFFFFF41u & mask, n), 0, 0},                             // put
-            {xxx1, cat({be(2, n), {250, 250}}), 0, 0},                           // xxx
+            {right1, minus_five, -5, 0},                                             // right
+            {w1, minus_five, -5, 0},                                                 // w
+            {x1, minus_five, -5, 0},                                                 // x
+            {down1, minus_five, 0, -5},                                              // down
+            {dvi_op::y1, minus_five, 0, -5},                                         // y
+            {z1, minus_five, 0, -5},                                                 // z
+            {set1, be(0xFFFFFF41u & mask, n), 3000, 0},                              // set: code 65
+            {put1, be(0xFFFFFF41u & mask, n), 0, 0},                                 // put
+            {xxx1, cat({be(2, n), {250, 250}}), 0, 0},                               // xxx
             {fnt_def1, cat({top_bit, std::vector<int>(12, 0), {0, 1, 250}}), 0, 0},  // fnt_def
         };
         for (const auto& c : cases) {

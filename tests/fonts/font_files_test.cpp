@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fonts/font_substitution.h"
 #include "font_test_support.h"
+#include "fonts/font_substitution.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "support/dvi_file.h"
 #include "fonts/font_records.h"
 #include "fonts/pk_directory.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "support/dvi_file.h"
 #include "support/fresh_start.h"
 
 namespace {

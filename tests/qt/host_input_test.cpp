@@ -229,8 +229,8 @@ TEST_F(HostInput, ThumbDragTracksAndDropGivesThePosition) {
             EXPECT_EQ(seen[i].wParam, SB_THUMBTRACK);
         }
         EXPECT_SEQUENCE(test_support::message_log{seen.back()},
-                        (std::vector<expected_message>{
-                            {WM_VSCROLL, wparam | lparam, SB_THUMBPOSITION, MAKELONG(*dropped, 0)}}),
+                        (std::vector<expected_message>{{WM_VSCROLL, wparam | lparam,
+                                                        SB_THUMBPOSITION, MAKELONG(*dropped, 0)}}),
                         "the drop");
         EXPECT_EQ(bar(SB_VERT)->value(), 500);
         EXPECT_EQ(bar(SB_VERT)->sliderPosition(), 500);
@@ -249,10 +249,11 @@ TEST_F(HostInput, WindowEventsBecomeTheirMessages) {
     then([&] {
         const QWidget* client = window()->client();
         ASSERT_FALSE(seen.empty());
-        EXPECT_SEQUENCE(test_support::message_log{seen.back()},
-                        (std::vector<expected_message>{
-                            {WM_SIZE, wparam | lparam, 0, MAKELONG(client->width(), client->height())}}),
-                        "the resize");
+        EXPECT_SEQUENCE(
+            test_support::message_log{seen.back()},
+            (std::vector<expected_message>{
+                {WM_SIZE, wparam | lparam, 0, MAKELONG(client->width(), client->height())}}),
+            "the resize");
         const platform::Window* w = platform::find_window(handle_);
         EXPECT_EQ(w->client.width, client->width());
         EXPECT_EQ(w->client.height, client->height());

@@ -93,7 +93,7 @@ TEST_F(Options, FilePathsWritesWhatTheDialogsConfirm) {
 
 TEST_F(Options, ResetMarginsThenSaveParametersComeBackAfterARestart) {
     set_fixture_paths();
-    command(command_down_page);  // DOWN: 3.71428 inches in a 400-pixel-high client area
+    command(command_down_page);   // DOWN: 3.71428 inches in a 400-pixel-high client area
     command(command_right_page);  // RIGHT: 7.42856 inches in an 800-pixel-wide one
     int16 kept_x = 0, kept_y = 0;
     then([&] {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/commands.h"
+#include "core/messages.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "core/messages.h"
 #include "shell_run.h"
 
 namespace {
