@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/byte_input.h"
-#include "core/dvi_commands.h"
+#include "core/dvi_opcodes.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"
@@ -22,7 +22,7 @@ constexpr int wait_step_ms = 10;
 constexpr int rank_page_shown = 0;
 constexpr int rank_other_pages = 1;
 
-using namespace dvi_command;
+using namespace dvi_op;
 
 constexpr int preamble_bytes = 14;  // pre i num den mag, before the comment's length
 constexpr long bop_bytes = 44;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/dvi_commands.h"
+#include "core/dvi_opcodes.h"
 #include "dvi/render.h"
 #include "fonts/font_records.h"
 #include "fonts/tfm_widths.h"
@@ -15,7 +15,7 @@ namespace {
 // characters are not drawn (a font that sets itself would never end).
 constexpr int max_depth = 8;
 
-using namespace dvi_command;
+using namespace dvi_op;
 
 int depth = 0;
 
@@ -62,13 +62,13 @@ private:
 
     void step(int op) {
         if (op < set1) return set_char(static_cast<uint8>(op), true);
-        if (op < dvi_command::set_rule) return set_code(take(op - set1 + 1), true);
-        if (op == dvi_command::set_rule || op == put_rule) {
+        if (op < set_rule_op) return set_code(take(op - set1 + 1), true);
+        if (op == set_rule_op || op == put_rule_op) {
             const int32 a = scaled(4);
             const int32 b = scaled(4);
-            return ::set_rule(a, b, op == dvi_command::set_rule);
+            return set_rule(a, b, op == set_rule_op);
         }
-        if (op < put_rule) return set_code(take(op - put1 + 1), false);
+        if (op < put_rule_op) return set_code(take(op - put1 + 1), false);
         if (op == push) return stack.push_back(registers{h, v, hh, vv, w, x, y, z});
         if (op == pop) {
             if (stack.empty()) return;

@@ -8,11 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/messages.h"
 #include "fonts/font_making.h"
 #include "fonts/font_records.h"
+#include "fonts/font_substitution.h"
 #include "fonts/tex_fonts.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
 
 namespace {
 
@@ -201,18 +202,6 @@ bool tree_has_wanted_file(const font_entry* font) {
         return false;
     return pk_file_name(path, path_buffer_size, prefix, target, target_mag != 0 ? target_mag : v) &&
            stat(path, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-stream open_regular_file(const char* path, const char* mode) {
-    struct stat info;
-    // Looked at before the open, since opening a pipe waits for a writer.
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-    stream s = std::fopen(path, mode);
-    if (s != nullptr && (fstat(fileno(s), &info) != 0 || !S_ISREG(info.st_mode))) {
-        std::fclose(s);
-        return nullptr;
-    }
-    return s;
 }
 
 int32 directory_number(int32 mag) {

@@ -6,6 +6,7 @@
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
 #include "fonts/tex_fonts.h"
+#include "platform/kernel.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "core/dvi_commands.h"
+#include "core/dvi_opcodes.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
 #include "fonts/tex_fonts.h"
 #include "fonts/tfm_widths.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr uint32_t fix_word_to_points_shift = 4;  // 2^-20 pt into DVI units of 
 
 // VF file commands.
 constexpr int vf_pre = 247, vf_id = 202, vf_post = 248, long_char = 242;
-using namespace dvi_command;
+using namespace dvi_op;
 
 int nesting = 0;
 

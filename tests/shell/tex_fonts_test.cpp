@@ -5,7 +5,6 @@
 // are made. Each test has a scratch TEXMFVAR and VARTEXFONTS.
 #include <sys/wait.h>
 
-#include <QImage>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +19,9 @@
 #include "platform/user.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
-#include "shell/resources/commands.h"
+#include "platform/qt/png.h"
+#include "core/messages.h"
+#include "core/commands.h"
 #include "shell_run.h"
 #include "support/tex_installation.h"
 
@@ -175,27 +175,28 @@ protected:
     }
 
     // dvipng's page 1 of the same PK files, without anti-aliasing, cropped to its ink.
-    QImage dvipng_page(const std::string& dvi) {
+    platform::Surface dvipng_page(const std::string& dvi) {
         const fs::path png = scratch() / "dvipng.png";
         const std::string line = "cd '" + fs::current_path().string() +
                                  "' && dvipng --freetype0 -Q 1 -D 100 -p =1 -l =1 -T tight -bg "
                                  "White -fg Black -o '" + png.string() + "' '" + dvi +
                                  "' >/dev/null 2>&1";
-        if (std::system(line.c_str()) != 0) return QImage();
-        return QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+        platform::Surface page;
+        if (std::system(line.c_str()) == 0) platform::read_png(png.string(), page);
+        return page;
     }
 
-    static bool ink_at(const QImage& image, int x, int y) {
-        return (image.pixel(x, y) & 0xFFFFFF) == ink;
+    static bool ink_at(const platform::Surface& image, int x, int y) {
+        return (image.at(x, y) & 0xFFFFFF) == ink;
     }
 
     // The glyphs are the same rasters at the same heights; along the line
     // the two previewers round the characters' places each their own way.
     void expect_rows_as_dvipng(const std::string& dvi, const Box& ours,
                                const std::vector<uint32_t>& our_pixels, int our_width) {
-        const QImage theirs = dvipng_page(dvi);
-        ASSERT_FALSE(theirs.isNull());
-        const Box box = ink_box(theirs.width(), theirs.height(),
+        const platform::Surface theirs = dvipng_page(dvi);
+        ASSERT_GT(theirs.width, 0);
+        const Box box = ink_box(theirs.width, theirs.height,
                                 [&](int x, int y) { return ink_at(theirs, x, y); });
         ASSERT_EQ(ours.height(), box.height());
         EXPECT_LE(std::abs(ours.width() - box.width()), 1);
@@ -204,7 +205,7 @@ protected:
             int their_row = 0;
             for (int x = 0; x < our_width; ++x)
                 our_row += our_pixels[static_cast<std::size_t>(ours.top + y) * our_width + x] == ink;
-            for (int x = 0; x < theirs.width(); ++x) their_row += ink_at(theirs, x, box.top + y);
+            for (int x = 0; x < theirs.width; ++x) their_row += ink_at(theirs, x, box.top + y);
             EXPECT_EQ(our_row, their_row) << "row " << y;
         }
     }
@@ -429,9 +430,9 @@ TEST_F(VirtualFont, ACharacterOfTwoGlyphsAndARuleIsDrawnAsDvipngDrawsIt) {
         const platform::Surface& s = client();
         const auto ours =
             components(s.width, s.height, [&](int x, int y) { return s.at(x, y) == ink; });
-        const QImage image = dvipng_page(data("vf.dvi"));
-        ASSERT_FALSE(image.isNull());
-        const auto theirs = components(image.width(), image.height(),
+        const platform::Surface image = dvipng_page(data("vf.dvi"));
+        ASSERT_GT(image.width, 0);
+        const auto theirs = components(image.width, image.height,
                                        [&](int x, int y) { return ink_at(image, x, y); });
         ASSERT_EQ(ours.size(), 4u);  // A, the raised bold B, the rule; then the B of fvtwo
         ASSERT_EQ(theirs.size(), ours.size());
