@@ -308,6 +308,7 @@ protected:
 TEST_F(MissingFont, FallsBackThroughTheNeighboursOfOurTree) {
     fs::create_directories(tree / "110");
     fs::copy_file(fixture_pk() + "110/cmr10.pk", tree / "110" / "xyzr10.pk");
+    then([] { toggle_debug_font_fail(); });
     open_later(data("unknown.dvi"));
     settle([&] {
         ASSERT_EQ(document_open, 1);
@@ -323,6 +324,11 @@ TEST_F(MissingFont, FallsBackThroughTheNeighboursOfOurTree) {
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [&](const std::string& t) { return t.starts_with(neighbour); }))
         << ::testing::PrintToString(texts);
+    // mktexpk's failure, with the last lines of what it said.
+    const std::string failed = "mktexpk could not make [xyzr10] at 100 dpi:\n";
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+        return t.starts_with(failed) && t.find("mktexpk") != t.rfind("mktexpk");
+    }));
     const std::string from_tex = "Font file [cmr10 [mag 502]] taken from the TeX installation: ";
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [&](const std::string& t) { return t.starts_with(from_tex); }));
