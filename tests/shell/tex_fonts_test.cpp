@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fonts/font_making.h"
 #include "fonts/font_records.h"
 #include "platform/user.h"
 #include "platform/host.h"
@@ -265,6 +266,29 @@ TEST_F(TexFonts, AFontOfALaterPageIsMadeWhenItsPageIsShownWithTheSamePixels) {
     });
     run(data("cm.dvi"));
     EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(TexFonts, MakingSaysWhatItMakesTheShownPageFirstAndReportsFailures) {
+    queue_font_making("cmbx10", 100, 1);
+    queue_font_making("cmr10", 100, 0);
+    queue_font_making("xyzr10", 100, 1);  // nothing can make it
+    std::string progress;
+    for (int i = 0; i < 500 && progress.empty(); ++i) {
+        progress = font_making_progress();
+        if (progress.empty()) wait_for_font_jobs(2);
+    }
+    EXPECT_TRUE(progress.starts_with("Making fonts: ") && progress.ends_with(" of 3, cmr10 at 100 dpi"))
+        << progress;
+    while (!font_making_done(true)) wait_for_font_jobs(10);
+    EXPECT_EQ(font_making_progress(), "");
+    EXPECT_EQ(font_job("cmr10", 100), font_job_state::made);
+    EXPECT_TRUE(fs::is_regular_file(font_job_path("cmr10", 100)));
+    EXPECT_EQ(font_job("xyzr10", 100), font_job_state::failed);
+    EXPECT_NE(font_job_log_tail("xyzr10", 100).find("mktexpk"), std::string::npos);
+    EXPECT_EQ(font_job("cmr10", 110), font_job_state::none);
+    abort_font_making();
+    EXPECT_EQ(font_job("cmr10", 100), font_job_state::none);
+    EXPECT_TRUE(fs::is_empty(scratch()));
 }
 
 TEST_F(TexFonts, AFontMadeAtSize300IsModeCxAt300Dpi) {
