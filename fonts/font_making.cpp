@@ -230,12 +230,20 @@ private:
         return nullptr;
     }
 
+    // The waiting job of the smallest rank; a later rank waits until every job
+    // of the smaller ones has ended, so that none of its runs takes a core
+    // from the page about to be shown.
     job* next_waiting() {
         job* best = nullptr;
+        int busiest_rank = -1;
         for (job& j : jobs) {
+            if (j.state == font_job_state::running &&
+                (busiest_rank < 0 || j.rank < busiest_rank))
+                busiest_rank = j.rank;
             if (j.state == font_job_state::waiting && (best == nullptr || j.rank < best->rank))
                 best = &j;
         }
+        if (best != nullptr && busiest_rank >= 0 && best->rank > busiest_rank) return nullptr;
         return best;
     }
 
