@@ -238,6 +238,7 @@ constexpr WORD VK_LEFT = 0x25;
 constexpr WORD VK_UP = 0x26;
 constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
+constexpr WORD VK_F5 = 0x74;
 
 // PeekMessage.
 constexpr WORD PM_NOREMOVE = 0x0000;

@@ -26,6 +26,10 @@ BOOL TranslateMessage(const MSG* msg);
 LONG DispatchMessage(const MSG* msg);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Timers: WM_TIMER with wParam = id reaches the window every `elapse` ms while
+// nothing else is queued. Setting an id again restarts it. No callbacks.
+WORD SetTimer(HWND window, WORD id, WORD elapse, void* callback);
+BOOL KillTimer(HWND window, WORD id);
 void PostQuitMessage(std::int16_t exit_code);
 LONG GetMessageTime();
 WORD GetDoubleClickTime();

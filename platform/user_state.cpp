@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/file_watch.h"
 #include "platform/user_internal.h"
 
 namespace platform {
@@ -78,6 +79,7 @@ bool window_paint_pending(HWND window) {
 
 void reset_user_state() {
     user::state() = user::State{};
+    unwatch_all_files();
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
+#include "shell/live_reload.h"
 #include "shell/messages.h"
 #include "shell/resources/commands.h"
 #include "shell/scroll_bars.h"
@@ -57,6 +58,7 @@ void open_command(HWND window) {
     if (have_dvi_name == 0) return;
     if (open_document(dvi_path) == 0) {
         document_open = 1;
+        watch_document(window);
         request_paint(window, true);
     } else {
         close_document();

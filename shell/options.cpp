@@ -5,6 +5,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
+#include "shell/live_reload.h"
 #include "shell/messages.h"
 #include "shell/resources/commands.h"
 #include "shell/scroll_bars.h"
@@ -35,6 +36,7 @@ void size_command(HWND window, HMENU menu, int16 index) {
     document_open = 0;
     if (open_document(dvi_path) == 0) {
         document_open = 1;
+        watch_document(window);
         if (current_page >= page_count) {
             current_page = static_cast<int16>(std::max(0, page_count - 1));
         }
