@@ -8,6 +8,7 @@
 #include "shell/live_reload.h"
 #include "shell/messages.h"
 #include "shell/resources/commands.h"
+#include "shell/saved_settings.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
@@ -65,7 +66,7 @@ void save_parameters_command() {
     }
     std::snprintf(message_text, sizeof message_text, "%d %le %le", resolution_index, x_margin,
                   y_margin);
-    WriteProfileString("foliovue", "params", message_text);
+    save_setting("params", message_text);
 }
 
 // The view becomes the margins; the sums, and so the origins, stay.
