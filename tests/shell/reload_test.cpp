@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <vector>
 
+#include "fonts/font_records.h"
 #include "platform/file_watch.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
@@ -247,6 +249,105 @@ TEST_F(Reload, ADeletedFileKeepsItsPagesUntilItComesBack) {
     run(story);
     EXPECT_TRUE(host.boxes().empty());
     EXPECT_EQ(check.strangers, 0);
+}
+
+TEST_F(Reload, WithAutoreloadOffF5ReloadsAndAShorterVersionShowsItsLastPage) {
+    set_profile("autoreload", "0");
+    write(new_version);
+    command(command_last_page);
+    then([this] {
+        ASSERT_EQ(current_page, 3);
+        EXPECT_EQ(platform::file_watch_count(), 0u);
+        write(old_version);
+        pass_time(give_up_time_ms * 2);
+        EXPECT_EQ(page_count, 4);  // nothing noticed
+        EXPECT_EQ(title(), "TeX Previewer - story.dvi");
+        platform::key_down(main_window, VK_F5, false);
+        pass_time(10);
+        EXPECT_EQ(page_count, 3);
+        EXPECT_EQ(current_page, 2);
+        EXPECT_TRUE(host.boxes().empty());
+        // By hand, a broken file is reported at once; the pages stay.
+        write(new_version, 100);
+        platform::key_down(main_window, VK_F5, false);
+        pass_time(10);
+        ASSERT_EQ(host.boxes().size(), 1u);
+        EXPECT_EQ(host.boxes()[0].text, "Bad end of DVI file");
+        EXPECT_EQ(page_count, 3);
+        EXPECT_EQ(document_open, 1);
+    });
+    run(story);
+}
+
+// Font records by name, with the first glyph raster decoded for each.
+std::map<std::string, std::pair<HGLOBAL, HGLOBAL>> fonts_shown() {
+    std::map<std::string, std::pair<HGLOBAL, HGLOBAL>> fonts;
+    for (HGLOBAL handle = font_list; handle != 0;) {
+        font_entry* font = lock_font(handle);
+        HGLOBAL raster = 0;
+        for (const char_entry& c : font->chars) raster = raster != 0 ? raster : c.raster;
+        fonts[std::string(font->font_name) + "@" + std::to_string(font->scaled_size)] = {handle,
+                                                                                          raster};
+        const HGLOBAL next = font->next;
+        GlobalUnlock(handle);
+        handle = next;
+    }
+    return fonts;
+}
+
+TEST_F(Reload, TheFontsOfBothVersionsAreKeptWithTheirGlyphs) {
+    open_story_at_the_place();
+    then([this] {
+        const auto before = fonts_shown();
+        write(new_version);
+        pass_time(settle_time_ms + 50);
+        ASSERT_EQ(page_count, 4);
+        const auto after = fonts_shown();
+        int kept = 0;
+        for (const auto& [name, records] : after) {
+            const auto old = before.find(name);
+            if (old == before.end()) continue;
+            EXPECT_EQ(records, old->second) << name;
+            ++kept;
+        }
+        EXPECT_EQ(kept, 2);  // cmr10, and cmbx10 at 1440
+    });
+    run(story);
+}
+
+std::size_t open_descriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+TEST_F(Reload, TwoHundredQuickRewritesEndOnTheLastVersionWithNothingLeaked) {
+    then([this] {
+        // One settled reload first, so that both versions' fonts are loaded.
+        write(new_version);
+        pass_time(settle_time_ms + 50);
+        write(old_version);
+        pass_time(settle_time_ms + 50);
+        ASSERT_EQ(page_count, 3);
+        const std::size_t descriptors = open_descriptors();
+        const std::size_t blocks = platform::live_blocks();
+        const std::size_t bytes = platform::allocated_bytes();
+        constexpr int rewrites = 200;
+        for (int i = 1; i <= rewrites; ++i) {
+            write(i % 2 == 0 ? old_version : new_version);
+            // Now and then long enough for a reload to happen in between.
+            pass_time(i % 20 == 0 ? settle_time_ms + 10 : 10);
+        }
+        pass_time(settle_time_ms + 50);
+        EXPECT_EQ(page_count, 3);  // the last one written
+        EXPECT_EQ(title(), "TeX Previewer - story.dvi");
+        EXPECT_EQ(open_descriptors(), descriptors);
+        EXPECT_EQ(platform::file_watch_count(), 1u);
+        EXPECT_EQ(platform::live_blocks(), blocks);
+        EXPECT_EQ(platform::allocated_bytes(), bytes);
+    });
+    run(story);
+    EXPECT_TRUE(host.boxes().empty());
+    EXPECT_EQ(platform::file_watch_count(), 0u);
 }
 
 }  // namespace
