@@ -4,13 +4,15 @@
 set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
-mkdir -p "$out/dvi_document" "$out/pk_font" "$out/font_substitution" "$out/profile"
+mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile"
 # A DVI seed is one Size byte and the file; three Sizes per document.
 for dvi in "$fixtures"/dvi/*.dvi; do
     name=$(basename "$dvi" .dvi)
     for size in 0 5 17; do
         { printf "\\$(printf %03o "$size")"; cat "$dvi"; } > "$out/dvi_document/$name-$size"
     done
+    # The new version of a shown document: the same seeds.
+    cp "$out/dvi_document/$name-5" "$out/dvi_reload/$name-5"
 done
 for pk in 100/cmr10 100/cmbx10 300/cmr10 40/cmr10 1178/cmti10; do
     [ -f "$fixtures/pk/$pk.pk" ] && cp "$fixtures/pk/$pk.pk" "$out/pk_font/$(echo "$pk" | tr / -)"

@@ -73,6 +73,12 @@ void on_document_changed(HWND window) {
 void on_reload_timer(HWND window, WORD id) {
     KillTimer(window, id);
     if (document_open == 0 || !out_of_date) return;
+    // A box raised while a page is drawn runs its own loop: the page being
+    // drawn must not lose its document under it. Once it is done, try again.
+    if (paint_in_progress) {
+        SetTimer(window, id, settle_time_ms, nullptr);
+        return;
+    }
     std::string failure;
     if (id == settle_timer) {
         try_new_version(window, failure);
@@ -84,7 +90,7 @@ void on_reload_timer(HWND window, WORD id) {
 }
 
 void reload_document(HWND window) {
-    if (document_open == 0) return;
+    if (document_open == 0 || paint_in_progress) return;
     stop_timers(window);
     std::string failure;
     if (try_new_version(window, failure) != 0) {

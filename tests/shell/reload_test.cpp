@@ -350,4 +350,32 @@ TEST_F(Reload, TwoHundredQuickRewritesEndOnTheLastVersionWithNothingLeaked) {
     EXPECT_EQ(platform::file_watch_count(), 0u);
 }
 
+TEST_F(Reload, ANewVersionWaitsForThePageBeingDrawn) {
+    bool box_seen = false;
+    host.on_box = [&](platform::MessageBoxState&) {
+        if (box_seen) return;
+        box_seen = true;
+        // The page is half drawn behind this box when the new version settles.
+        write(new_version);
+        pass_time(settle_time_ms * 2);
+        EXPECT_EQ(page_count, 3);
+        platform::set_allocation_limit(-1);
+    };
+    then([] {
+        warnings_suppressed = 0;
+        // No room for the glyphs of page 2 that page 1 did not have: a warning
+        // box comes up in the middle of drawing it.
+        platform::set_allocation_limit(static_cast<long long>(platform::allocated_bytes()));
+        platform::menu_command(main_window, command_next);
+    });
+    then([this] {
+        pass_time(settle_time_ms * 2);
+        EXPECT_EQ(page_count, 4);
+        EXPECT_EQ(current_page, 1);
+    });
+    run(story);
+    platform::set_allocation_limit(-1);
+    EXPECT_TRUE(box_seen);
+}
+
 }  // namespace
