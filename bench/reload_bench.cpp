@@ -34,7 +34,7 @@ namespace {
 const std::string data_dir = FOLIOVUE_TEST_DATA;
 const std::string version_a = data_dir + "/reload/long40.dvi";  // 40 pages
 const std::string version_b = data_dir + "/reload/long41.dvi";  // 41 pages
-constexpr int16 page_shown = 19;                                 // page 20
+constexpr int16 page_shown = 19;                                // page 20
 
 void start_viewer(platform::HeadlessHost& host) {
     test_support::start_fresh(host);
@@ -157,8 +157,9 @@ void BM_PeerDvipngPage20(benchmark::State& state) {
     for (std::string& e : environment) env.push_back(e.data());
     env.push_back(nullptr);
     const std::string output = (folder / "page.png").string();
-    const char* argv[] = {"dvipng", "-q", "-D", "100", "-p", "20", "-l", "20", "-o",
-                          output.c_str(), version_a.c_str(), nullptr};
+    const char* argv[] = {
+        "dvipng",          "-q",   "-D", "100", "-p", "20", "-l", "20", "-o", output.c_str(),
+        version_a.c_str(), nullptr};
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

@@ -8,8 +8,8 @@
 
 #include "core/byte_input.h"
 #include "fonts/font_files.h"
-#include "fonts/font_reuse.h"
 #include "fonts/font_records.h"
+#include "fonts/font_reuse.h"
 #include "fonts/pk_directory.h"
 #include "platform/kernel.h"
 #include "shell/messages.h"

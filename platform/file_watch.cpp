@@ -1,20 +1,23 @@
-#include "platform/file_watch.h"
-
+// Watching files for change with inotify: one descriptor for every watch, each
+// watch on the folder of its file, so that writes in place, renames over,
+// deletion and creation are all seen.
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <map>
 
+#include "platform/host.h"
 #include "platform/user.h"
+#include "platform/user_internal.h"
 
 namespace platform {
 
 namespace {
 
 constexpr std::uint32_t watched_events = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE |
-                                         IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                         IN_DELETE_SELF | IN_MOVE_SELF;
+                                         IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                         IN_MOVE_SELF;
 
 struct Watch {
     HWND window = 0;
@@ -50,7 +53,9 @@ void note(const inotify_event& event) {
 
 WORD watch_file(HWND window, const std::string& path, UINT message) {
     const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (descriptor < 0) descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (descriptor < 0) return 0;
@@ -81,16 +86,18 @@ void unwatch_file(WORD id) {
     }
 }
 
-void unwatch_all_files() {
-    while (!watches.empty()) unwatch_file(watches.begin()->first);
-}
-
 int file_watch_descriptor() {
     return descriptor;
 }
 
 std::size_t file_watch_count() {
     return watches.size();
+}
+
+namespace user {
+
+void unwatch_all_files() {
+    while (!watches.empty()) unwatch_file(watches.begin()->first);
 }
 
 void deliver_file_changes() {
@@ -112,5 +119,7 @@ void deliver_file_changes() {
         PostMessage(watch.window, watch.message, id, 0);
     }
 }
+
+}  // namespace user
 
 }  // namespace platform

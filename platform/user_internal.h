@@ -100,6 +100,11 @@ void run_modal_step();
 // or dialog above it is open.
 bool blocked_by_modal(const MSG& msg);
 
+// Reads what the file watch holds without waiting and posts its messages.
+void deliver_file_changes();
+// Drops every watch (a reset).
+void unwatch_all_files();
+
 // A WM_TIMER for the first timer that is due (re-armed), if any.
 bool take_due_timer(MSG* msg, bool remove);
 // Milliseconds until the next timer is due; -1 when there is none.

@@ -5,7 +5,6 @@
 // procedure that holds its paint back does not burn a processor.
 #include <algorithm>
 
-#include "platform/file_watch.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user_internal.h"

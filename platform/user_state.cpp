@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/file_watch.h"
 #include "platform/user_internal.h"
 
 namespace platform {
@@ -79,7 +78,7 @@ bool window_paint_pending(HWND window) {
 
 void reset_user_state() {
     user::state() = user::State{};
-    unwatch_all_files();
+    user::unwatch_all_files();
 }
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 
 #include "dvi/document.h"
 #include "dvi/document_reload.h"
-#include "platform/file_watch.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/messages.h"

@@ -11,7 +11,6 @@
 #include <QStyleHints>
 #include <algorithm>
 
-#include "platform/file_watch.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/qt/client_view.h"

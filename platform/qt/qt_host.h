@@ -69,8 +69,8 @@ private:
     void run_inputs();
     QWidget* owner_widget(HWND owner) const;
     void stop_scroll_repeat();
-    void give_keys_back(HWND owner);
-    void follow_file_watches();  // wake up when a watched file changes  // the owner of a closed box or dialog is active again
+    void give_keys_back(HWND owner);  // the owner of a closed box or dialog is active again
+    void follow_file_watches();       // wake up when a watched file changes
 
     std::deque<std::function<void()>> inputs_;
     QTimer wake_;  // ends a wait with a time limit

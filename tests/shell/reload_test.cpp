@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "fonts/font_records.h"
-#include "platform/file_watch.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -172,8 +171,9 @@ TEST_F(Reload, TruncatedFilesKeepTheOldPagesWithoutABox) {
         // and in post_post. (Its trailer has five bytes of 223: cut by one, it is
         // complete.)
         const std::size_t size = new_version.size();
-        for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{300},
-                                   size / 2, size - 60, size - 20, size - 8, size - 6}) {
+        for (std::size_t length :
+             {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{300}, size / 2,
+              size - 60, size - 20, size - 8, size - 6}) {
             SCOPED_TRACE(length);
             write(new_version, length);
             pass_time(settle_time_ms + 50);
@@ -287,7 +287,7 @@ std::map<std::string, std::pair<HGLOBAL, HGLOBAL>> fonts_shown() {
         HGLOBAL raster = 0;
         for (const char_entry& c : font->chars) raster = raster != 0 ? raster : c.raster;
         fonts[std::string(font->font_name) + "@" + std::to_string(font->scaled_size)] = {handle,
-                                                                                          raster};
+                                                                                         raster};
         const HGLOBAL next = font->next;
         GlobalUnlock(handle);
         handle = next;
@@ -316,8 +316,9 @@ TEST_F(Reload, TheFontsOfBothVersionsAreKeptWithTheirGlyphs) {
 }
 
 std::size_t open_descriptors() {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                  std::filesystem::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                      std::filesystem::directory_iterator()));
 }
 
 TEST_F(Reload, TwoHundredQuickRewritesEndOnTheLastVersionWithNothingLeaked) {

@@ -1,4 +1,6 @@
 // A setting that cannot be saved says so in a box and leaves the profile whole.
+#include "shell/saved_settings.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,7 +12,6 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/kernel.h"
-#include "shell/saved_settings.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ std::string text_of(const std::filesystem::path& path) {
 }
 
 TEST(SavedSettings, AFolderThatCannotBeWrittenGivesABoxAndKeepsTheFile) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("foliovue-readonly-" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("foliovue-readonly-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto profile = folder / "foliovue.ini";
