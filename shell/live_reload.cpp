@@ -1,6 +1,8 @@
 #include "shell/live_reload.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,7 +18,8 @@ namespace {
 constexpr const char* out_of_date_note = " (waiting for TeX)";
 constexpr int setting_size = 16;
 
-WORD watch_id = 0;
+// The file as named, and the file a symbolic link names (its folder is another).
+WORD watch_ids[2] = {0, 0};
 bool out_of_date = false;
 
 bool autoreload_enabled() {
@@ -31,8 +34,10 @@ void stop_timers(HWND window) {
 }
 
 void stop_watching(HWND window) {
-    if (watch_id != 0) platform::unwatch_file(watch_id);
-    watch_id = 0;
+    for (WORD& id : watch_ids) {
+        if (id != 0) platform::unwatch_file(id);
+        id = 0;
+    }
     out_of_date = false;
     stop_timers(window);
 }
@@ -54,11 +59,15 @@ int16 try_new_version(HWND window, std::string& failure) {
 void watch_document(HWND window) {
     stop_watching(window);
     if (document_open == 0 || !autoreload_enabled()) return;
-    watch_id = platform::watch_file(window, dvi_path, document_changed_message);
+    watch_ids[0] = platform::watch_file(window, dvi_path, document_changed_message);
+    char target[PATH_MAX];
+    if (realpath(dvi_path, target) != nullptr && std::strcmp(target, dvi_path) != 0)
+        watch_ids[1] = platform::watch_file(window, target, document_changed_message);
 }
 
 void follow_document_state(HWND window) {
-    if (document_open == 0 && (watch_id != 0 || out_of_date)) stop_watching(window);
+    if (document_open == 0 && (watch_ids[0] != 0 || watch_ids[1] != 0 || out_of_date))
+        stop_watching(window);
 }
 
 void on_document_changed(HWND window) {

@@ -379,4 +379,22 @@ TEST_F(Reload, ANewVersionWaitsForThePageBeingDrawn) {
     EXPECT_TRUE(box_seen);
 }
 
+TEST_F(Reload, ALinkToTheDocumentFollowsTheFileItNames) {
+    // The link in one folder, the file TeX writes in another.
+    const auto build = temp_dir / "build";
+    std::filesystem::create_directories(build);
+    const std::string linked = story;
+    story = (build / "story.dvi").string();
+    write(old_version);
+    std::filesystem::remove(linked);
+    std::filesystem::create_symlink(story, linked);
+    then([this] {
+        ASSERT_EQ(page_count, 3);
+        write(new_version);
+        pass_time(settle_time_ms + 50);
+        EXPECT_EQ(page_count, 4);
+    });
+    run(linked);
+}
+
 }  // namespace
