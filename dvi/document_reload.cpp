@@ -5,10 +5,10 @@
 #include <iterator>
 #include <utility>
 
+#include "core/messages.h"
 #include "dvi/document.h"
 #include "fonts/font_reuse.h"
 #include "fonts/pk_copies.h"
-#include "shell/messages.h"
 
 namespace {
 

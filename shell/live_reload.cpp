@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/messages.h"
+#include "core/names.h"
 #include "dvi/document.h"
 #include "dvi/document_reload.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/messages.h"
 #include "shell/window_procedure.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool out_of_date = false;
 
 bool autoreload_enabled() {
     char value[setting_size];
-    GetProfileString("foliovue", "autoreload", "1", value, sizeof value);
+    GetProfileString(profile_section, "autoreload", "1", value, sizeof value);
     return std::strcmp(value, "0") != 0;
 }
 

@@ -15,7 +15,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/live_reload.h"
-#include "shell/resources/commands.h"
+#include "core/commands.h"
 #include "shell/window_procedure.h"
 #include "shell_run.h"
 
