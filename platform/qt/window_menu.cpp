@@ -11,12 +11,18 @@ namespace platform {
 
 namespace {
 
-std::vector<std::vector<WORD>> layout_of(const Menu& menu) {
-    std::vector<std::vector<WORD>> layout;
+std::vector<std::vector<std::pair<WORD, std::string>>> layout_of(const Menu& menu) {
+    std::vector<std::vector<std::pair<WORD, std::string>>> layout;
     for (const Popup& popup : menu.popups) {
-        std::vector<WORD> ids;
-        for (const MenuItem& item : popup.items) ids.push_back(item.separator ? 0 : item.id);
-        layout.push_back(ids);
+        std::vector<std::pair<WORD, std::string>> items;
+        for (const MenuItem& item : popup.items) {
+            if (item.separator) {
+                items.emplace_back(0, "");
+            } else {
+                items.emplace_back(item.id, item.text);
+            }
+        }
+        layout.push_back(items);
     }
     return layout;
 }
