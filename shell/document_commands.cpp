@@ -2,6 +2,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/desktop.h"
 #include "shell/dialogs.h"
 #include "shell/messages.h"
 #include "shell/resources/commands.h"
@@ -40,9 +41,10 @@ void open_command(HWND window) {
     GetProfileString("foliovue", "subfile", "", subst_file_name, sizeof subst_file_name);
     GetProfileString("foliovue", "fontpath", "", font_path, sizeof font_path);
     if (subst_file_name[0] == '\0' || font_path[0] == '\0') {
-        MessageBox(window, no_file_paths_text, nullptr, notice_box_style);
+        notice_box(window, no_file_paths_text);
         return;
     }
+    check_font_path(font_path, sizeof font_path);
     x_scroll = 0.0;
     update_horizontal_scroll_bar();
     y_scroll = 0.0;
@@ -57,6 +59,7 @@ void open_command(HWND window) {
     if (have_dvi_name == 0) return;
     if (open_document(dvi_path) == 0) {
         document_open = 1;
+        remember_recent_document(dvi_path);
         request_paint(window, true);
     } else {
         close_document();

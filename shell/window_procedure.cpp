@@ -1,6 +1,7 @@
 #include "shell/window_procedure.h"
 
 #include "platform/user.h"
+#include "shell/desktop.h"
 #include "shell/resources/commands.h"
 
 namespace {
@@ -38,6 +39,15 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             apply_client_size(lParam);
             return DefWindowProc(window, message, wParam, lParam);
+        // A drop opens a file and Ctrl with the wheel chooses a Size: refused
+        // as Open and Size are.
+        case WM_DROPFILES:
+            DragFinish(wParam);
+            MessageBeep(0);
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (wParam & MK_CONTROL) MessageBeep(0);
+            return 0;
         default:
             return DefWindowProc(window, message, wParam, lParam);
     }
@@ -46,7 +56,8 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void command(HWND window, HMENU menu, WORD id) {
     if (document_command(window, id)) return;
     if (navigation_command(window, id)) return;
-    option_command(window, menu, id);
+    if (option_command(window, menu, id)) return;
+    desktop_command(window, menu, id);
 }
 
 }  // namespace
@@ -84,6 +95,12 @@ LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_VSCROLL:
             on_vertical_scroll(window, wParam, lParam);
+            return 0;
+        case WM_DROPFILES:
+            on_drop_files(window, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            on_mouse_wheel(window, menu, wParam, lParam);
             return 0;
         default:
             return DefWindowProc(window, message, wParam, lParam);

@@ -21,6 +21,8 @@ void clear_client_area(HWND window);
 bool document_command(HWND window, WORD id);
 bool navigation_command(HWND window, WORD id);
 bool option_command(HWND window, HMENU menu, WORD id);
+// The Size item `index` chosen: a document open is loaded again at it.
+void size_command(HWND window, HMENU menu, int16 index);
 void on_vertical_scroll(HWND window, WORD code, LPARAM lParam);
 void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam);
 

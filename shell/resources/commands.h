@@ -29,3 +29,13 @@ constexpr WORD command_up_page = 149;
 constexpr WORD command_down_line = 150;
 constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
+
+// Commands of the desktop: reload at the current page, the next larger and
+// smaller Size, and the recent documents (recent1 is the newest).
+constexpr WORD command_reload = 160;
+constexpr WORD command_larger_size = 161;
+constexpr WORD command_smaller_size = 162;
+constexpr WORD command_recent_first = 170;
+constexpr int recent_count = 4;
+// The separator that follows the recent documents in the File menu.
+constexpr WORD recent_separator = command_recent_first + recent_count;
