@@ -133,6 +133,10 @@ TEST_F(DesktopWindow, TheMenusShowTheNewKeys) {
         EXPECT_EQ(item_text(161), "&Larger\t+");
         EXPECT_EQ(item_text(162), "S&maller\t-");
         EXPECT_EQ(item_text(140), "Next\tPgDn");
+        // The Size items stay one exclusive choice; the steps after them are no part of it.
+        ASSERT_NE(window()->window_menu().action(130), nullptr);
+        EXPECT_NE(window()->window_menu().action(130)->actionGroup(), nullptr);
+        EXPECT_EQ(window()->window_menu().action(161)->actionGroup(), nullptr);
         choose("File", "Exit");
     });
     EXPECT_TRUE(run(""));
