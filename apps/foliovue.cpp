@@ -66,9 +66,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string line = joined_arguments(argc, argv);
-    QApplication app(argc, argv);
+    // Qt sees the program's name only: every other word is the file's name,
+    // not one of Qt's own options.
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
     // No display name: Qt would append it to every window caption.
     QApplication::setApplicationName("foliovue");
+    // Ties the window to the desktop entry (its icon and name on Wayland).
+    QGuiApplication::setDesktopFileName("foliovue");
     platform::QtHost host;
     platform::set_host(&host);
     const int result = foliovue_main(line.c_str());
