@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path apps = theme / folder / "apps";
         std::filesystem::create_directories(apps);
         const std::filesystem::path file = apps / (std::string(icon_name) + ".png");
-        if (!platform::icon_image(*icon, size).save(QString::fromStdString(file.string()), "PNG")) {
+        if (!platform::write_icon_png(*icon, size, file.string())) {
             std::fprintf(stderr, "foliovue-icons: cannot write %s\n", file.c_str());
             return 1;
         }

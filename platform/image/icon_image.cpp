@@ -1,6 +1,9 @@
 #include "platform/image/icon_image.h"
 
+#include <QString>
 #include <algorithm>
+
+#include "platform/image/icon_picture.h"
 
 namespace platform {
 
@@ -46,6 +49,10 @@ QImage icon_image(const IconResource& icon, int size) {
     const QImage drawn = cells(icon, scale);
     if (drawn.width() == size) return drawn;
     return drawn.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool write_icon_png(const IconResource& icon, int size, const std::string& path) {
+    return icon_image(icon, size).save(QString::fromStdString(path), "PNG");
 }
 
 std::string icon_svg(const IconResource& icon) {

@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-#include "platform/image/icon_image.h"
+#include "platform/image/icon_picture.h"
 
 namespace platform {
 
