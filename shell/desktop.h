@@ -29,6 +29,6 @@ void remember_recent_document(const char* path);
 // Puts the recent entries into the File menu, before Exit.
 void show_recent_documents(HMENU menu);
 
-// Makes the font path end in "/" (when there is room) and says so clearly when
-// it names no directory; false then.
+// Makes a font path end in "/" (when there is room) and says so clearly when
+// it names no directory; false then. An empty path passes.
 bool check_font_path(char* path, std::size_t size);

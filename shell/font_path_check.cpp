@@ -7,6 +7,7 @@
 
 bool check_font_path(char* path, std::size_t size) {
     const std::size_t length = std::strlen(path);
+    if (length == 0) return true;  // none given: nothing is looked for there
     // PK files are looked for as <font path><dpi>/<name>.pk.
     if (length > 0 && path[length - 1] != '/' && length + 1 < size) {
         path[length] = '/';
