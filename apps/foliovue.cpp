@@ -1,13 +1,12 @@
 // foliovue: the viewer in its window. The whole command line after the program
 // name is the file to open, blanks and all; only "--help" and "--version"
 // alone are answered instead. Without any display it says so and ends.
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/qt/qt_host.h"
+#include "platform/qt/qt_main.h"
 #include "shell/winmain.h"
 
 namespace {
@@ -68,15 +67,5 @@ int main(int argc, char** argv) {
     const std::string line = joined_arguments(argc, argv);
     // Qt sees the program's name only: every other word is the file's name,
     // not one of Qt's own options.
-    int qt_argc = 1;
-    QApplication app(qt_argc, argv);
-    // No display name: Qt would append it to every window caption.
-    QApplication::setApplicationName("foliovue");
-    // Ties the window to the desktop entry (its icon and name on Wayland).
-    QGuiApplication::setDesktopFileName("foliovue");
-    platform::QtHost host;
-    platform::set_host(&host);
-    const int result = foliovue_main(line.c_str());
-    platform::set_host(nullptr);
-    return result;
+    return platform::run_in_qt_host(1, argv, [&line] { return foliovue_main(line.c_str()); });
 }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/image/icon_image.h"
+#include "platform/qt/icon_image.h"
 #include "platform/resources.h"
 #include "shell/resources/foliovue_resources.h"
 

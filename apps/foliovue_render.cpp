@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
+#include "core/messages.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
-#include "platform/image/png.h"
 #include "platform/kernel.h"
+#include "platform/qt/png.h"
 #include "platform/user.h"
-#include "shell/messages.h"
 #include "shell/winmain.h"
 
 namespace {
@@ -32,8 +33,9 @@ constexpr const char* usage_text =
     "  -s, --size=ITEM         choose a Size item, e.g. 300dpi, through its menu command\n"
     "  -p, --page=N            go to page N (counted from 1; * for the last) through the\n"
     "                          Goto dialog, typed as a user would\n"
-    "  -c, --command=ID        send the menu command ID (repeatable, in order), e.g. 108\n"
-    "                          turns warnings on, 143 is LastPage, 147 scrolls right\n"
+    "  -c, --command=ID        send the menu command ID (repeatable, in order), by number\n"
+    "                          or by name: 108 or Warnings turns warnings on, 143 is\n"
+    "                          LastPage, RIGHT scrolls a page right, Right a line\n"
     "  -a, --answer=A          answer the next message box with yes, no, ok or cancel\n"
     "                          (repeatable, for the boxes in turn; without one a box\n"
     "                          gets No or OK)\n"
@@ -62,23 +64,14 @@ struct Options {
     std::vector<int> answers;
 };
 
-// The headless host with the client size asked for. It writes each box on
-// standard error as the program shows it, unless the program already did.
+// The headless host, writing each box on standard error as the program shows
+// it, unless the program already did.
 class RenderHost : public platform::HeadlessHost {
 public:
-    RenderHost(int width, int height) : width_(width), height_(height) {}
-    void initial_client_size(int& width, int& height) override {
-        width = width_;
-        height = height_;
-    }
     void box_opened(platform::MessageBoxState& box) override {
         if (!take_box_mirrored()) write_box_line(box.caption.c_str(), box.text.c_str());
         HeadlessHost::box_opened(box);
     }
-
-private:
-    int width_;
-    int height_;
 };
 
 bool parse_number(const char* text, long low, long high, long& out) {
@@ -103,6 +96,16 @@ int size_command(const std::string& item) {
     for (int i = 0; i < resolution_count; ++i) {
         if (strcasecmp(item.c_str(), resolution_names[i]) == 0) return first_size_command + i;
     }
+    return -1;
+}
+
+// A command by its number or its name (names are case-sensitive: Left is a
+// line step, LEFT a page step); -1 when it is neither.
+long command_id(const char* text) {
+    long id = 0;
+    if (parse_number(text, 0, 65535, id)) return id;
+    for (const named_command& c : command_names)
+        if (std::strcmp(text, c.name) == 0) return c.id;
     return -1;
 }
 
@@ -161,9 +164,11 @@ const std::vector<OptionSpec>& option_table() {
          }},
         {"command", 'c', true,
          [](Options& o, const char* v) {
-             long id = 0;
-             if (!parse_number(v, 0, 65535, id)) {
-                 return std::string("--command wants a number from 0 to 65535, not ") + v;
+             if (command_id(v) < 0) {
+                 return std::string(
+                            "--command wants a number from 0 to 65535 or a command name such "
+                            "as LastPage, not ") +
+                        v;
              }
              o.steps.push_back({StepKind::Command, v});
              return std::string();
@@ -209,19 +214,20 @@ int parse_options(int argc, char** argv, Options& options) {
     opterr = 0;
     optind = 1;
     for (;;) {
-        const int found = getopt_long(argc, argv, short_options.c_str(), long_options.data(),
-                                      nullptr);
+        const int found =
+            getopt_long(argc, argv, short_options.c_str(), long_options.data(), nullptr);
         if (found == -1) break;
         if (found == '?') {
             const std::string shown =
                 optopt ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
             return usage_error("unknown option " + shown);
         }
-        if (found == ':') return usage_error(std::string("missing value after ") + argv[optind - 1]);
+        if (found == ':')
+            return usage_error(std::string("missing value after ") + argv[optind - 1]);
         const OptionSpec* spec = nullptr;
         for (std::size_t i = 0; i < table.size(); ++i) {
-            const int value = table[i].short_name ? table[i].short_name
-                                                  : long_only_base + static_cast<int>(i);
+            const int value =
+                table[i].short_name ? table[i].short_name : long_only_base + static_cast<int>(i);
             if (value == found) spec = &table[i];
         }
         if (spec == nullptr) return usage_error("unknown option");
@@ -255,16 +261,16 @@ void queue_step(RenderHost& host, const Step& step) {
             // earlier by --command cannot take it.
             using Kind = platform::DialogStep::Kind;
             platform::DialogScript script{"GotoBox", {}};
-            script.steps.push_back({Kind::SetText, 401, step.value, 0, 0, false});
+            script.steps.push_back({Kind::SetText, control_entry, step.value, 0, 0, false});
             script.steps.push_back({Kind::Command, 1, "", 0, 0, false});
             host.queue_action([&host, script] {
                 host.queue_dialog(script);
-                platform::menu_command(main_window, 113);
+                platform::menu_command(main_window, command_goto);
             });
             break;
         }
         case StepKind::Command: {
-            const auto id = static_cast<WORD>(std::atol(step.value.c_str()));
+            const auto id = static_cast<WORD>(command_id(step.value.c_str()));
             host.queue_action([id] { platform::menu_command(main_window, id); });
             break;
         }
@@ -293,7 +299,7 @@ void finish(RenderHost& host, const Options& options, Outcome& outcome, int trie
     if (window == nullptr || !platform::write_png(window->client, options.output)) {
         outcome.image_failed = true;
     }
-    platform::menu_command(main_window, 107);
+    platform::menu_command(main_window, command_exit);
 }
 
 }  // namespace
@@ -304,7 +310,8 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
 
     if (!options.ini.empty()) platform::set_profile_path(options.ini);
-    RenderHost host(options.client_width, options.client_height);
+    RenderHost host;
+    host.set_initial_client_size(options.client_width, options.client_height);
     platform::set_host(&host);
     for (const int answer : options.answers) host.queue_answer(answer);
     for (const Step& step : options.steps) queue_step(host, step);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/messages.h"
 #include "shell/desktop.h"
-#include "shell/messages.h"
 
 bool check_font_path(char* path, std::size_t size) {
     const std::size_t length = std::strlen(path);

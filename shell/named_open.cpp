@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/messages.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/desktop.h"
-#include "shell/messages.h"
 #include "shell/window_procedure.h"
 
 bool take_document_name(const char* name) {

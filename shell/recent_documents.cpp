@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
+#include "core/names.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/desktop.h"
-#include "shell/resources/commands.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string key_of(int index) {
 
 std::string profile_entry(int index) {
     char path[file_name_size];
-    GetProfileString("foliovue", key_of(index).c_str(), "", path, sizeof path);
+    GetProfileString(profile_section, key_of(index).c_str(), "", path, sizeof path);
     return path;
 }
 
@@ -31,8 +32,8 @@ std::string profile_entry(int index) {
 std::string menu_text(int index, const std::string& path) {
     std::string name = path;
     if (name.size() > longest_shown_name) {
-        name = name.substr(0, shown_end_length) + "..." +
-               name.substr(name.size() - shown_end_length);
+        name =
+            name.substr(0, shown_end_length) + "..." + name.substr(name.size() - shown_end_length);
     }
     std::string text = "&" + std::to_string(index + 1) + " ";
     for (const char c : name) {
@@ -69,7 +70,7 @@ void remember_recent_document(const char* path) {
         const std::string now = profile_entry(i);
         // Only what changed is written; an entry left over from a gap goes.
         if (value ? now != value : !now.empty()) {
-            WriteProfileString("foliovue", key_of(i).c_str(), value);
+            WriteProfileString(profile_section, key_of(i).c_str(), value);
         }
     }
     show_recent_documents(GetMenu(main_window));

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
 #include "platform/user.h"
 #include "shell/desktop.h"
-#include "shell/resources/commands.h"
 #include "shell/window_procedure.h"
 
 namespace {

@@ -1,8 +1,9 @@
+// Icon resources drawn as Qt icons.
 #include "platform/qt/icon.h"
 
 #include <QPixmap>
 
-#include "platform/image/icon_picture.h"
+#include "platform/qt/icon_picture.h"
 
 namespace platform {
 

@@ -1,13 +1,14 @@
+// A top-level platform window as a Qt main window.
 #include "platform/qt/main_window.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QGridLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QUrl>
 
 #include "platform/qt/client_view.h"
 #include "platform/qt/icon.h"

@@ -5,8 +5,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
@@ -28,8 +28,7 @@ constexpr WORD first_recent_item = 170;
 
 void ctrl_wheel(QWidget* widget, int delta) {
     QWheelEvent turn(QPointF(10, 10), widget->mapToGlobal(QPointF(10, 10)), QPoint(),
-                     QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
-                     false);
+                     QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &turn);
 }
 
@@ -56,9 +55,9 @@ TEST_F(DesktopWindow, EachDesktopKeyDoesWhatItSays) {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int page;           // current page afterwards
-        int16 size_index;   // checked Size afterwards
-        bool at_top;        // y_scroll is 0 afterwards
+        int page;          // current page afterwards
+        int16 size_index;  // checked Size afterwards
+        bool at_top;       // y_scroll is 0 afterwards
     };
     const KeyCase cases[] = {
         {"Space", Qt::Key_Space, {}, 1, 10, true},
@@ -176,8 +175,7 @@ TEST_F(DesktopWindow, RecentEntriesSurviveARestartAndAMissingOneIsReported) {
     then([&] {
         EXPECT_EQ(document_open, 0);
         const QString first = QString::fromStdString(item_text(first_recent_item));
-        EXPECT_TRUE(first.startsWith("&1 ") && first.endsWith("sample.dvi"))
-            << first.toStdString();
+        EXPECT_TRUE(first.startsWith("&1 ") && first.endsWith("sample.dvi")) << first.toStdString();
         EXPECT_EQ(item_text(first_recent_item + 1), "&2 /nonexistent/gone.dvi");
         choose("File", first.mid(1));  // the "&" is not shown
     });

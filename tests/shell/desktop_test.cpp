@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
+#include "core/messages.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
 #include "platform/user.h"
-#include "shell/resources/commands.h"
-#include "shell/messages.h"
 #include "shell/resources/foliovue_resources.h"
 #include "shell_run.h"
 
@@ -35,20 +35,33 @@ TEST_F(Desktop, ClassicKeysAreKeptAndTheDesktopKeysAdded) {
     };
     const Key keys[] = {
         // The classic table, each key with its command as before.
-        {VK_NEXT, false, false, 140}, {VK_PRIOR, false, false, 141},
-        {VK_HOME, false, false, 142}, {VK_END, false, false, 143},
-        {VK_LEFT, shift, false, 144}, {VK_LEFT, false, false, 145},
-        {VK_RIGHT, shift, false, 146}, {VK_RIGHT, false, false, 147},
-        {VK_UP, shift, false, 148}, {VK_UP, false, false, 149},
-        {VK_DOWN, shift, false, 150}, {VK_DOWN, false, false, 151},
+        {VK_NEXT, false, false, 140},
+        {VK_PRIOR, false, false, 141},
+        {VK_HOME, false, false, 142},
+        {VK_END, false, false, 143},
+        {VK_LEFT, shift, false, 144},
+        {VK_LEFT, false, false, 145},
+        {VK_RIGHT, shift, false, 146},
+        {VK_RIGHT, false, false, 147},
+        {VK_UP, shift, false, 148},
+        {VK_UP, false, false, 149},
+        {VK_DOWN, shift, false, 150},
+        {VK_DOWN, false, false, 151},
         // The desktop's keys.
-        {VK_SPACE, false, false, 140}, {VK_SPACE, shift, false, 141},
-        {VK_BACK, false, false, 141}, {'N', false, false, 140},
-        {'P', false, false, 141}, {'O', false, control, 104},
-        {'G', false, control, 113}, {'Q', false, control, 107},
-        {'Q', false, false, 107}, {VK_F5, false, false, 160},
-        {'R', false, control, 160}, {VK_ADD, false, false, 161},
-        {VK_ADD, shift, false, 161}, {VK_SUBTRACT, false, false, 162},
+        {VK_SPACE, false, false, 140},
+        {VK_SPACE, shift, false, 141},
+        {VK_BACK, false, false, 141},
+        {'N', false, false, 140},
+        {'P', false, false, 141},
+        {'O', false, control, 104},
+        {'G', false, control, 113},
+        {'Q', false, control, 107},
+        {'Q', false, false, 107},
+        {VK_F5, false, false, 160},
+        {'R', false, control, 160},
+        {VK_ADD, false, false, 161},
+        {VK_ADD, shift, false, 161},
+        {VK_SUBTRACT, false, false, 162},
         {VK_SUBTRACT, shift, false, 162},
     };
     register_foliovue_resources();
@@ -59,7 +72,8 @@ TEST_F(Desktop, ClassicKeysAreKeptAndTheDesktopKeysAdded) {
         SCOPED_TRACE(testing::Message() << k.key << " " << k.shift << " " << k.control);
         int found = 0;
         for (const auto& entry : *table) {
-            if (entry.key != k.key || entry.shift != k.shift || entry.control != k.control) continue;
+            if (entry.key != k.key || entry.shift != k.shift || entry.control != k.control)
+                continue;
             ++found;
             EXPECT_EQ(entry.command, k.command);
         }
@@ -159,16 +173,15 @@ TEST_F(Desktop, ADroppedFileOpensAsIfTypedIntoOpen) {
 
 TEST_F(Desktop, RecentDocumentsAreKeptNewestFirstAndListedInTheFileMenu) {
     set_fixture_paths();
-    const char* names[] = {"basic.dvi", "rulesonly.dvi", "magnified.dvi", "nesting59.dvi",
-                           "mag1200.dvi", "rulesonly.dvi"};
+    const char* names[] = {"basic.dvi",     "rulesonly.dvi", "magnified.dvi",
+                           "nesting59.dvi", "mag1200.dvi",   "rulesonly.dvi"};
     for (const char* name : names) {
         then([name] { platform::drop_files(main_window, {fixture_dvi(name)}); });
     }
     run();
-    const std::vector<std::string> newest_first = {fixture_dvi("rulesonly.dvi"),
-                                                   fixture_dvi("mag1200.dvi"),
-                                                   fixture_dvi("nesting59.dvi"),
-                                                   fixture_dvi("magnified.dvi")};
+    const std::vector<std::string> newest_first = {
+        fixture_dvi("rulesonly.dvi"), fixture_dvi("mag1200.dvi"), fixture_dvi("nesting59.dvi"),
+        fixture_dvi("magnified.dvi")};
     for (int i = 0; i < recent_count; ++i) {
         EXPECT_EQ(profile_entry(("recent" + std::to_string(i + 1)).c_str()),
                   newest_first[static_cast<std::size_t>(i)]);
@@ -227,7 +240,8 @@ TEST_F(Desktop, PathsLongerThanTheOldLimitsOpen) {
     fs::create_directory_symlink(fixture_pk(), fonts);
     set_profile("fontpath", fonts.string());
     set_profile("subfile", fixture_subs());
-    for (const fs::path& name : {inner / "basic.dvi", fs::path(std::string(200, 'b')) / "basic.dvi"}) {
+    for (const fs::path& name :
+         {inner / "basic.dvi", fs::path(std::string(200, 'b')) / "basic.dvi"}) {
         SCOPED_TRACE(name.string().size());
         restart();
         fs::current_path(outer);

@@ -43,8 +43,8 @@ protected:
     // land in `output` and `errors`.
     int run(const std::string& arguments) {
         const std::string line = "'" + renderer().string() + "' " + arguments + " 2>'" +
-                                 (dir / "stderr").string() + "' >'" +
-                                 (dir / "stdout").string() + "'";
+                                 (dir / "stderr").string() + "' >'" + (dir / "stdout").string() +
+                                 "'";
         const int status = std::system(line.c_str());
         errors = read_all(dir / "stderr");
         output = read_all(dir / "stdout");
@@ -91,6 +91,8 @@ TEST_F(Renderer, ExitStatusAndBoxesOnStandardError) {
         {with_ini(dvi("basic.dvi")), 2, ""},  // no -o
         {"-o", 2, ""},
         {"--bogus " + dvi("basic.dvi"), 2, ""},
+        {"--command lastpage -o " + png("h.png") + " " + dvi("basic.dvi"), 2,
+         ""},  // names are case-sensitive
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -124,10 +126,14 @@ TEST_F(Renderer, StepsApplyInTheOrderGiven) {
     ASSERT_EQ(run(with_ini("-o " + png("steps.png") + " --command 113 --command 140 --page 2 " +
                            dvi("basic.dvi"))),
               0);
+    ASSERT_EQ(run(with_ini("-o " + png("named.png") + " --command Goto --command Next --page 2 " +
+                           dvi("basic.dvi"))),
+              0);
     ASSERT_EQ(run(with_ini("-o " + png("page2.png") + " --page 2 " + dvi("basic.dvi"))), 0);
     ASSERT_EQ(run(with_ini("-o " + png("page3.png") + " --page 3 " + dvi("basic.dvi"))), 0);
     const std::string steps = read_all(dir / "steps.png");
     EXPECT_TRUE(steps == read_all(dir / "page2.png"));
+    EXPECT_TRUE(steps == read_all(dir / "named.png"));
     EXPECT_FALSE(steps == read_all(dir / "page3.png"));
 }
 

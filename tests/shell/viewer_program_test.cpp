@@ -41,9 +41,9 @@ protected:
     int run(const std::string& environment, const std::string& arguments) {
         const std::string line = "cd '" + (dir / "work").string() + "' && env -i HOME='" +
                                  dir.string() + "' TMPDIR='" + (dir / "tmp").string() + "' " +
-                                 environment + " '" + viewer().string() + "' " + arguments +
-                                 " >'" + (dir / "stdout").string() + "' 2>'" +
-                                 (dir / "stderr").string() + "'";
+                                 environment + " '" + viewer().string() + "' " + arguments + " >'" +
+                                 (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() +
+                                 "'";
         const int status = std::system(line.c_str());
         output = read_all(dir / "stdout");
         errors = read_all(dir / "stderr");

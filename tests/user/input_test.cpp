@@ -21,11 +21,10 @@ TEST_F(InputTest, AcceleratorsMatchKeyShiftAndCtrl) {
         bool control;
         int command;  // 0: not translated
     };
-    const Case cases[] = {{VK_NEXT, false, false, 140}, {VK_NEXT, true, false, 0},
-                          {VK_NEXT, false, true, 0},    {VK_LEFT, true, false, 144},
-                          {VK_LEFT, false, false, 145}, {VK_RIGHT, false, false, 0},
-                          {'O', false, true, 104},      {'O', false, false, 0},
-                          {'O', true, true, 0}};
+    const Case cases[] = {
+        {VK_NEXT, false, false, 140}, {VK_NEXT, true, false, 0},    {VK_NEXT, false, true, 0},
+        {VK_LEFT, true, false, 144},  {VK_LEFT, false, false, 145}, {VK_RIGHT, false, false, 0},
+        {'O', false, true, 104},      {'O', false, false, 0},       {'O', true, true, 0}};
     for (const Case& c : cases) {
         log.clear();
         platform::key_down(window, c.key, c.shift, c.control);
