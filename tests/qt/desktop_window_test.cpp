@@ -96,22 +96,21 @@ TEST_F(DesktopWindow, EachDesktopKeyDoesWhatItSays) {
         EXPECT_EQ(y_scroll, 0.0);  // Ctrl with the wheel does not scroll
         QTest::keyClick(window()->client(), Qt::Key_G, Qt::ControlModifier);
     });
-    then([&] {
-        platform::Dialog* dialog = platform::top_dialog();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->template_name, "GotoBox");
-        QTest::keyClick(host_->dialog_widget(dialog->handle), Qt::Key_Escape);
-    });
+    // The dialog the key opened, then Escape.
+    const auto dialog_is = [&](const char* name) {
+        return [&, name] {
+            platform::Dialog* dialog = platform::top_dialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->template_name, name);
+            QTest::keyClick(host_->dialog_widget(dialog->handle), Qt::Key_Escape);
+        };
+    };
+    then(dialog_is("GotoBox"));
     then([&] {
         EXPECT_EQ(platform::top_dialog(), nullptr);
         QTest::keyClick(window()->client(), Qt::Key_O, Qt::ControlModifier);
     });
-    then([&] {
-        platform::Dialog* dialog = platform::top_dialog();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->template_name, "Open");
-        QTest::keyClick(host_->dialog_widget(dialog->handle), Qt::Key_Escape);
-    });
+    then(dialog_is("Open"));
     then([&] { QTest::keyClick(window()->client(), Qt::Key_Q); });  // ends the program
     EXPECT_TRUE(run(sample_dvi().string()));
 

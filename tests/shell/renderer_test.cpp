@@ -8,20 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/built_programs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path renderer() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "foliovue-render";
-}
+using test_support::read_all;
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+fs::path renderer() {
+    return test_support::built_program("foliovue-render");
 }
 
 class Renderer : public ::testing::Test {
