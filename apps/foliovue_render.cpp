@@ -121,7 +121,7 @@ int parse_answer(const char* text) {
 // reason the value is refused.
 using Apply = std::function<std::string(Options&, const char*)>;
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     char short_name;  // 0: the long form only
     bool takes_value;
@@ -131,8 +131,8 @@ struct OptionSpec {
 constexpr const char* help_option = "help";
 constexpr const char* version_option = "version";
 
-const std::vector<OptionSpec>& option_table() {
-    static const std::vector<OptionSpec> table = {
+const std::vector<OptionEntry>& option_table() {
+    static const std::vector<OptionEntry> table = {
         {"output", 'o', true,
          [](Options& o, const char* v) {
              o.output = v;
@@ -192,22 +192,27 @@ int usage_error(const std::string& what) {
     return 2;
 }
 
+// What getopt_long returns for entry i: its short form, or for a long-only
+// option a value past every character.
+int option_value(const std::vector<OptionEntry>& table, std::size_t i) {
+    constexpr int long_only_base = 256;
+    return table[i].short_name ? table[i].short_name : long_only_base + static_cast<int>(i);
+}
+
 // Returns -1 when the options are good, else the exit status.
 int parse_options(int argc, char** argv, Options& options) {
-    const std::vector<OptionSpec>& table = option_table();
-    // A long-only option is told apart by a value past every character.
-    constexpr int long_only_base = 256;
+    const std::vector<OptionEntry>& table = option_table();
     std::string short_options = ":";  // a missing value is reported as ':'
     std::vector<option> long_options;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const OptionSpec& spec = table[i];
-        const int value = spec.short_name ? spec.short_name : long_only_base + static_cast<int>(i);
-        if (spec.short_name) {
-            short_options += spec.short_name;
-            if (spec.takes_value) short_options += ':';
+        const OptionEntry& entry = table[i];
+        if (entry.short_name) {
+            short_options += entry.short_name;
+            if (entry.takes_value) short_options += ':';
         }
         long_options.push_back(
-            {spec.name, spec.takes_value ? required_argument : no_argument, nullptr, value});
+            {entry.name, entry.takes_value ? required_argument : no_argument, nullptr,
+             option_value(table, i)});
     }
     long_options.push_back({nullptr, 0, nullptr, 0});
 
@@ -224,22 +229,20 @@ int parse_options(int argc, char** argv, Options& options) {
         }
         if (found == ':')
             return usage_error(std::string("missing value after ") + argv[optind - 1]);
-        const OptionSpec* spec = nullptr;
+        const OptionEntry* entry = nullptr;
         for (std::size_t i = 0; i < table.size(); ++i) {
-            const int value =
-                table[i].short_name ? table[i].short_name : long_only_base + static_cast<int>(i);
-            if (value == found) spec = &table[i];
+            if (option_value(table, i) == found) entry = &table[i];
         }
-        if (spec == nullptr) return usage_error("unknown option");
-        if (std::strcmp(spec->name, help_option) == 0) {
+        if (entry == nullptr) return usage_error("unknown option");
+        if (std::strcmp(entry->name, help_option) == 0) {
             std::fputs(usage_text, stdout);
             return 0;
         }
-        if (std::strcmp(spec->name, version_option) == 0) {
+        if (std::strcmp(entry->name, version_option) == 0) {
             std::printf("foliovue-render %s\n", FOLIOVUE_VERSION);
             return 0;
         }
-        const std::string refused = spec->apply(options, optarg);
+        const std::string refused = entry->apply(options, optarg);
         if (!refused.empty()) return usage_error(refused);
     }
     if (optind < argc) options.file = argv[optind++];
