@@ -210,9 +210,8 @@ int parse_options(int argc, char** argv, Options& options) {
             short_options += entry.short_name;
             if (entry.takes_value) short_options += ':';
         }
-        long_options.push_back(
-            {entry.name, entry.takes_value ? required_argument : no_argument, nullptr,
-             option_value(table, i)});
+        long_options.push_back({entry.name, entry.takes_value ? required_argument : no_argument,
+                                nullptr, option_value(table, i)});
     }
     long_options.push_back({nullptr, 0, nullptr, 0});
 
