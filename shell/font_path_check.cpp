@@ -1,3 +1,4 @@
+// The font path made to end in "/" and checked to name a directory.
 #include <sys/stat.h>
 
 #include <cstring>

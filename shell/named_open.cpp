@@ -1,11 +1,10 @@
-#include <strings.h>
-
+// Documents opened by name: from the command line, a drop or a recent entry.
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "core/messages.h"
 #include "platform/kernel.h"
+#include "platform/text.h"
 #include "platform/user.h"
 #include "shell/desktop.h"
 #include "shell/window_procedure.h"
@@ -41,10 +40,9 @@ void open_named_document(HWND window, const char* name) {
 namespace {
 
 bool names_dvi_file(const std::string& name) {
-    constexpr std::string_view extension = ".dvi";
-    if (name.size() < extension.size()) return false;
-    const std::string tail = name.substr(name.size() - extension.size());
-    return strcasecmp(tail.c_str(), extension.data()) == 0;
+    const std::string extension = ".dvi";
+    return name.size() >= extension.size() &&
+           platform::same_ignoring_case(name.substr(name.size() - extension.size()), extension);
 }
 
 }  // namespace

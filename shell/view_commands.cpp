@@ -1,3 +1,5 @@
+// Reload, the Size steps by command and by Ctrl with the wheel, and the
+// recent entries of the File menu.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Icon pictures drawn cell by cell from an icon resource, and its SVG form.
 #include "platform/qt/icon_image.h"
 
 #include <QString>
