@@ -36,7 +36,7 @@ struct font_entry {
     uint8 local_font;               // 1: defined by a virtual font, not by the DVI file
     virtual_font* virtual_chars;    // the packets of a virtual font, else null
     char font_name[font_name_size];
-    char font_file_name[font_name_size];
+    char font_file_name[file_name_size];
     char_entry chars[chars_per_font];
 };
 

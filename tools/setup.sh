@@ -4,7 +4,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-  libkpathsea-dev texlive-binaries texlive-base dvipng lmodern texlive-fonts-recommended)
+          texlive-latex-base
+          desktop-file-utils man-db
+          libkpathsea-dev texlive-binaries texlive-base dvipng lmodern texlive-fonts-recommended)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
