@@ -23,6 +23,7 @@
 #include "platform/qt/png.h"
 #include "core/messages.h"
 #include "core/commands.h"
+#include "shell/window_procedure.h"
 #include "shell_run.h"
 #include "support/tex_installation.h"
 
@@ -476,6 +477,35 @@ TEST_F(VirtualFont, ACharacterOfTwoGlyphsAndARuleIsDrawnAsDvipngDrawsIt) {
         }
     });
     run(data("vf.dvi"));
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+TEST_F(VirtualFont, AReloadDrawsTheSameCharacterAgain) {
+    set_profile("autoreload", "0");
+    const std::string copy = (temp_dir / "vf.dvi").string();
+    fs::copy_file(data("vf.dvi"), copy);
+    std::vector<uint32_t> first;
+    const virtual_font* before = nullptr;
+    settle([&] {
+        ASSERT_EQ(document_open, 1);
+        first = client().pixels;
+        before = font_named("fvtwo")->virtual_chars;
+        platform::key_down(main_window, VK_F5, false);
+        for (int t = 0; t < 100; t += 10) {
+            platform::advance_clock(10);
+            platform::pump_pending(main_window, accelerators);
+        }
+    });
+    settle([&] {
+        ASSERT_EQ(document_open, 1);
+        ASSERT_TRUE(font_named("fvtwo"));
+        // Read again, with fonts of its own (the old ones are gone).
+        EXPECT_NE(font_named("fvtwo")->virtual_chars, nullptr);
+        EXPECT_NE(font_named("fvtwo")->virtual_chars, before);
+        request_paint(main_window, true);
+    });
+    settle([&] { EXPECT_TRUE(client().pixels == first); });
+    run(copy);
     EXPECT_TRUE(host.boxes().empty());
 }
 
