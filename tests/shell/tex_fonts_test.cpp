@@ -522,8 +522,11 @@ TEST_F(VirtualFont, AMalformedFileIsNotAValidFontFile) {
     bop_in_packet[packet + 4] = static_cast<char>(139);
     std::string unknown_font = good;
     unknown_font[good.find(static_cast<char>(172), packet)] = static_cast<char>(180);
+    std::string names_itself = good;
+    names_itself.replace(good.find("cmr10"), 5, "fvtwo");
     const Case cases[] = {
         {"cut short", good.substr(0, good.size() / 2)},
+        {"a font of its own is itself", names_itself},
         {"bop in a packet", bop_in_packet},
         {"a font it does not define", unknown_font},
         {"no preamble", "\x01" + good.substr(1)},
