@@ -235,3 +235,17 @@ double scroll_of_vertical_thumb(int16 position) {
 double scroll_of_horizontal_thumb(int16 position) {
     return -static_cast<double>(position) * horizontal_thumb_scale() / screen_dpi;
 }
+
+int16 size_index_nearest(double dpi) {
+    const double wanted = dpi * 5.0;  // resolution values are fifths of a dpi
+    int16 best = default_resolution_index;
+    double best_distance = -1.0;
+    for (int16 i = 0; i < resolution_count; ++i) {
+        const double distance = std::fabs(resolution_table[i] - wanted);
+        if (best_distance < 0.0 || distance < best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return best;
+}

@@ -188,5 +188,9 @@ int16 horizontal_thumb();  // trunc(-x_scroll x screen_dpi / scale), clamped to 
 double scroll_of_vertical_thumb(int16 position);
 double scroll_of_horizontal_thumb(int16 position);
 
+// The Size item whose resolution lies nearest to `dpi` dots per inch (the
+// lower one of two equally near).
+int16 size_index_nearest(double dpi);
+
 // Put every variable back to its initial value (a fresh program start).
 void reset_viewer_state();
