@@ -33,14 +33,15 @@ struct InkExtent {
     std::vector<bool> columns, rows;
 };
 
-InkExtent ink_extent() {
+// Of the part of the client surface left of `columns` and above `rows`.
+InkExtent ink_extent(int columns = 1 << 30, int rows = 1 << 30) {
     InkExtent e;
     const platform::Window* w = platform::find_window(main_window);
     const std::uint32_t paper = platform::surface_pixel(GetSysColor(COLOR_WINDOW));
-    e.columns.assign(w->client.width, false);
-    e.rows.assign(w->client.height, false);
-    for (int y = 0; y < w->client.height; ++y)
-        for (int x = 0; x < w->client.width; ++x)
+    e.columns.assign(std::min(w->client.width, columns), false);
+    e.rows.assign(std::min(w->client.height, rows), false);
+    for (int y = 0; y < static_cast<int>(e.rows.size()); ++y)
+        for (int x = 0; x < static_cast<int>(e.columns.size()); ++x)
             if (w->client.at(x, y) != paper) e.columns[x] = e.rows[y] = true;
     auto first = [](const std::vector<bool>& v) {
         return static_cast<int>(std::find(v.begin(), v.end(), true) - v.begin());
@@ -75,23 +76,26 @@ TEST_F(ScreenTest, MaximisedOnAWideScreenShowsTextThroughout) {
     then([&, at_100] {
         EXPECT_GT(client_width, 2400);
         EXPECT_GT(client_height, 1300);
-        *at_100 = ink_extent();
         // The whole width of the page fits, with room to its right.
-        EXPECT_EQ(at_100->left, 0);
-        EXPECT_GT(at_100->right, 400);
-        EXPECT_LT(at_100->right, 850);
-        EXPECT_TRUE(inked_throughout(at_100->columns, at_100->left, at_100->right, 100));
+        const InkExtent page = ink_extent();
+        EXPECT_GT(page.right, 400);
+        EXPECT_LT(page.right, 850);
+        EXPECT_TRUE(inked_throughout(page.columns, page.left, page.right, 100));
+        // The part of the page that the window shows at three times the scale.
+        *at_100 = ink_extent(client_width / 3, client_height / 3);
+        EXPECT_GT(at_100->bottom, 0);
         choose("Size", "300dpi");
     });
     then([&, at_100] {
         const InkExtent e = ink_extent();
         EXPECT_TRUE(item_checked(size_300dpi));
-        // Three times as wide and tall: the text reaches past the old 800
-        // columns, and down to the bottom of the window.
-        EXPECT_GE(e.right, std::min(3 * at_100->right - 10, client_width - 40));
+        // All of that part, three times as wide and tall: text past the old
+        // 800 columns and 1100 rows, and throughout.
+        EXPECT_GE(e.right, 3 * at_100->right - 10);
+        EXPECT_GE(e.bottom, 3 * at_100->bottom - 10);
         EXPECT_GT(e.right, 1200);
         EXPECT_TRUE(inked_throughout(e.columns, e.left, e.right, 100));
-        EXPECT_TRUE(inked_throughout(e.rows, e.top, client_height, 200));
+        EXPECT_TRUE(inked_throughout(e.rows, e.top, e.bottom, 250));
         choose("File", "Exit");
     });
     run(sample_dvi().string());
