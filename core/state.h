@@ -33,8 +33,7 @@ constexpr int page_height_inches = 11;  // the page frame: page_height_px = 11 x
 constexpr int page_width_inches = 8;    // page_width_px = 8 x screen_dpi
 constexpr int resolution_count = 18;
 constexpr int16 default_resolution_index = 10;
-constexpr WORD first_size_command = 120;  // Size item i has command 120 + i
-constexpr int max_pages = 999;            // entries of page_table
+constexpr int max_pages = 999;  // entries of page_table
 
 // Size menu: item i shows `resolution_names[i]` and stands for `resolution_table[i]`.
 extern const int16 resolution_table[resolution_count];

@@ -13,6 +13,7 @@
 #include "dvi/document.h"
 #include "dvi/render.h"
 #include "fonts/font_records.h"
+#include "platform/gdi.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
@@ -96,7 +97,8 @@ const char_entry* find_char(const std::string& font_name, int code) {
 }
 
 // Each code that the page sets or puts, below 128 and above, has its glyph
-// described by its PK file and decoded, which happens only when it is drawn.
+// described by its PK file and decoded, which happens only when it is drawn,
+// and each set or put of a glyph with pixels is one blit.
 TEST_F(EightBitTest, EveryCharacterOfTheSourceIsDrawn) {
     const auto listing = characters_in_listing(std::string(FOLIOVUE_TEST_DATA) +
                                                "/fixtures/dvi/eightbit.dvitype.txt");
@@ -106,7 +108,12 @@ TEST_F(EightBitTest, EveryCharacterOfTheSourceIsDrawn) {
     for (int16 size : {size_100dpi, size_300dpi}) {
         SCOPED_TRACE(resolution_names[size]);
         open("eightbit.dvi", size);
+        int blits = 0;
+        platform::set_blit_observer(
+            [&blits](std::int16_t, std::int16_t, std::int16_t, std::int16_t) { ++blits; });
         draw(2600, 3400, 100, 100);  // the whole page
+        platform::set_blit_observer(nullptr);
+        int with_pixels = 0;
         for (const auto& [key, n] : listing) {
             SCOPED_TRACE(key.first + " " + std::to_string(key.second));
             const char_entry* ce = find_char(key.first, key.second);
@@ -115,7 +122,9 @@ TEST_F(EightBitTest, EveryCharacterOfTheSourceIsDrawn) {
             EXPECT_GT(ce->tfm_width, 0);
             // A glyph without pixels (the degree sign at 100dpi) has no raster.
             EXPECT_EQ(ce->raster != 0, ce->width != 0 && ce->height != 0);
+            if (ce->width != 0 && ce->height != 0) with_pixels += n;
         }
+        EXPECT_EQ(blits, with_pixels);
         EXPECT_TRUE(host.boxes().empty());
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
 #include "platform/user.h"
 #include "shell_run.h"
 
@@ -17,7 +18,7 @@ protected:
     // Turns warnings on, then checks each Size in turn: the document is
     // loaded again, whole, and nothing was reported.
     void expect_quiet_at(std::vector<int> sizes, int pages) {
-        command(108);
+        command(command_warnings);
         for (int i : sizes) {
             command(static_cast<WORD>(first_size_command + i));
             then([this, i, pages] {
@@ -29,7 +30,7 @@ protected:
                 host.clear_log();
             });
         }
-        command(108);
+        command(command_warnings);
     }
 };
 
