@@ -49,8 +49,8 @@ extern int16 page_height_px;  // 11 x screen_dpi after the first WM_SIZE, 1 befo
 extern double y_fit;          // 11.0 - client_height / screen_dpi
 // Pixel positions on the page are 32-bit, so that a point far outside the
 // window never wraps back into it.
-extern int32 origin_x;        // hh of the DVI origin
-extern int32 origin_y;        // vv of the DVI origin
+extern int32 origin_x;  // hh of the DVI origin
+extern int32 origin_y;  // vv of the DVI origin
 
 // ---- Scroll offsets, margins, saved parameters ----------------------------------
 

@@ -67,8 +67,7 @@ inline int16 clip_to_client(int64_t p, int16 extent) {
 bool glyph_in_client(const char_entry& ce) {
     const int64_t left = static_cast<int64_t>(glyph_x) - ce.x_offset;
     const int64_t top = static_cast<int64_t>(client_height) - glyph_y - ce.y_offset - 1;
-    return left < client_width && left + ce.width > 0 && top < client_height &&
-           top + ce.height > 0;
+    return left < client_width && left + ce.width > 0 && top < client_height && top + ce.height > 0;
 }
 
 // `space` of the current font, when there is one.

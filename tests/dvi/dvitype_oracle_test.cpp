@@ -154,7 +154,8 @@ TEST_P(DvitypeOracleTest, GlyphsLandWhereDvitypePutsThemAtSize300dpi) {
     EXPECT_GT(compared, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DvitypeOracleTest, ::testing::Values("basic", "nesting59", "eightbit"),
+INSTANTIATE_TEST_SUITE_P(Fixtures, DvitypeOracleTest,
+                         ::testing::Values("basic", "nesting59", "eightbit"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

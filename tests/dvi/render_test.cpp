@@ -253,8 +253,10 @@ TEST_F(RenderTest, CharactersAreDrawnWhereTheyMeetTheClientArea) {
         int32 hh, vv;
         bool drawn;
     } const cases[] = {
-        {10, 20, true},   {0, 1, true},      {59, 40, true},    {60, 20, false},
-        {-1, 20, false},  {10, 0, false},    {10, 41, false},   {65536 + 10, 20, false},
+        {10, 20, true},     {0, 1, true},
+        {59, 40, true},     {60, 20, false},
+        {-1, 20, false},    {10, 0, false},
+        {10, 41, false},    {65536 + 10, 20, false},
         {10, 65556, false}, {-65536 + 10, 20, false},
     };
     for (const auto& c : cases) {
@@ -284,8 +286,7 @@ TEST_F(RenderTest, CodesBeyondTheFontNeitherDrawNorAdvance) {
     conv = 0.001;
     // fnt_num_0; set1 200 (draws, advances); put1 65 (draws); set2 321 and
     // set4 2^32 - 1: nothing.
-    ASSERT_EQ(render(page(cat({{171, 128, 200, 133, 65, 129}, be(321, 2), {131}, be(~0u, 4)}))),
-              0);
+    ASSERT_EQ(render(page(cat({{171, 128, 200, 133, 65, 129}, be(321, 2), {131}, be(~0u, 4)}))), 0);
     EXPECT_TRUE(host.boxes().empty());
     EXPECT_EQ(h, 3000);
     EXPECT_EQ(hh, 13);
@@ -308,15 +309,15 @@ TEST_F(RenderTest, ParametersTakeTheirGroupsByteCountAndSign) {
             std::vector<int> parameter;
             int32 h, v;
         } const cases[] = {
-            {right1, minus_five, -5, 0},                                             // right
-            {w1, minus_five, -5, 0},                                                 // w
-            {x1, minus_five, -5, 0},                                                 // x
-            {down1, minus_five, 0, -5},                                              // down
-            {dvi_op::y1, minus_five, 0, -5},                                         // y
-            {z1, minus_five, 0, -5},                                                 // z
-            {set1, be(200, n), 3000, 0},                                             // set: code 200
-            {put1, be(200, n), 0, 0},                                                // put
-            {xxx1, cat({be(2, n), {250, 250}}), 0, 0},                               // xxx
+            {right1, minus_five, -5, 0},                // right
+            {w1, minus_five, -5, 0},                    // w
+            {x1, minus_five, -5, 0},                    // x
+            {down1, minus_five, 0, -5},                 // down
+            {dvi_op::y1, minus_five, 0, -5},            // y
+            {z1, minus_five, 0, -5},                    // z
+            {set1, be(200, n), 3000, 0},                // set: code 200
+            {put1, be(200, n), 0, 0},                   // put
+            {xxx1, cat({be(2, n), {250, 250}}), 0, 0},  // xxx
             {fnt_def1, cat({top_bit, std::vector<int>(12, 0), {0, 1, 250}}), 0, 0},  // fnt_def
         };
         for (const auto& c : cases) {

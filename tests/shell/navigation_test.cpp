@@ -301,9 +301,7 @@ TEST_F(Navigation, ThumbsAt300dpiReachTheWholePage) {
             return false;
         };
         command(first_size_command + resolution_count - 1);  // Size 300dpi
-        then([] {
-            platform::scroll_thumb(main_window, SB_VERT, vertical_scroll_max, true);
-        });
+        then([] { platform::scroll_thumb(main_window, SB_VERT, vertical_scroll_max, true); });
         settle([&] {
             const int page_number_row = origin_y - (page_height_px - client_height) + 2788;
             EXPECT_GT(page_number_row, 0);
