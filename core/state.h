@@ -1,8 +1,9 @@
 // The viewer's whole run-time state: one set of globals, read and written
 // directly by every part of the program. Units: inches (double) for scroll
 // offsets and margins; screen pixels (100 per inch) for view geometry, int16
-// for the window's size and int32 for positions on the page; DVI units (int32); resolution values
-// in fifths of a dot per inch (502 = 100.4 dpi); milliseconds for the paint debounce.
+// for the window's size and int32 for positions on the page; DVI units
+// (int32); resolution values in fifths of a dot per inch (502 = 100.4 dpi);
+// milliseconds for the paint debounce.
 #pragma once
 
 #include <cstdint>
