@@ -52,14 +52,40 @@ std::string open_report(const char* format, const char* path, const char* mode) 
     return text;
 }
 
+captured_messages* capture = nullptr;
+
 }  // namespace
 
+captured_messages::captured_messages() {
+    if (capture == nullptr) {
+        capture = this;
+        active_ = true;
+    }
+}
+
+void captured_messages::stop() {
+    if (active_ && capture == this) capture = nullptr;
+    active_ = false;
+}
+
+void captured_messages::replay_warnings() const {
+    for (const std::string& text : warnings_) show_warning(text.c_str());
+}
+
 void show_error(const char* text) {
+    if (capture != nullptr) {
+        capture->errors_.emplace_back(text ? text : "");
+        return;
+    }
     MessageBox(main_window, text ? text : "", error_caption, error_box_style);
 }
 
 void show_warning(const char* text) {
     if (warnings_suppressed != 0) return;
+    if (capture != nullptr) {
+        capture->warnings_.emplace_back(text ? text : "");
+        return;
+    }
     std::string composed = text ? text : "";
     composed += warning_question;
     if (answered_yes(composed, warning_caption)) {
@@ -69,6 +95,7 @@ void show_warning(const char* text) {
 }
 
 void report_open(stream s, const char* path, const char* mode) {
+    if (capture != nullptr) return;
     if (debug_font_success != 0 && s != nullptr) {
         if (answered_yes(open_report(open_succeeded_report, path, mode), report_caption)) {
             debug_font_success = 0;

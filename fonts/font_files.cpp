@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "fonts/font_records.h"
 #include "fonts/font_substitution.h"
+#include "fonts/pk_copies.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr int max_path_length = font_name_size - 1;
 stream open_candidate(const char* path) {
     stream s = nullptr;
     if (path[0] != '\0' && std::strlen(path) <= static_cast<std::size_t>(max_path_length))
-        s = open_regular_file(path, "rb");
+        s = open_pk_copy(path);
     report_open(s, path, "rb");
     return s;
 }
@@ -120,7 +121,7 @@ void search(font_entry* font, const char* name) {
 }
 
 void reopen(font_entry* font) {
-    if (font->font_file_name[0] != '\0') pk_file = open_regular_file(font->font_file_name, "rb");
+    if (font->font_file_name[0] != '\0') pk_file = open_pk_copy(font->font_file_name);
 }
 
 }  // namespace

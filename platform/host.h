@@ -144,6 +144,10 @@ MessageBoxState* top_box();  // innermost box still open, or null
 HCURSOR current_cursor();
 int cursor_show_count();
 bool window_paint_pending(HWND window);
+// The descriptor a host waits on besides its own input: readable when a
+// watched file changed (-1 while nothing is watched).
+int file_watch_descriptor();
+std::size_t file_watch_count();
 
 // Input, as a host feeds it. Each call queues the messages the platform would
 // send for it, stamped with the current time.

@@ -4,6 +4,8 @@
 // shows it and feeds input in.
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 
 // Windows and classes.
@@ -26,6 +28,21 @@ BOOL TranslateMessage(const MSG* msg);
 LONG DispatchMessage(const MSG* msg);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Timers: WM_TIMER with wParam = id reaches the window every `elapse` ms while
+// nothing else is queued. Setting an id again restarts it. No callbacks.
+WORD SetTimer(HWND window, WORD id, WORD elapse, void* callback);
+BOOL KillTimer(HWND window, WORD id);
+
+namespace platform {
+
+// Watching a file for change (Linux inotify). A watch looks at the file's
+// folder, so that a file written in place, renamed over, deleted or created
+// again is all seen; each batch of changes found posts one `message` to the
+// window, with wParam = the watch id. 0 when the folder cannot be watched.
+WORD watch_file(HWND window, const std::string& path, UINT message);
+void unwatch_file(WORD id);
+
+}  // namespace platform
 void PostQuitMessage(std::int16_t exit_code);
 LONG GetMessageTime();
 WORD GetDoubleClickTime();

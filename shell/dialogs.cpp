@@ -10,6 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/default_paths.h"
+#include "shell/saved_settings.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ BOOL profile_entry_dialog(HWND dialog, UINT message, WPARAM wParam, const char* 
             MessageBeep(0);  // too long to be read back whole: keep the dialog open
             return TRUE;
         }
-        if (text[0] != '\0') WriteProfileString(profile_section, key, text);
+        if (text[0] != '\0') save_setting(key, text);
         EndDialog(dialog, 0);
         return TRUE;
     }

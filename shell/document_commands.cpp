@@ -10,6 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
+#include "shell/live_reload.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
@@ -54,6 +55,7 @@ bool reopen_document(HWND window) {
         return false;
     }
     document_open = 1;
+    watch_document(window);
     if (current_page >= page_count) current_page = static_cast<int16>(std::max(0, page_count - 1));
     request_paint(window, true);
     return true;

@@ -8,6 +8,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
+#include "shell/saved_settings.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
@@ -50,7 +51,7 @@ void save_parameters_command() {
     }
     std::snprintf(message_text, sizeof message_text, "%d %le %le", resolution_index, x_margin,
                   y_margin);
-    WriteProfileString(profile_section, "params", message_text);
+    save_setting("params", message_text);
 }
 
 // The view becomes the margins; the sums, and so the origins, stay.

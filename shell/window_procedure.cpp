@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "platform/user.h"
+#include "shell/live_reload.h"
 
 namespace {
 
@@ -46,14 +47,28 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void command(HWND window, HMENU menu, WORD id) {
+    if (id == command_reload) {
+        reload_document(window);
+        return;
+    }
     if (document_command(window, id)) return;
     if (navigation_command(window, id)) return;
     option_command(window, menu, id);
 }
 
+LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 }  // namespace
 
 LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = dispatch(window, message, wParam, lParam);
+    if (loading_fonts == 0) follow_document_state(window);
+    return result;
+}
+
+namespace {
+
+LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     paint_delay = low16(static_cast<int32>(GetDoubleClickTime()) + 20);
     if (message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK) {
         last_nc_button = static_cast<int16>(message);
@@ -87,7 +102,15 @@ LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_VSCROLL:
             on_vertical_scroll(window, wParam, lParam);
             return 0;
+        case WM_TIMER:
+            on_reload_timer(window, wParam);
+            return 0;
+        case document_changed_message:
+            on_document_changed(window);
+            return 0;
         default:
             return DefWindowProc(window, message, wParam, lParam);
     }
 }
+
+}  // namespace

@@ -33,6 +33,13 @@ struct ControlRef {
     std::int16_t id = 0;
 };
 
+struct Timer {
+    HWND window = 0;
+    WORD id = 0;
+    DWORD interval = 0;
+    DWORD due = 0;  // on the platform clock
+};
+
 struct State {
     std::map<std::string, WindowClass> classes;  // key: lower-case name
     std::map<HWND, std::unique_ptr<Window>> windows;
@@ -50,6 +57,7 @@ struct State {
     std::map<WORD, HCURSOR> cursors;     // by cursor id
     std::map<std::string, HICON> icons;  // by lower-case name
     std::deque<QueuedMessage> queue;
+    std::vector<Timer> timers;
     // Windows sent WM_PAINT and not validated since: the next paint for one
     // of them is a repeat and waits a little first.
     std::set<HWND> paint_unanswered;
@@ -89,6 +97,16 @@ void run_modal_step();
 // True when input addressed to `window` must be dropped because a modal box
 // or dialog above it is open.
 bool blocked_by_modal(const MSG& msg);
+
+// Reads what the file watch holds without waiting and posts its messages.
+void deliver_file_changes();
+// Drops every watch (a reset).
+void unwatch_all_files();
+
+// A WM_TIMER for the first timer that is due (re-armed), if any.
+bool take_due_timer(MSG* msg, bool remove);
+// Milliseconds until the next timer is due; -1 when there is none.
+int time_to_next_timer();
 
 void fill_background(Window& window);
 std::uint32_t background_pixel(const Window& window);

@@ -76,6 +76,7 @@ bool next_message(MSG* msg, bool remove, bool wait) {
     State& s = state();
     bool waited_for_repeat = false;
     for (;;) {
+        if (s.queue.empty()) deliver_file_changes();
         while (!s.queue.empty()) {
             if (blocked_by_modal(s.queue.front().msg)) {
                 s.queue.pop_front();
@@ -85,6 +86,8 @@ bool next_message(MSG* msg, bool remove, bool wait) {
             if (remove) s.queue.pop_front();
             return true;
         }
+        // Timers before paints: a paint held back must not hold timers back.
+        if (take_due_timer(msg, remove)) return true;
         if (const HWND window = invalid_window()) {
             if (s.paint_unanswered.count(window) && !waited_for_repeat) {
                 waited_for_repeat = true;
@@ -100,7 +103,7 @@ bool next_message(MSG* msg, bool remove, bool wait) {
             return true;
         }
         if (!wait) return false;
-        host()->wait_for_input(-1);
+        host()->wait_for_input(time_to_next_timer());
     }
 }
 
@@ -109,7 +112,7 @@ void run_modal_step() {
     // caller sees an answer or an ended dialog as soon as the host gives it.
     MSG msg;
     if (!next_message(&msg, true, false)) {
-        host()->wait_for_input(-1);
+        host()->wait_for_input(time_to_next_timer());
         return;
     }
     if (msg.message == WM_QUIT) {
