@@ -11,8 +11,21 @@
 constexpr WORD notice_box_style = MB_ICONQUESTION;
 constexpr WORD confirmation_box_style = MB_OKCANCEL;
 
+// Error and warning boxes, and notices, are also written on standard error as
+// "foliovue: caption: text" (on one line), so that a terminal or a script sees them.
 void show_error(const char* text);
 void show_warning(const char* text);
+// A notice (question-mark icon, OK) with the platform's default caption.
+std::int16_t notice_box(HWND owner, const char* text);
+constexpr const char* default_box_caption = "Error";  // what a box without a caption shows
+
+// Writes one box on standard error as above; mirror_box also notes that the
+// box about to be shown has been written.
+void write_box_line(const char* caption, const char* text);
+void mirror_box(const char* caption, const char* text);
+// True, once, when the box about to be shown was just written on standard
+// error; a host that shows every box there uses it not to write one twice.
+bool take_box_mirrored();
 // stream is the result of an open (null when it failed).
 void report_open(stream s, const char* path, const char* mode);
 

@@ -13,10 +13,11 @@
 
 namespace {
 
-// Room for the longest path the inputs can make: a prefix of 95, a directory
-// number, a name of 256 and the extension; anything over 256 is refused later.
-constexpr int path_buffer_size = 512;
-constexpr int max_path_length = font_name_size - 1;
+// Room for the longest path the inputs can make: a font path as long as the
+// system allows, a directory number, a name of 256 and the extension; a path
+// longer than the system allows is refused later.
+constexpr int path_buffer_size = file_name_size + font_name_size + 16;
+constexpr int max_path_length = file_name_size - 1;
 
 // Opens path for the search and reports the attempt. A path that would not
 // fit in font_file_name counts as a failed open, and so does an empty one

@@ -60,6 +60,13 @@ std::int16_t ReleaseDC(HWND window, HDC dc);
 // Menus and accelerators.
 HMENU GetMenu(HWND window);
 BOOL CheckMenuItem(HMENU menu, WORD id, WORD flags);  // previous state, or -1
+// Inserts an item (MF_STRING) or a separator (MF_SEPARATOR) before the item
+// with the command id `before`, in that item's popup. A separator inserted so
+// keeps `id`, so that DeleteMenu can take it out again. FALSE when `before`
+// is not in the menu.
+BOOL InsertMenu(HMENU menu, WORD before, WORD flags, WORD id, const char* text);
+// Removes the first item (or separator) with this id; FALSE when there is none.
+BOOL DeleteMenu(HMENU menu, WORD id, WORD flags);
 HACCEL LoadAccelerators(HINSTANCE instance, const char* name);
 std::int16_t TranslateAccelerator(HWND window, HACCEL table, const MSG* msg);
 
@@ -98,3 +105,10 @@ std::int16_t DlgDirList(HWND dialog, char* path, std::int16_t list_id, std::int1
 // Copies the list box selection into `out` (at most 256 bytes with the zero):
 // a directory as "name/" (returns nonzero), a file as its name (returns 0).
 BOOL DlgDirSelect(HWND dialog, char* out, std::int16_t list_id);
+
+// Files dropped on a window (WM_DROPFILES). DragQueryFile with index 0xFFFF
+// gives the number of files; with a null buffer the length of name `index`;
+// otherwise it copies the name, and returns 0 (copying nothing) when the
+// name does not fit in `size` bytes with its zero.
+WORD DragQueryFile(HDROP drop, WORD index, char* buffer, WORD size);
+void DragFinish(HDROP drop);

@@ -21,6 +21,8 @@ constexpr const char* save_parameters_text =
     "This will save your current margin setting (from the last ResetMargins) and d.p.i. value "
     "to your Win.ini file. ";
 
+}  // namespace
+
 // The same file again at the new resolution, on the same page from its top; a
 // file that now has fewer pages shows its last one.
 void size_command(HWND window, HMENU menu, int16 index) {
@@ -31,6 +33,8 @@ void size_command(HWND window, HMENU menu, int16 index) {
     document_open = 0;
     reopen_document(window);
 }
+
+namespace {
 
 void file_paths_command() {
     if (document_open != 0) {

@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "platform/user.h"
+#include "shell/desktop.h"
 #include "shell/live_reload.h"
 
 namespace {
@@ -41,6 +42,15 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             apply_client_size(lParam);
             return DefWindowProc(window, message, wParam, lParam);
+        // A drop opens a file and Ctrl with the wheel chooses a Size: refused
+        // as Open and Size are.
+        case WM_DROPFILES:
+            DragFinish(wParam);
+            MessageBeep(0);
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (wParam & MK_CONTROL) MessageBeep(0);
+            return 0;
         default:
             return DefWindowProc(window, message, wParam, lParam);
     }
@@ -53,7 +63,8 @@ void command(HWND window, HMENU menu, WORD id) {
     }
     if (document_command(window, id)) return;
     if (navigation_command(window, id)) return;
-    option_command(window, menu, id);
+    if (option_command(window, menu, id)) return;
+    desktop_command(window, menu, id);
 }
 
 LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -107,6 +118,12 @@ LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case document_changed_message:
             on_document_changed(window);
+            return 0;
+        case WM_DROPFILES:
+            on_drop_files(window, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            on_mouse_wheel(window, menu, wParam, lParam);
             return 0;
         default:
             return DefWindowProc(window, message, wParam, lParam);

@@ -21,10 +21,11 @@ struct WindowClass {
     std::string menu_name;  // empty when the class has none
 };
 
-// A message waiting in the queue, with the Shift state it was made under.
+// A message waiting in the queue, with the Shift and Ctrl states it was made under.
 struct QueuedMessage {
     MSG msg;
     bool shift = false;
+    bool control = false;
 };
 
 // Where a control handle points.
@@ -58,6 +59,7 @@ struct State {
     std::map<std::string, HICON> icons;  // by lower-case name
     std::deque<QueuedMessage> queue;
     std::vector<Timer> timers;
+    std::map<HDROP, std::vector<std::string>> drops;  // dropped files not yet finished
     // Windows sent WM_PAINT and not validated since: the next paint for one
     // of them is a repeat and waits a little first.
     std::set<HWND> paint_unanswered;
@@ -67,6 +69,7 @@ struct State {
     int show_count = 0;
     DWORD last_message_time = 0;
     bool last_shift = false;
+    bool last_control = false;
     bool quit_seen_in_modal = false;
     std::uint16_t next_handle = 0x100;
 };
@@ -82,6 +85,8 @@ Window* live_window(HWND window);
 
 // Messages in the queue, stamped with the current time.
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift);
+// A key press with the modifier keys held for it.
+void post_key(HWND window, WORD virtual_key, bool shift, bool control);
 
 // One message as GetMessage would take it: queued ones first, then WM_PAINT
 // for an invalid window. Waits on the host when `wait` and nothing is due.

@@ -30,6 +30,8 @@ bool is_input(UINT message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_MOUSEMOVE:
+        case WM_MOUSEWHEEL:
+        case WM_DROPFILES:
             return true;
         default:
             return false;
@@ -48,6 +50,7 @@ void take(MSG* msg, const QueuedMessage& entry) {
     *msg = entry.msg;
     state().last_message_time = entry.msg.time;
     state().last_shift = entry.shift;
+    state().last_control = entry.control;
 }
 
 }  // namespace
@@ -61,6 +64,11 @@ void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift) {
     entry.msg.time = GetCurrentTime();
     entry.shift = shift;
     state().queue.push_back(entry);
+}
+
+void post_key(HWND window, WORD virtual_key, bool shift, bool control) {
+    post(window, WM_KEYDOWN, virtual_key, 1, shift);
+    state().queue.back().control = control;
 }
 
 bool blocked_by_modal(const MSG& msg) {
@@ -197,8 +205,9 @@ double GetDevicePixelRatio() {
 }
 
 std::int16_t GetKeyState(std::int16_t virtual_key) {
-    if (virtual_key == static_cast<std::int16_t>(VK_SHIFT) && state().last_shift)
-        return static_cast<std::int16_t>(-128);  // high bit set: down
+    constexpr std::int16_t down = -128;  // high bit set
+    if (virtual_key == static_cast<std::int16_t>(VK_SHIFT) && state().last_shift) return down;
+    if (virtual_key == static_cast<std::int16_t>(VK_CONTROL) && state().last_control) return down;
     return 0;
 }
 
