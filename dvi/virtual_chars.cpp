@@ -21,7 +21,7 @@ int depth = 0;
 
 struct registers {
     int32 h, v;
-    int16 hh, vv;
+    int32 hh, vv;
     int32 w, x, y, z;
 };
 
@@ -61,7 +61,7 @@ private:
     }
 
     void step(int op) {
-        if (op < set1) return set_char(static_cast<uint8>(op), true);
+        if (op < set1) return set_char(static_cast<uint32>(op), true);
         if (op < set_rule_op) return set_code(take(op - set1 + 1), true);
         if (op == set_rule_op || op == put_rule_op) {
             const int32 a = scaled(4);
@@ -96,7 +96,7 @@ private:
     }
 
     void set_code(uint32_t code, bool advance) {
-        if (code < chars_per_font) set_char(static_cast<uint8>(code), advance);
+        set_char(code, advance);
     }
 
     const virtual_font& vf;
@@ -109,14 +109,15 @@ private:
 
 }  // namespace
 
-void set_virtual_char(uint8 c, bool advance) {
+void set_virtual_char(uint32 c, bool advance) {
+    if (c >= chars_per_font) return;
     const HGLOBAL font = current_font;
     font_entry* entry = lock_font(font);
     if (entry == nullptr) return;
     const virtual_font* vf = entry->virtual_chars;
     const int32 size = entry->scaled_size;
     const int32 tfm_width = entry->chars[c].tfm_width;
-    const int16 pixel_advance = entry->chars[c].pixel_advance;
+    const int32 pixel_advance = entry->chars[c].pixel_advance;
     GlobalUnlock(font);
     if (vf == nullptr || !vf->packets[c].present) return;
 

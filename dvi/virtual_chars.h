@@ -5,4 +5,4 @@
 #include "core/state.h"
 
 // c of current_font, a virtual font; current_font is the same afterwards.
-void set_virtual_char(uint8 c, bool advance);
+void set_virtual_char(uint32 c, bool advance);

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "core/state.h"
+#include "fonts/font_records.h"
 
 struct font_entry;
 
-constexpr int vf_char_count = 256;
+constexpr int vf_char_count = chars_per_font;  // codes beyond are passed over
 constexpr std::size_t vf_size_limit = 1 << 22;
 // A virtual font over virtual fonts over ... is refused past this depth.
 constexpr int max_virtual_nesting = 4;
