@@ -35,6 +35,9 @@ constexpr const char* no_file_paths_text =
     "There are no filepaths specified in your WIN.INI file. \n\n Please install them with the "
     "'filepaths' item on the Options menu.";
 constexpr uint32_t ink = 0x000000;
+// Our characters stay within 2 pixels of their exact places, dvipng rounds
+// each place on its own: a line's length may differ by a little more.
+constexpr int line_length_tolerance = 3;
 
 std::string data(const std::string& name) {
     return std::string(FOLIOVUE_TEST_DATA "/texfonts/") + name;
@@ -201,7 +204,7 @@ protected:
         const Box box = ink_box(theirs.width, theirs.height,
                                 [&](int x, int y) { return ink_at(theirs, x, y); });
         ASSERT_EQ(ours.height(), box.height());
-        EXPECT_LE(std::abs(ours.width() - box.width()), 1);
+        EXPECT_LE(std::abs(ours.width() - box.width()), line_length_tolerance);
         for (int y = 0; y < box.height(); ++y) {
             int our_row = 0;
             int their_row = 0;
@@ -240,6 +243,34 @@ TEST_F(TexFonts, WithNoProfileALatexDocumentOpensAndMatchesDvipng) {
 
     expect_rows_as_dvipng(data("cm.dvi"), ours, our_pixels, our_width);
     EXPECT_EQ(pk_files(), made) << "dvipng made fonts of its own";
+}
+
+TEST_F(TexFonts, AT1DocumentWithNoProfileMatchesDvipng) {
+    settle([&] {
+        ASSERT_EQ(document_open, 1);
+        ASSERT_TRUE(font_named("ecrm1000"));
+        expect_rows_as_dvipng(data("t1.dvi"), client_ink(), client().pixels, client().width);
+    });
+    run(data("t1.dvi"));
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+// Fonts with no METAFONT source: Latin Modern in T1 (Type 1 outlines made
+// into PK files by ps2pk), and Times through mathptmx (virtual fonts over
+// Type 1 outlines).
+TEST_F(TexFonts, OutlineFontsAndVirtualFontsOverThemShowTheirText) {
+    for (const char* name : {"lm.dvi", "times.dvi"}) {
+        SCOPED_TRACE(name);
+        restart();
+        settle([&] {
+            ASSERT_EQ(document_open, 1);
+            EXPECT_TRUE(client_has_ink());
+            const Box ink = client_ink();
+            EXPECT_GT(ink.width(), 100);  // a line of text, not a stray glyph
+        });
+        run(data(name));
+        EXPECT_TRUE(host.boxes().empty());
+    }
 }
 
 TEST_F(TexFonts, AFontOfALaterPageIsMadeWhenItsPageIsShownWithTheSamePixels) {
