@@ -5,20 +5,27 @@
 //   - second open, fonts in the cache: our renderer against dvipng's default
 //     drawing from Type 1 outlines, and against an open from our own tree;
 //   - one font looked up through kpathsea in a filled cache.
-// Both programs run as processes, start-up included, until the page is drawn:
-// dvipng's PNG file is its drawing; ours is drawn into the window's surface
-// (writing that as a PNG through Qt is not part of it).
+// A first open runs both programs as processes, each writing its PNG file. A
+// second open is timed until our page is drawn into the window's surface, in
+// this process (kpathsea set up once), against dvipng run as a process.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "dvi/document.h"
+#include "dvi/render.h"
 #include "fonts/tex_fonts.h"
+#include "platform/headless/headless_host.h"
+#include "platform/host.h"
+#include "support/canvas.h"
+#include "support/fresh_start.h"
 
 namespace {
 
@@ -57,7 +64,8 @@ double seconds_of(const std::string& command) {
 }
 
 std::string ours(const scratch_cache& c, const std::string& ini) {
-    return c.env() + "'" FOLIOVUE_RENDER "' --ini '" + ini + "' '" + document + "'";
+    return c.env() + "'" FOLIOVUE_RENDER "' --ini '" + ini + "' -o '" +
+           (c.root / "ours.png").string() + "' '" + document + "'";
 }
 
 std::string dvipng(const scratch_cache& c, bool from_pk) {
@@ -107,29 +115,58 @@ void copy_cache_into_tree(const scratch_cache& c, const fs::path& tree) {
     }
 }
 
+// The cache filled once with every font of the document, for the rest of the
+// run: kpathsea is set up once per process, with this cache.
+scratch_cache& filled_cache() {
+    static scratch_cache c("filled");
+    static const bool ready = [] {
+        // Page 2 after page 1: the fonts of both pages are made.
+        seconds_of(ours(c, (c.root / "empty.ini").string()) + " --page 2");
+        copy_cache_into_tree(c, c.root / "tree");
+        setenv("TEXMFVAR", (c.root / "var").c_str(), 1);
+        setenv("VARTEXFONTS", (c.root / "fonts").c_str(), 1);
+        start_tex_fonts("/proc/self/exe");
+        return true;
+    }();
+    (void)ready;
+    return c;
+}
+
+// Opens the document and draws page 1 into a client of the page's size.
+bool open_and_draw(platform::HeadlessHost& host, const std::string& font_tree, bool tex) {
+    test_support::start_fresh(host);
+    std::snprintf(font_path, sizeof font_path, "%s", font_tree.c_str());
+    subst_file_name[0] = '\0';
+    tex_fonts_wanted = tex;
+    test_support::Canvas canvas(800, 1100);
+    test_support::frame_page_at_one_inch_margins();
+    const bool drawn = open_document(document.c_str()) == 0 && render_page(page_table[0]) == 0;
+    close_document();
+    return drawn;
+}
+
 void BM_SecondOpenAgainstPeers(benchmark::State& state) {
     if (!have_peers()) return state.SkipWithError("no dvipng or TeX installation");
-    scratch_cache c("second");
-    // Every font of the document made once (a Goto to the last page would
-    // do as well; making all of them is what a first open leaves behind).
-    const std::string empty_ini = (c.root / "empty.ini").string();
-    if (seconds_of(ours(c, empty_ini) + " --page 2") < 0) return state.SkipWithError("no fonts");
-    const fs::path tree = c.root / "tree";
-    copy_cache_into_tree(c, tree);
-    const std::string tree_ini = (c.root / "tree.ini").string();
-    std::ofstream(tree_ini) << "[foliovue]\nfontpath=" << tree.string() << "/\nsubfile="
-                            << (c.root / "empty.ini").string() << "\ntexfonts=0\n";
+    scratch_cache& c = filled_cache();
+    const std::string tree = (c.root / "tree").string() + "/";
+    platform::HeadlessHost host;
     double ours_total = 0, tree_total = 0, peer_total = 0;
     for (auto _ : state) {
-        const double a = seconds_of(ours(c, empty_ini));
-        const double t = seconds_of(ours(c, tree_ini));
+        auto start = std::chrono::steady_clock::now();
+        const bool from_tex = open_and_draw(host, "", true);
+        const std::chrono::duration<double> a = std::chrono::steady_clock::now() - start;
+        start = std::chrono::steady_clock::now();
+        const bool from_tree = open_and_draw(host, tree, false);
+        const std::chrono::duration<double> t = std::chrono::steady_clock::now() - start;
         const double b = seconds_of(dvipng(c, false));
-        if (a < 0 || t < 0 || b < 0) return state.SkipWithError("a run failed");
-        state.SetIterationTime(a);
-        ours_total += a;
-        tree_total += t;
+        if (!from_tex || !from_tree || b < 0) return state.SkipWithError("an open failed");
+        state.SetIterationTime(a.count());
+        ours_total += a.count();
+        tree_total += t.count();
         peer_total += b;
+        host.clear_log();
     }
+    platform::set_host(nullptr);
     const double n = static_cast<double>(state.iterations());
     state.counters["own_tree_s"] = tree_total / n;
     state.counters["dvipng_type1_s"] = peer_total / n;
@@ -138,20 +175,12 @@ void BM_SecondOpenAgainstPeers(benchmark::State& state) {
 }
 BENCHMARK(BM_SecondOpenAgainstPeers)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// kpathsea is set up once per process: this benchmark's cache is the one.
 void BM_FindFontInFilledCache(benchmark::State& state) {
     if (!have_peers()) return state.SkipWithError("no TeX installation");
-    static scratch_cache c("find");
-    static const bool ready = [] {
-        seconds_of(ours(c, (c.root / "empty.ini").string()));
-        setenv("TEXMFVAR", (c.root / "var").c_str(), 1);
-        setenv("VARTEXFONTS", (c.root / "fonts").c_str(), 1);
-        start_tex_fonts("/proc/self/exe");
-        return true;
-    }();
-    (void)ready;
+    filled_cache();
     tex_pk_file found;
     for (auto _ : state) {
+        forget_tex_answers();  // kpathsea is asked each time
         if (!find_tex_pk("cmr10", 100.4, &found)) return state.SkipWithError("cmr10 not found");
         benchmark::DoNotOptimize(found);
     }

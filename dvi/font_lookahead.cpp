@@ -157,6 +157,7 @@ void show_font_making_progress() {
 
 int16 make_wanted_fonts(void (*pump_messages)()) {
     if (!tex_fonts_on()) return 0;
+    forget_tex_answers();
     const long font_defs = std::ftell(dvi_file);
     const std::vector<int32> shown = page_font_numbers(page_to_show());
     std::fseek(dvi_file, font_defs, SEEK_SET);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 
 #include "fonts/font_records.h"
 
@@ -32,6 +34,11 @@ constexpr double reference_dpi = 200.0;  // mag_table entry 1.0
 bool started = false;
 bool installation_found = false;
 
+// What kpathsea answered since the document began to load: the look ahead
+// and the search ask for the same files.
+std::map<std::string, std::optional<tex_pk_file>> pk_answers;
+std::map<std::string, std::string> vf_answers;
+
 // kpathsea hands out malloc'ed strings, relative ones for files it finds in
 // the current directory: made absolute, they stay valid when it changes.
 std::string taken(char* found) {
@@ -43,6 +50,18 @@ std::string taken(char* found) {
         if (!failed) s = whole.lexically_normal().string();
     }
     return s;
+}
+
+
+std::optional<tex_pk_file> look_for_pk(const char* name, double dpi) {
+    kpse_glyph_file_type glyph{};
+    const unsigned asked = static_cast<unsigned>(std::lround(dpi));
+    std::string path = taken(kpse_find_pk(name, asked, &glyph));
+    if (path.empty()) return std::nullopt;
+    // Fallback resolutions are the neighbour search's business, through our tree.
+    if (!kpse_bitmap_tolerance(static_cast<double>(glyph.dpi), dpi)) return std::nullopt;
+    return tex_pk_file{path, glyph.name != nullptr ? glyph.name : name,
+                       static_cast<int>(glyph.dpi)};
 }
 
 }  // namespace
@@ -77,16 +96,18 @@ int tex_dpi_number(int mag_table_index) {
     return static_cast<int>(std::lround(tex_dpi(mag_table_index)));
 }
 
+
+void forget_tex_answers() {
+    pk_answers.clear();
+    vf_answers.clear();
+}
+
 bool find_tex_pk(const char* name, double dpi, tex_pk_file* found) {
-    kpse_glyph_file_type glyph{};
-    const unsigned asked = static_cast<unsigned>(std::lround(dpi));
-    std::string path = taken(kpse_find_pk(name, asked, &glyph));
-    if (path.empty()) return false;
-    // Fallback resolutions are the neighbour search's business, through our tree.
-    if (!kpse_bitmap_tolerance(static_cast<double>(glyph.dpi), dpi)) return false;
-    found->path = path;
-    found->name = glyph.name != nullptr ? glyph.name : name;
-    found->dpi = static_cast<int>(glyph.dpi);
+    const std::string key = std::string(name) + "@" + std::to_string(dpi);
+    auto answer = pk_answers.find(key);
+    if (answer == pk_answers.end()) answer = pk_answers.emplace(key, look_for_pk(name, dpi)).first;
+    if (!answer->second) return false;
+    *found = *answer->second;
     return true;
 }
 
@@ -96,6 +117,8 @@ bool find_tex_tfm(const char* name, std::string* path) {
 }
 
 bool find_tex_vf(const char* name, std::string* path) {
-    *path = taken(kpse_find_vf(name));
+    auto answer = vf_answers.find(name);
+    if (answer == vf_answers.end()) answer = vf_answers.emplace(name, taken(kpse_find_vf(name))).first;
+    *path = answer->second;
     return !path->empty();
 }

@@ -36,6 +36,9 @@ struct tex_pk_file {
 // A PK file of name within kpathsea's bitmap tolerance of dpi (never made
 // here: making is font_making's, several at a time).
 bool find_tex_pk(const char* name, double dpi, tex_pk_file* found);
+// The answers above are kept from one call to the next (the look ahead and
+// the search ask for the same files) until this, at the start of each load.
+void forget_tex_answers();
 // The TFM and VF files of name; false when there is none.
 bool find_tex_tfm(const char* name, std::string* path);
 bool find_tex_vf(const char* name, std::string* path);
