@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/page_list.h"
 #include "core/state.h"
+#include "dvi/page_text.h"
 #include "platform/headless/headless_host.h"
 #include "platform/image/png.h"
 #include "platform/kernel.h"
@@ -24,6 +26,12 @@ constexpr const char* usage_text =
     "Opens FILE.dvi in the viewer without a display and writes what its window shows.\n"
     "\n"
     "  -o FILE.png        write the client area after the last step to FILE.png\n"
+    "                     (with --text: write the text to FILE)\n"
+    "  --text             write the text of the page shown after the last step (or of\n"
+    "                     the pages of --pages) instead of its picture, to standard\n"
+    "                     output or to the file of -o, a form feed after each page\n"
+    "  --pages LIST       with --text: the pages to write, e.g. 1-41, 3,5,9-12, 7-\n"
+    "                     or all (counted from 1)\n"
     "  --client WxH       client area size in pixels (default 800x1100)\n"
     "  --ini FILE         profile to use (font path, substitution file, saved\n"
     "                     parameters); default $FOLIOVUE_INI or the user's own\n"
@@ -51,6 +59,9 @@ struct Step {
 
 struct Options {
     std::string output;
+    bool text = false;
+    std::string pages;
+    batch::PageList page_list;
     std::string ini;
     std::string file;
     int client_width = 800;
@@ -120,9 +131,13 @@ int parse_options(int argc, char** argv, Options& options) {
             std::fputs(usage_text, stdout);
             return 0;
         }
+        if (arg == "--text") {
+            options.text = true;
+            continue;
+        }
         const bool takes_value = arg == "-o" || arg == "--client" || arg == "--ini" ||
                                  arg == "--size" || arg == "--page" || arg == "--command" ||
-                                 arg == "--answer";
+                                 arg == "--answer" || arg == "--pages";
         if (!takes_value) {
             if (!arg.empty() && arg[0] == '-' && arg != "-") {
                 return usage_error("unknown option ", arg.c_str());
@@ -154,6 +169,11 @@ int parse_options(int argc, char** argv, Options& options) {
                 return usage_error("--command wants a number from 0 to 65535, not ", value);
             }
             options.steps.push_back({StepKind::Command, value});
+        } else if (arg == "--pages") {
+            std::string error;
+            if (!batch::parse_page_list(value, options.page_list, error))
+                return usage_error("--pages: ", error.c_str());
+            options.pages = value;
         } else if (arg == "--answer") {
             const int answer = parse_answer(value);
             if (answer == 0)
@@ -162,6 +182,7 @@ int parse_options(int argc, char** argv, Options& options) {
         }
     }
     if (options.file.empty()) return usage_error("no DVI file given", "");
+    if (!options.pages.empty() && !options.text) return usage_error("--pages needs --text", "");
     return -1;
 }
 
@@ -197,7 +218,33 @@ struct Outcome {
     bool done = false;
     bool document_was_open = false;
     bool image_failed = false;
+    std::string text_error;
 };
+
+// The text of the pages asked for (the page shown when none were), each
+// followed by a form feed.
+void write_text(const Options& options, Outcome& outcome) {
+    std::vector<int> pages{current_page + 1};
+    if (!options.pages.empty() &&
+        !batch::resolve_pages(options.page_list, page_count, pages, outcome.text_error)) {
+        return;
+    }
+    std::FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wb");
+    if (out == nullptr) {
+        outcome.text_error = "cannot write " + options.output;
+        return;
+    }
+    for (const int page : pages) {
+        page_text text;
+        read_page_text(static_cast<int16>(page - 1), text);
+        const std::string utf8 = text_string(text) + '\f';
+        std::fwrite(utf8.data(), 1, utf8.size(), out);
+    }
+    if ((out == stdout ? std::fflush(out) : std::fclose(out)) != 0) {
+        outcome.text_error =
+            "cannot write " + (options.output.empty() ? "standard output" : options.output);
+    }
+}
 
 // Once the last step's paint has happened: take the picture, then leave.
 void finish(RenderHost& host, const Options& options, Outcome& outcome, int tries_left) {
@@ -211,7 +258,9 @@ void finish(RenderHost& host, const Options& options, Outcome& outcome, int trie
     }
     outcome.done = true;
     outcome.document_was_open = document_open != 0;
-    if (!options.output.empty()) {
+    if (options.text) {
+        if (outcome.document_was_open) write_text(options, outcome);
+    } else if (!options.output.empty()) {
         const platform::Window* window = platform::find_window(main_window);
         if (window == nullptr || !platform::write_png(window->client, options.output)) {
             outcome.image_failed = true;
@@ -259,6 +308,10 @@ int main(int argc, char** argv) {
     }
     if (outcome.image_failed) {
         std::fprintf(stderr, "foliovue-render: cannot write %s\n", options.output.c_str());
+        return 1;
+    }
+    if (!outcome.text_error.empty()) {
+        std::fprintf(stderr, "foliovue-render: %s\n", outcome.text_error.c_str());
         return 1;
     }
     return outcome.document_was_open ? 0 : 1;

@@ -259,7 +259,10 @@ int16 render_page(int32 bop_offset) {
     }
 }
 
+char_observer observe_char = nullptr;
+
 void set_char(uint8 c, bool advance) {
+    const bool draw = observe_char == nullptr || observe_char(c);
     // Codes beyond the font's 128 records, and characters without a font,
     // are characters the font does not describe: no ink, no advance.
     if (c >= chars_per_font) return;
@@ -271,7 +274,7 @@ void set_char(uint8 c, bool advance) {
     int16 pixel_advance = ce.pixel_advance;
     bool in_frame = right_edge >= 0 && right_edge <= page_width_px && hh >= 0 && vv >= 0 &&
                     vv <= page_height_px;
-    if (in_frame) {
+    if (in_frame && draw) {
         glyph_x = hh;
         glyph_y = low16(page_height_px - vv);
         draw_glyph(c);

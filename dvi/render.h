@@ -4,6 +4,12 @@
 #include "core/state.h"
 
 int16 render_page(int32 bop_offset);
+
+// Told of each character set or put, at the position it is set at and before
+// it is drawn; returns whether it is drawn. Null: every character is drawn.
+using char_observer = bool (*)(uint8 c);
+extern char_observer observe_char;
+
 void set_char(uint8 c, bool advance);
 void set_rule(int32 a, int32 b, bool advance);
 void draw_rule(int16 left, int16 bottom, int16 width, int16 height);
