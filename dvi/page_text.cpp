@@ -155,6 +155,27 @@ bool accent_over(const page_glyph& accent, const page_glyph& letter) {
     return middle >= letter.h && middle <= static_cast<int64_t>(letter.h) + letter.width;
 }
 
+bool single_glyph(const text_unit& unit) {
+    return unit.first_glyph >= 0 && unit.first_glyph == unit.last_glyph;
+}
+
+// An accent set after its letter (as \c and \d set them) joins the letter.
+void attach_trailing_accents(page_text& text) {
+    std::vector<text_unit> kept;
+    for (text_unit& unit : text.units) {
+        const char32_t mark = single_glyph(unit) ? combining_mark_of(unit.text.c_str()) : 0;
+        if (mark != 0 && !kept.empty() && single_glyph(kept.back()) &&
+            is_letter(kept.back().text) &&
+            accent_over(text.glyphs[unit.first_glyph], text.glyphs[kept.back().first_glyph])) {
+            kept.back().text = accented(kept.back().text, mark);
+            kept.back().last_glyph = unit.last_glyph;
+        } else {
+            kept.push_back(std::move(unit));
+        }
+    }
+    text.units = std::move(kept);
+}
+
 class text_builder {
 public:
     explicit text_builder(page_text& text) : text_(text) {}
@@ -164,12 +185,11 @@ public:
         const std::string text = glyph_text(g);
         if (text.empty()) return;  // a compound word mark or the like: no text
         if (last_ >= 0) {
+            if (joins_accent(index, text)) return;
             if (starts_line(g)) {
                 end_line(text);
             } else if (g.h - end_of_last() > word_gap_fraction * text_.glyphs[last_].font_size) {
                 text_.units.push_back({" ", -1, -1});
-            } else if (joins_accent(index, text)) {
-                return;
             }
         }
         if (line_start_ < 0 || line_is_accent_) {
@@ -208,23 +228,20 @@ private:
         line_start_ = -1;
     }
 
-    // An accent and the letter under it (the accent first, as TeX's \accent
-    // sets them, or the letter first, as \c and \d do) become one unit.
+    // An accent and the letter under it, set after it as TeX's \accent
+    // sets them (raised in a box over a capital), become one unit.
     bool joins_accent(int index, const std::string& text) {
         text_unit& last = text_.units.back();
-        if (last.first_glyph < 0 || last.first_glyph != last.last_glyph) return false;
-        const page_glyph& before = text_.glyphs[last.first_glyph];
-        const page_glyph& g = text_.glyphs[index];
-        const char32_t mark_before = combining_mark_of(last.text.c_str());
-        const char32_t mark_now = combining_mark_of(text.c_str());
-        if (mark_before != 0 && mark_now == 0 && is_letter(text) && accent_over(before, g)) {
-            last.text = accented(text, mark_before);
-        } else if (mark_now != 0 && mark_before == 0 && is_letter(last.text) &&
-                   accent_over(g, before)) {
-            last.text = accented(last.text, mark_now);
-        } else {
+        if (!single_glyph(last) || !is_letter(text)) return false;
+        const char32_t mark = combining_mark_of(last.text.c_str());
+        const page_glyph& accent = text_.glyphs[last.first_glyph];
+        const page_glyph& letter = text_.glyphs[index];
+        const double shift = std::fabs(static_cast<double>(letter.v) - accent.v);
+        if (mark == 0 || !accent_over(accent, letter) ||
+            shift >= script_shift_fraction * letter.font_size) {
             return false;
         }
+        last.text = accented(text, mark);
         last.last_glyph = index;
         if (line_is_accent_) {
             line_start_ = index;
@@ -247,6 +264,7 @@ page_text assemble_page_text(std::vector<page_glyph> glyphs) {
     text.glyphs = std::move(glyphs);
     text_builder builder(text);
     for (std::size_t i = 0; i < text.glyphs.size(); ++i) builder.add(static_cast<int>(i));
+    attach_trailing_accents(text);
     return text;
 }
 

@@ -171,7 +171,7 @@ constexpr const char* ts1_text[256] = {
     "8", "9", nullptr, nullptr, "\xe3\x80\x88", "\xe2\x88\x92", "\xe3\x80\x89", nullptr,  // 38
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 40
     nullptr, nullptr, nullptr, nullptr, nullptr, "\xe2\x84\xa7", nullptr, "\xe2\x97\xaf",  // 48
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "\xce\xa9",  // 50
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "\xe2\x84\xa6",  // 50
     nullptr, nullptr, nullptr, "\xe2\x9f\xa6", nullptr, "\xe2\x9f\xa7", "\xe2\x86\x91", "\xe2\x86\x93",  // 58
     "`", nullptr, "*", "\xe2\x9a\xae", "\xe2\x80\xa0", nullptr, nullptr, nullptr,  // 60
     nullptr, nullptr, nullptr, nullptr, "\xe2\x9d\xa7", "\xe2\x9a\xad", "\xe2\x99\xaa", nullptr,  // 68

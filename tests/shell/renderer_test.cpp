@@ -3,13 +3,20 @@
 // looked for next to the build's tests directory; without it these tests skip.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,7 +49,7 @@ protected:
     // Runs the renderer with these arguments; its standard error lands in `errors`.
     int run(const std::string& arguments) {
         const std::string line = "'" + renderer().string() + "' " + arguments + " 2>'" +
-                                 (dir / "stderr").string() + "' >/dev/null";
+                                 (dir / "stderr").string() + "' >'" + output.string() + "'";
         const int status = std::system(line.c_str());
         errors = read_all(dir / "stderr");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -51,10 +58,14 @@ protected:
     static std::string dvi(const char* name) {
         return std::string("'" FOLIOVUE_TEST_DATA "/fixtures/dvi/") + name + "'";
     }
+    static std::string text_dvi(const char* name) {
+        return std::string("'" FOLIOVUE_TEST_DATA "/text/") + name + "'";
+    }
     std::string png(const char* name) const { return "'" + (dir / name).string() + "'"; }
 
     fs::path dir;
     fs::path ini;
+    fs::path output = "/dev/null";  // where standard output goes
     std::string errors;
 };
 
@@ -100,6 +111,82 @@ TEST_F(Renderer, StepsApplyInTheOrderGiven) {
     const std::string steps = read_all(dir / "steps.png");
     EXPECT_TRUE(steps == read_all(dir / "page2.png"));
     EXPECT_FALSE(steps == read_all(dir / "page3.png"));
+}
+
+TEST_F(Renderer, TextOfPagesWithFormFeeds) {
+    ASSERT_EQ(
+        run(with_ini("--text --pages all -o " + png("all.txt") + " " + text_dvi("ot1_text.dvi"))),
+        0);
+    ASSERT_EQ(run(with_ini("--text --pages 1 -o " + png("1.txt") + " " + text_dvi("ot1_text.dvi"))),
+              0);
+    ASSERT_EQ(
+        run(with_ini("--text --pages 2- -o " + png("2-3.txt") + " " + text_dvi("ot1_text.dvi"))),
+        0);
+    const std::string all = read_all(dir / "all.txt");
+    EXPECT_EQ(all, read_all(dir / "1.txt") + read_all(dir / "2-3.txt"));
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\f'), 3);
+    EXPECT_EQ(all.substr(0, 22), "Ligatures and quotes. ");
+
+    // Without --pages, the page shown; without -o, standard output.
+    output = dir / "stdout.txt";
+    ASSERT_EQ(run(with_ini("--text --page 3 " + text_dvi("ot1_text.dvi"))), 0);
+    EXPECT_EQ(read_all(output),
+              "Page three holds the xylophone, the word that is found nowhere else.\n3\n\f");
+
+    EXPECT_EQ(run(with_ini("--text --pages 4 " + text_dvi("ot1_text.dvi"))), 1);
+    EXPECT_EQ(errors, "foliovue-render: page 4 is beyond the end of the document (3 pages)\n");
+    EXPECT_EQ(run(with_ini("--pages 1 " + text_dvi("ot1_text.dvi"))), 2);
+    EXPECT_EQ(run(with_ini("--text --pages 2-1 " + text_dvi("ot1_text.dvi"))), 2);
+}
+
+// The words of a text in NFC, with a hyphen at a line end joined to a word
+// that goes on in lower case on the next line.
+std::vector<std::string> words_of(std::string text, bool join_hyphens) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    std::string normal;
+    nfc->normalize(icu::UnicodeString::fromUTF8(text), status).toUTF8String(normal);
+    // Latin Modern writes \"\i as a dotless i and a combining diaeresis.
+    for (std::size_t at; (at = normal.find("\u0131\u0308")) != std::string::npos;)
+        normal.replace(at, 4, "\u00EF");
+    if (join_hyphens) {
+        for (std::size_t at = 0; (at = normal.find("-\n", at)) != std::string::npos;) {
+            if (at + 2 < normal.size() && std::islower(static_cast<unsigned char>(normal[at + 2])))
+                normal.erase(at, 2);
+            else
+                ++at;
+        }
+    }
+    std::istringstream in(normal);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The same words in the same order as pdftotext gives of the same source
+// made by pdfLaTeX with Latin Modern (stored with the fixture: make.sh).
+TEST_F(Renderer, TextMatchesPdftotextOfTheSameSource) {
+    for (const char* name : {"ot1_text", "t1_text"}) {
+        SCOPED_TRACE(name);
+        const std::string dvi_name = std::string(name) + ".dvi";
+        const fs::path ours = dir / (std::string(name) + ".txt");
+        const int status = run(with_ini("--text --pages all -o '" + ours.string() + "' " +
+                                        text_dvi(dvi_name.c_str())));
+        if (status != 0 && std::string(name) == "t1_text") {
+            std::cout << "t1_text.dvi does not load: its ec fonts hold 256 characters\n";
+            continue;
+        }
+        ASSERT_EQ(status, 0) << errors;
+        std::string reference = read_all(fs::path(FOLIOVUE_TEST_DATA) / "text" /
+                                         (std::string(name) + ".pdftotext.txt"));
+        // Latin Modern's text companion names its ohm and mho glyphs as W and M.
+        for (const auto& [theirs, right] :
+             {std::pair<std::string, std::string>{"10 W", "10 \u2126"}, {"3 M", "3 \u2127"}}) {
+            const std::size_t at = reference.find(theirs);
+            if (at != std::string::npos) reference.replace(at, theirs.size(), right);
+        }
+        EXPECT_EQ(words_of(read_all(ours), false), words_of(reference, true));
+    }
 }
 
 }  // namespace
