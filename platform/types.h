@@ -126,6 +126,8 @@ constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+// Mouse messages: lParam holds the client column (low word) and row (high word).
+constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr UINT WM_USER = 0x0400;
 
 // Edit control: select a range of characters (start in the low word, end in the high).
@@ -229,6 +231,7 @@ constexpr std::int16_t SW_SHOWNORMAL = 1;
 constexpr WORD VK_TAB = 0x09;
 constexpr WORD VK_RETURN = 0x0D;
 constexpr WORD VK_SHIFT = 0x10;
+constexpr WORD VK_CONTROL = 0x11;
 constexpr WORD VK_ESCAPE = 0x1B;
 constexpr WORD VK_PRIOR = 0x21;
 constexpr WORD VK_NEXT = 0x22;
@@ -238,6 +241,7 @@ constexpr WORD VK_LEFT = 0x25;
 constexpr WORD VK_UP = 0x26;
 constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
+constexpr WORD VK_F3 = 0x72;
 
 // PeekMessage.
 constexpr WORD PM_NOREMOVE = 0x0000;

@@ -83,5 +83,11 @@ std::int16_t DlgDirList(HWND dialog, char* path, std::int16_t list_id, std::int1
 // a directory as "name/" (returns nonzero), a file as its name (returns 0).
 BOOL DlgDirSelect(HWND dialog, char* out, std::int16_t list_id);
 
+// The window's find bar, and the clipboard (text in UTF-8).
+void ShowFindBar(HWND window, BOOL show);
+std::int16_t GetFindBarText(HWND window, char* buffer, std::int16_t size);
+void SetFindBarStatus(HWND window, const char* text);
+BOOL SetClipboardText(const char* text);
+
 // Strings.
 char* AnsiPrev(const char* start, const char* position);

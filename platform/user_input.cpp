@@ -18,6 +18,17 @@ void key_down(HWND window, WORD virtual_key, bool shift) {
     post(window, WM_KEYDOWN, virtual_key, 1, shift);
 }
 
+void key_down(HWND window, WORD virtual_key, bool shift, bool control) {
+    post(window, WM_KEYDOWN, virtual_key, 1, shift);
+    state().queue.back().control = control;
+}
+
+void mouse_input(HWND window, UINT message, int x, int y) {
+    const auto column = static_cast<WORD>(static_cast<std::int16_t>(x));
+    const auto row = static_cast<WORD>(static_cast<std::int16_t>(y));
+    post(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELONG(column, row), false);
+}
+
 void menu_command(HWND window, WORD id) {
     post(window, WM_COMMAND, id, 0, false);
 }

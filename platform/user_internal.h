@@ -21,10 +21,12 @@ struct WindowClass {
     std::string menu_name;  // empty when the class has none
 };
 
-// A message waiting in the queue, with the Shift state it was made under.
+// A message waiting in the queue, with the Shift and Ctrl state it was made
+// under.
 struct QueuedMessage {
     MSG msg;
     bool shift = false;
+    bool control = false;
 };
 
 // Where a control handle points.
@@ -59,6 +61,8 @@ struct State {
     int show_count = 0;
     DWORD last_message_time = 0;
     bool last_shift = false;
+    bool last_control = false;
+    std::string clipboard;  // UTF-8 text
     bool quit_seen_in_modal = false;
     std::uint16_t next_handle = 0x100;
 };

@@ -48,6 +48,7 @@ void take(MSG* msg, const QueuedMessage& entry) {
     *msg = entry.msg;
     state().last_message_time = entry.msg.time;
     state().last_shift = entry.shift;
+    state().last_control = entry.control;
 }
 
 }  // namespace
@@ -189,6 +190,8 @@ WORD GetDoubleClickTime() {
 std::int16_t GetKeyState(std::int16_t virtual_key) {
     if (virtual_key == static_cast<std::int16_t>(VK_SHIFT) && state().last_shift)
         return static_cast<std::int16_t>(-128);  // high bit set: down
+    if (virtual_key == static_cast<std::int16_t>(VK_CONTROL) && state().last_control)
+        return static_cast<std::int16_t>(-128);
     return 0;
 }
 

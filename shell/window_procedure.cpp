@@ -2,6 +2,7 @@
 
 #include "platform/user.h"
 #include "shell/resources/commands.h"
+#include "shell/text_view.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void command(HWND window, HMENU menu, WORD id) {
     if (document_command(window, id)) return;
     if (navigation_command(window, id)) return;
+    if (find_command(window, id) || copy_command(window, id)) return;
     option_command(window, menu, id);
 }
 
@@ -84,6 +86,11 @@ LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_VSCROLL:
             on_vertical_scroll(window, wParam, lParam);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+            on_mouse(window, message, wParam, lParam);
             return 0;
         default:
             return DefWindowProc(window, message, wParam, lParam);

@@ -16,5 +16,9 @@ void register_foliovue_accelerators() {
                                                     {VK_UP, false, command_up_page},
                                                     {VK_DOWN, true, command_down_line},
                                                     {VK_DOWN, false, command_down_page},
+                                                    {'F', false, command_find, true},
+                                                    {VK_F3, false, command_find_next},
+                                                    {VK_F3, true, command_find_previous},
+                                                    {'C', false, command_copy, true},
                                                 });
 }

@@ -30,6 +30,11 @@ void register_foliovue_menu() {
          {item(command_open, "&Open..."), item(command_close, "&Close"), separator(),
           item(command_exit, "E&xit"), item(command_about, "&About Foliovue...")}});
     menu.popups.push_back(
+        {"&Edit",
+         {item(command_find, "&Find...\tCtrl+F"), item(command_find_next, "Find &Next\tF3"),
+          item(command_find_previous, "Find &Previous\tShift+F3"), separator(),
+          item(command_copy, "&Copy\tCtrl+C")}});
+    menu.popups.push_back(
         {"&Page",
          {item(command_next, "Next\tPgDn"), item(command_prior, "Prior\tPgUp"),
           item(command_goto, "&Goto..."), item(command_first_page, "FirstPage\tHome"),
