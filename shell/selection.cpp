@@ -1,6 +1,9 @@
 // Selecting the page's text with the mouse and copying it: a drag selects the
 // text between the two points in reading order, a double click a word, a
 // triple click a line; Copy puts the selection on the clipboard.
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -56,14 +59,24 @@ std::optional<std::size_t> unit_at(const page_text& text, int x, int y) {
     return best;
 }
 
-bool is_break(const text_unit& unit, bool lines) {
-    return unit.first_glyph < 0 && (lines ? unit.text == "\n" : true);
+bool in_word(const text_unit& unit) {
+    if (unit.first_glyph < 0 || unit.text.empty()) return false;
+    int32_t at = 0;
+    UChar32 c = 0;
+    U8_NEXT(unit.text.data(), at, static_cast<int32_t>(unit.text.size()), c);
+    return c >= 0 && u_isalnum(c);
 }
 
-// The word (or line) around unit u: up to the gaps or line ends beside it.
+// Whether unit u belongs to the same word (or line) as its neighbour.
+bool goes_on(const text_unit& unit, bool lines) {
+    return lines ? unit.text != "\n" : in_word(unit);
+}
+
+// The word (or line) around the units first..last.
 void widen(const page_text& text, std::size_t& first, std::size_t& last, bool lines) {
-    while (first > 0 && !is_break(text.units[first - 1], lines)) --first;
-    while (last + 1 < text.units.size() && !is_break(text.units[last + 1], lines)) ++last;
+    if (!lines && !in_word(text.units[first])) return;  // a lone mark: itself
+    while (first > 0 && goes_on(text.units[first - 1], lines)) --first;
+    while (last + 1 < text.units.size() && goes_on(text.units[last + 1], lines)) ++last;
 }
 
 void select_to(HWND window, std::size_t unit) {

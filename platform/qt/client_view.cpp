@@ -79,9 +79,10 @@ void ClientView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
+    const bool control = event->modifiers() & Qt::ControlModifier;
     const HWND handle = window_;
-    host_.post([handle, key, shift] {
-        if (find_window(handle)) key_down(handle, key, shift);
+    host_.post([handle, key, shift, control] {
+        if (find_window(handle)) key_down(handle, key, shift, control);
     });
 }
 
@@ -94,7 +95,34 @@ void ClientView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void ClientView::post_button(UINT message, const QPoint& at) {
+    if (QtHost::modal_open()) return;
+    const HWND handle = window_;
+    const int x = at.x(), y = at.y();
+    host_.post([handle, message, x, y] {
+        if (find_window(handle)) mouse_input(handle, message, x, y);
+    });
+}
+
+void ClientView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    setFocus();
+    post_button(WM_LBUTTONDOWN, event->position().toPoint());
+}
+
+// Qt reports the second press of a double click (and of a triple one) as a
+// double click; the program counts the presses itself.
+void ClientView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void ClientView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    post_button(WM_LBUTTONUP, event->position().toPoint());
+}
+
 void ClientView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) post_button(WM_MOUSEMOVE, event->position().toPoint());
     // The pointer moving over the window asks the program which cursor to
     // show (the hourglass while it is busy); one request at a time is enough.
     QWidget::mouseMoveEvent(event);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -181,6 +182,14 @@ void QtHost::cursor_changed(HCURSOR cursor, int show_count) {
         QGuiApplication::setOverrideCursor(QCursor(shape));
         cursor_overridden_ = true;
     }
+}
+
+void QtHost::find_bar_changed(Window& window) {
+    if (MainWindow* widget = window_widget(window.handle)) widget->show_find_bar(window);
+}
+
+void QtHost::clipboard_changed(const std::string& utf8) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
 }
 
 void QtHost::beep() {

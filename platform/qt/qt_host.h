@@ -55,6 +55,8 @@ public:
     void client_updated(Window& window) override;
     void cursor_changed(HCURSOR cursor, int show_count) override;
     void beep() override;
+    void find_bar_changed(Window& window) override;
+    void clipboard_changed(const std::string& utf8) override;
     void box_opened(MessageBoxState& box) override;
     void box_closed(MessageBoxState& box) override;
     void dialog_opened(Dialog& dialog) override;
