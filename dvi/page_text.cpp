@@ -262,6 +262,7 @@ private:
 page_text assemble_page_text(std::vector<page_glyph> glyphs) {
     page_text text;
     text.glyphs = std::move(glyphs);
+    text.units.reserve(text.glyphs.size() + text.glyphs.size() / 4);  // and the gaps
     text_builder builder(text);
     for (std::size_t i = 0; i < text.glyphs.size(); ++i) builder.add(static_cast<int>(i));
     attach_trailing_accents(text);

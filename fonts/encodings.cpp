@@ -297,6 +297,8 @@ const char* text_of_code(font_encoding encoding, std::uint32_t code) {
 }
 
 char32_t combining_mark_of(const char* text) {
+    // Every accent but the grave is outside ASCII: most text goes no further.
+    if (static_cast<unsigned char>(text[0]) < 0x80 && text[0] != '`') return 0;
     for (const accent_mark& accent : accent_marks) {
         if (std::strcmp(text, accent.spacing) == 0) return accent.combining;
     }

@@ -81,18 +81,13 @@ std::optional<std::size_t> search(const folded_text& text, const std::vector<cha
     return std::nullopt;
 }
 
-struct match {
-    int16 page;
-    std::size_t first_unit, last_unit;
-};
-
 // The first character of the current match in its page's folded text.
 std::size_t folded_start(const folded_text& text, std::size_t unit) {
     const auto at = std::lower_bound(text.unit_of.begin(), text.unit_of.end(), unit);
     return static_cast<std::size_t>(at - text.unit_of.begin());
 }
 
-std::optional<match> find_from_current(const std::vector<char32_t>& query, bool backward) {
+std::optional<text_span> find_from_current(const std::vector<char32_t>& query, bool backward) {
     const bool have_match = span_shown(found_span);
     for (int step = 0; step <= page_count; ++step) {
         const int offset = backward ? -step : step;
@@ -111,24 +106,24 @@ std::optional<match> find_from_current(const std::vector<char32_t>& query, bool 
             from = backward ? folded.chars.size() : 0;
         }
         if (const auto at = search(folded, query, from, backward)) {
-            return match{page, folded.unit_of[*at], folded.unit_of[*at + query.size() - 1]};
+            return make_span(page, folded.unit_of[*at], folded.unit_of[*at + query.size() - 1]);
         }
     }
     return std::nullopt;
 }
 
 // Turns to the match's page and scrolls the match into view when it is not.
-void show_match(HWND window, const match& m) {
+void show_match(HWND window, const text_span& m) {
     if (m.page != current_page) {
         current_page = m.page;
         y_scroll = 0.0;
         update_vertical_scroll_bar();
         origin_y = compute_origin_y();
     }
-    found_span = make_span(m.page, m.first_unit, m.last_unit);
+    found_span = m;
     const page_text& text = shown_page_text();
     int top = client_height, bottom = 0, left = client_width, right = 0;
-    for (std::size_t u = m.first_unit; u <= m.last_unit; ++u) {
+    for (std::size_t u = m.first; u <= m.last; ++u) {
         const text_unit& unit = text.units[u];
         if (unit.first_glyph < 0) continue;
         for (int g = unit.first_glyph; g <= unit.last_glyph; ++g) {
@@ -160,22 +155,26 @@ void find_again(HWND window, bool backward) {
         ShowFindBar(window, TRUE);
         return;
     }
-    if (document_open == 0 || page_count <= 0) {
-        SetFindBarStatus(window, not_found_text);
-        return;
-    }
-    const std::optional<match> found = find_from_current(query, backward);
-    if (!found) {
+    text_span found;
+    if (!find_match(buffer, backward, found)) {
         if (span_shown(found_span)) request_paint(window, true);
         found_span = {};
         SetFindBarStatus(window, not_found_text);
         return;
     }
     SetFindBarStatus(window, "");
-    show_match(window, *found);
+    show_match(window, found);
 }
 
 }  // namespace
+
+bool find_match(const std::string& query, bool backward, text_span& match) {
+    const std::vector<char32_t> folded = fold_query(query);
+    if (document_open == 0 || page_count <= 0 || folded.empty()) return false;
+    const std::optional<text_span> found = find_from_current(folded, backward);
+    if (found) match = *found;
+    return found.has_value();
+}
 
 bool find_command(HWND window, WORD id) {
     switch (id) {

@@ -29,6 +29,11 @@ bool span_shown(const text_span& span);
 // Draws the highlights of the page shown into window_dc (during a paint).
 void draw_text_marks();
 
+// The next (or, backward, the previous) place of `query` from the match
+// shown, else from the start of the page shown, round the document; false
+// when there is none. Nothing on the screen changes.
+bool find_match(const std::string& query, bool backward, text_span& match);
+
 // Edit commands (find.cpp, selection.cpp): true when they knew the id.
 bool find_command(HWND window, WORD id);
 bool copy_command(HWND window, WORD id);

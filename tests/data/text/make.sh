@@ -14,5 +14,5 @@ for tex in *.tex; do
   latex -interaction=nonstopmode -output-directory="$scratch" "$tex" >/dev/null
   pdflatex -interaction=nonstopmode -output-directory="$scratch" "$tex" >/dev/null
   cp "$scratch/$name.dvi" .
-  pdftotext -raw "$scratch/$name.pdf" "$name.pdftotext.txt"
+  case $name in *_text) pdftotext -raw "$scratch/$name.pdf" "$name.pdftotext.txt" ;; esac
 done
