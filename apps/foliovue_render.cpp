@@ -16,7 +16,9 @@
 #include "platform/headless/headless_host.h"
 #include "platform/image/png.h"
 #include "platform/kernel.h"
+#include "platform/qt/pdf_writer.h"
 #include "platform/user.h"
+#include "shell/page_image.h"
 #include "shell/winmain.h"
 
 namespace {
@@ -26,11 +28,13 @@ constexpr const char* usage_text =
     "Opens FILE.dvi in the viewer without a display and writes what its window shows.\n"
     "\n"
     "  -o FILE.png        write the client area after the last step to FILE.png\n"
-    "                     (with --text: write the text to FILE)\n"
+    "                     (with --text: write the text to FILE; a name ending in\n"
+    "                     .pdf: write the pages as one PDF of page images at the\n"
+    "                     resolution of the Size in force)\n"
     "  --text             write the text of the page shown after the last step (or of\n"
     "                     the pages of --pages) instead of its picture, to standard\n"
     "                     output or to the file of -o, a form feed after each page\n"
-    "  --pages LIST       with --text: the pages to write, e.g. 1-41, 3,5,9-12, 7-\n"
+    "  --pages LIST       with --text or a PDF: the pages to write, e.g. 1-41, 3,5,9-12, 7-\n"
     "                     or all (counted from 1)\n"
     "  --client WxH       client area size in pixels (default 800x1100)\n"
     "  --ini FILE         profile to use (font path, substitution file, saved\n"
@@ -123,6 +127,12 @@ int parse_answer(const char* text) {
     return 0;
 }
 
+bool writes_pdf(const Options& options) {
+    const std::string& name = options.output;
+    return !options.text && name.size() > 4 &&
+           strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
+}
+
 // Returns -1 when the options are good, else the exit status.
 int parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -182,7 +192,8 @@ int parse_options(int argc, char** argv, Options& options) {
         }
     }
     if (options.file.empty()) return usage_error("no DVI file given", "");
-    if (!options.pages.empty() && !options.text) return usage_error("--pages needs --text", "");
+    if (!options.pages.empty() && !options.text && !writes_pdf(options))
+        return usage_error("--pages needs --text or -o FILE.pdf", "");
     return -1;
 }
 
@@ -221,14 +232,34 @@ struct Outcome {
     std::string text_error;
 };
 
-// The text of the pages asked for (the page shown when none were), each
-// followed by a form feed.
-void write_text(const Options& options, Outcome& outcome) {
-    std::vector<int> pages{current_page + 1};
-    if (!options.pages.empty() &&
-        !batch::resolve_pages(options.page_list, page_count, pages, outcome.text_error)) {
-        return;
+// The pages asked for (the page shown when none were), counted from 1.
+bool chosen_pages(const Options& options, std::vector<int>& pages, std::string& error) {
+    pages = {current_page + 1};
+    return options.pages.empty() ||
+           batch::resolve_pages(options.page_list, page_count, pages, error);
+}
+
+// The pages as one PDF of page images, drawn as the window draws them.
+void write_pdf(const Options& options, Outcome& outcome) {
+    std::vector<int> pages;
+    if (!chosen_pages(options, pages, outcome.text_error)) return;
+    platform::PdfWriter pdf(options.output, paper_width_inches, paper_height_inches,
+                            page_image_dpi());
+    for (const int page : pages) {
+        platform::Surface image;
+        if (!render_page_image(static_cast<int16>(page - 1), image) || !pdf.add_page(image)) {
+            outcome.text_error =
+                "cannot draw page " + std::to_string(page) + " into " + options.output;
+            return;
+        }
     }
+    if (!pdf.finish()) outcome.text_error = "cannot write " + options.output;
+}
+
+// The text of the pages asked for, each followed by a form feed.
+void write_text(const Options& options, Outcome& outcome) {
+    std::vector<int> pages;
+    if (!chosen_pages(options, pages, outcome.text_error)) return;
     std::FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wb");
     if (out == nullptr) {
         outcome.text_error = "cannot write " + options.output;
@@ -260,6 +291,8 @@ void finish(RenderHost& host, const Options& options, Outcome& outcome, int trie
     outcome.document_was_open = document_open != 0;
     if (options.text) {
         if (outcome.document_was_open) write_text(options, outcome);
+    } else if (writes_pdf(options)) {
+        if (outcome.document_was_open) write_pdf(options, outcome);
     } else if (!options.output.empty()) {
         const platform::Window* window = platform::find_window(main_window);
         if (window == nullptr || !platform::write_png(window->client, options.output)) {

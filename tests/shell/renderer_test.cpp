@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi.h"
+#include "platform/image/png.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -187,6 +190,60 @@ TEST_F(Renderer, TextMatchesPdftotextOfTheSameSource) {
         }
         EXPECT_EQ(words_of(read_all(ours), false), words_of(reference, true));
     }
+}
+
+// Ink: any pixel not white. The page rendered from the PDF has lone pixels
+// of the image smoothed into grey.
+bool inked_at(const platform::Surface& image, int x, int y) {
+    constexpr std::uint32_t paper_green = 0xF0;
+    return x >= 0 && y >= 0 && x < image.width && y < image.height &&
+           ((image.at(x, y) >> 8) & 0xFF) < paper_green;
+}
+
+// Ink of `a` that `b` has nowhere within one pixel, where both have pixels.
+int ink_missing_from(const platform::Surface& a, const platform::Surface& b) {
+    int missing = 0;
+    for (int y = 0; y < std::min(a.height, b.height); ++y)
+        for (int x = 0; x < std::min(a.width, b.width); ++x) {
+            if (!inked_at(a, x, y)) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = inked_at(b, x + dx, y + dy);
+            missing += !near;
+        }
+    return missing;
+}
+
+TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
+    if (std::system("command -v pdftoppm >/dev/null && command -v pdfinfo >/dev/null") != 0)
+        GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils) are not installed";
+    ASSERT_EQ(run(with_ini("-o " + png("all.pdf") + " --pages all " + dvi("basic.dvi"))), 0)
+        << errors;
+    output = dir / "info.txt";
+    ASSERT_EQ(std::system(("pdfinfo " + png("all.pdf") + " >" + output.string()).c_str()), 0);
+    const std::string info = read_all(output);
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
+
+    // Page 2 of the PDF at 100 dpi against the window at Size 100dpi with the
+    // DVI origin one inch in, as on paper.
+    std::ofstream(ini, std::ios::app) << "params=10 1.0 1.0\n";
+    ASSERT_EQ(run(with_ini("--page 2 -o " + png("window.png") + " " + dvi("basic.dvi"))), 0);
+    ASSERT_EQ(std::system(("pdftoppm -r 100 -f 2 -l 2 -singlefile -png " + png("all.pdf") + " " +
+                           png("paper"))
+                              .c_str()),
+              0);
+    platform::Surface window, paper;
+    ASSERT_TRUE(platform::read_png((dir / "window.png").string(), window));
+    ASSERT_TRUE(platform::read_png((dir / "paper.png").string(), paper));
+    EXPECT_EQ(paper.width, 850);
+    EXPECT_EQ(paper.height, 1100);
+    int ink = 0;
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x) ink += inked_at(window, x, y);
+    EXPECT_GT(ink, 5000);
+    EXPECT_EQ(ink_missing_from(window, paper), 0);
+    EXPECT_EQ(ink_missing_from(paper, window), 0);
 }
 
 }  // namespace

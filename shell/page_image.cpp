@@ -1,0 +1,70 @@
+#include "shell/page_image.h"
+
+#include <cmath>
+
+#include "dvi/render.h"
+
+namespace {
+
+constexpr double dvi_origin_inches = 1.0;  // TeX puts its origin one inch in
+constexpr double reference_dpi = 100.0;
+
+// The view state that drawing a page image changes, kept across it.
+struct saved_view {
+    int16 width = client_width, height = client_height;
+    int16 page_width = page_width_px, page_height = page_height_px;
+    int16 x = origin_x, y = origin_y;
+    HDC window = window_dc, memory = memory_dc;
+    HBITMAP bitmap = glyph_bitmap;
+    HGLOBAL font = current_font;
+    int32 saved_h = h, saved_v = v;
+    int16 saved_hh = hh, saved_vv = vv, saved_glyph_x = glyph_x, saved_glyph_y = glyph_y;
+
+    ~saved_view() {
+        client_width = width;
+        client_height = height;
+        page_width_px = page_width;
+        page_height_px = page_height;
+        origin_x = x;
+        origin_y = y;
+        window_dc = window;
+        memory_dc = memory;
+        glyph_bitmap = bitmap;
+        current_font = font;
+        h = saved_h;
+        v = saved_v;
+        hh = saved_hh;
+        vv = saved_vv;
+        glyph_x = saved_glyph_x;
+        glyph_y = saved_glyph_y;
+    }
+};
+
+int16 pixels_for(double inches) {
+    return static_cast<int16>(std::lround(inches * page_image_dpi()));
+}
+
+}  // namespace
+
+// At the reference resolution the renderer draws 100 pixels to the inch.
+double page_image_dpi() {
+    return reference_dpi * font_resolution / reference_resolution;
+}
+
+bool render_page_image(int16 index, platform::Surface& out) {
+    if (document_open == 0 || index < 0 || index >= page_count) return false;
+    saved_view saved;
+    out.resize(pixels_for(paper_width_inches), pixels_for(paper_height_inches),
+               platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
+    client_width = page_width_px = static_cast<int16>(out.width);
+    client_height = page_height_px = static_cast<int16>(out.height);
+    origin_x = origin_y = pixels_for(dvi_origin_inches);
+    window_dc = platform::create_surface_dc(&out);
+    memory_dc = CreateCompatibleDC(window_dc);
+    glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
+    const bool drawn = render_page(page_table[index]) == 0;
+    DeleteDC(memory_dc);
+    DeleteObject(glyph_bitmap);
+    platform::release_surface_dc(window_dc);
+    return drawn;
+}
