@@ -58,9 +58,9 @@ struct Window {
     HICON icon = 0;
     HBRUSH background = 0;  // class background: a COLOR_ index + 1
     bool visible = false;
-    bool invalid = false;    // WM_PAINT is due while set
-    bool erase = false;      // BeginPaint erases with the class background
-    Surface client;          // the client area's pixels
+    bool invalid = false;  // WM_PAINT is due while set
+    bool erase = false;    // BeginPaint erases with the class background
+    Surface client;        // the client area's pixels
     ScrollBarState vertical;
     ScrollBarState horizontal;
     FindBarState find_bar;
@@ -95,7 +95,7 @@ struct MessageBoxState {
     std::string text;
     std::string caption;  // already defaulted when the program gave none
     WORD style = 0;
-    int answer = 0;       // 0 while open; IDOK, IDCANCEL, IDYES or IDNO
+    int answer = 0;  // 0 while open; IDOK, IDCANCEL, IDYES or IDNO
 };
 
 class Host {
@@ -118,6 +118,14 @@ public:
     virtual void beep() {}
     virtual void find_bar_changed(Window&) {}  // shown, hidden, or a new status
     virtual void clipboard_changed(const std::string& /*utf8*/) {}
+    // Printing (see platform/print.h): the dialog sets `first` and `last`
+    // (1..page_count) and returns false when cancelled; a host without a
+    // printer refuses.
+    virtual bool print_start(HWND, int /*page_count*/, int& /*first*/, int& /*last*/) {
+        return false;
+    }
+    virtual bool print_page(const Surface&, double /*dpi*/) { return false; }
+    virtual bool print_end() { return false; }
 
     // Modal boxes and dialogs: the platform runs its own loop until the box has
     // an answer or the dialog has ended; the host sets the answer (at once or
@@ -145,8 +153,8 @@ Host* host();
 Window* find_window(HWND window);
 Menu* find_menu_state(HMENU menu);
 Dialog* find_dialog_state(HWND dialog);
-Dialog* top_dialog();                // innermost dialog still open, or null
-MessageBoxState* top_box();          // innermost box still open, or null
+Dialog* top_dialog();        // innermost dialog still open, or null
+MessageBoxState* top_box();  // innermost box still open, or null
 HCURSOR current_cursor();
 int cursor_show_count();
 bool window_paint_pending(HWND window);

@@ -37,5 +37,6 @@ bool find_match(const std::string& query, bool backward, text_span& match);
 // Edit commands (find.cpp, selection.cpp): true when they knew the id.
 bool find_command(HWND window, WORD id);
 bool copy_command(HWND window, WORD id);
+bool print_command(HWND window, WORD id);  // print.cpp
 // The left button in the client area: WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP.
 void on_mouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -47,7 +47,7 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void command(HWND window, HMENU menu, WORD id) {
     if (document_command(window, id)) return;
     if (navigation_command(window, id)) return;
-    if (find_command(window, id) || copy_command(window, id)) return;
+    if (find_command(window, id) || copy_command(window, id) || print_command(window, id)) return;
     option_command(window, menu, id);
 }
 

@@ -20,5 +20,6 @@ void register_foliovue_accelerators() {
                                                     {VK_F3, false, command_find_next},
                                                     {VK_F3, true, command_find_previous},
                                                     {'C', false, command_copy, true},
+                                                    {'P', false, command_print, true},
                                                 });
 }

@@ -27,8 +27,9 @@ void register_foliovue_menu() {
     platform::MenuResource menu;
     menu.popups.push_back(
         {"&File",
-         {item(command_open, "&Open..."), item(command_close, "&Close"), separator(),
-          item(command_exit, "E&xit"), item(command_about, "&About Foliovue...")}});
+         {item(command_open, "&Open..."), item(command_close, "&Close"),
+          item(command_print, "&Print...\tCtrl+P"), separator(), item(command_exit, "E&xit"),
+          item(command_about, "&About Foliovue...")}});
     menu.popups.push_back(
         {"&Edit",
          {item(command_find, "&Find...\tCtrl+F"), item(command_find_next, "Find &Next\tF3"),

@@ -1,11 +1,17 @@
 // Find, selection and copy in the real window, worked as a user works them.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QTest>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +183,47 @@ TEST_F(TextWindow, DragDoubleAndTripleClickSelectAndCtrlCCopies) {
         EXPECT_EQ(platform::clipboard_text(), "nowhere");
         EXPECT_EQ(text_between(shown_page_text(), selected_span.first, selected_span.last),
                   "Page three holds the xylophone, the word that is found nowhere else.");
+        window()->close();
+    });
+    run_fixture();
+}
+
+TEST_F(TextWindow, PrintSendsThePagesChosenInTheDialogToThePrinter) {
+    const fs::path pdf =
+        fs::temp_directory_path() / ("foliovue-print-" + std::to_string(getpid()) + ".pdf");
+    auto asked = std::make_shared<int>(0);
+    // The stub printer: the dialog's answer is pages 2 to 3, two copies, into a file.
+    host_->set_print_dialog([pdf, asked](QPrinter& printer) {
+        ++*asked;
+        if (*asked == 2) return false;  // the second time the dialog is cancelled
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        printer.setCopyCount(2);
+        return true;
+    });
+    then([&] { choose("File", "Print..."); });
+    then([&, asked] {
+        EXPECT_EQ(*asked, 1);
+        ASSERT_TRUE(fs::exists(pdf));
+        if (std::system("command -v pdfinfo >/dev/null") == 0) {
+            const fs::path info = pdf.string() + ".txt";
+            ASSERT_EQ(
+                std::system(("pdfinfo '" + pdf.string() + "' >'" + info.string() + "'").c_str()),
+                0);
+            std::ifstream in(info);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_NE(text.find("Pages:           2\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("Page size:       612 x 792 pts"), std::string::npos) << text;
+            fs::remove(info);
+        }
+        fs::remove(pdf);
+        QTest::keyClick(window()->client(), Qt::Key_P, Qt::ControlModifier);
+    });
+    then([&, asked] {
+        EXPECT_EQ(*asked, 2);
+        EXPECT_FALSE(fs::exists(pdf));
         window()->close();
     });
     run_fixture();
