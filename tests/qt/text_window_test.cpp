@@ -149,6 +149,15 @@ TEST_F(TextWindow, F3CyclesThroughTheMatchesAcrossLinesAndPages) {
         const std::string found =
             text_between(shown_page_text(), found_span.first, found_span.last);
         EXPECT_EQ(found, "ends here.\nThe right");
+        // The number at the foot of page 3, below the window: scrolled into view.
+        bar()->field()->clear();
+        QTest::keyClicks(bar()->field(), "3");
+        QTest::keyClick(bar()->field(), Qt::Key_Return);
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 2);
+        EXPECT_LT(y_scroll, 0.0);
+        EXPECT_TRUE(window()->client()->rect().contains(middle_of_unit(found_span.first)));
         window()->close();
     });
     run_fixture();
