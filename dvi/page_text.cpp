@@ -17,6 +17,7 @@
 #include <cstring>
 #include <utility>
 
+#include "dvi/kept_page_state.h"
 #include "dvi/render.h"
 #include "fonts/font_records.h"
 #include "platform/kernel.h"
@@ -75,28 +76,6 @@ bool note_char(uint8 c) {
     collected->push_back(g);
     return false;
 }
-
-// The drawing state that interpreting a page changes, kept across a reading.
-struct saved_drawing_state {
-    HGLOBAL font = current_font;
-    int32 saved_h = h, saved_v = v;
-    int16 saved_hh = hh, saved_vv = vv;
-    int16 x = glyph_x, y = glyph_y;
-    HDC dc = window_dc;
-    char_observer observer = observe_char;
-
-    ~saved_drawing_state() {
-        current_font = font;
-        h = saved_h;
-        v = saved_v;
-        hh = saved_hh;
-        vv = saved_vv;
-        glyph_x = x;
-        glyph_y = y;
-        window_dc = dc;
-        observe_char = observer;
-    }
-};
 
 const char* glyph_text(const page_glyph& g) {
     const char* text = text_of_code(g.encoding, g.code);
@@ -286,7 +265,8 @@ bool read_page_text(int16 index, page_text& out) {
     std::vector<page_glyph> glyphs;
     bool ok = true;
     if (document_open != 0 && index >= 0 && index < page_count) {
-        saved_drawing_state saved;
+        const kept_page_state kept_state;
+        const kept<char_observer> kept_observer(observe_char);
         window_dc = 0;  // nothing to draw on: erasing and rules do nothing
         observe_char = note_char;
         collected = &glyphs;

@@ -30,44 +30,6 @@ constexpr const char* ot1_text[128] = {
     "x", "y", "z", "\xe2\x80\x93", "\xe2\x80\x94", "\xcb\x9d", "\xcb\x9c", "\xc2\xa8",  // 78
 };
 
-constexpr const char* ot1_italic_text[128] = {
-    "\xce\x93", "\xce\x94", "\xce\x98", "\xce\x9b", "\xce\x9e", "\xce\xa0", "\xce\xa3", "\xce\xa5",  // 00
-    "\xce\xa6", "\xce\xa8", "\xce\xa9", "ff", "fi", "fl", "ffi", "ffl",  // 08
-    "\xc4\xb1", "\xc8\xb7", "`", "\xc2\xb4", "\xcb\x87", "\xcb\x98", "\xc2\xaf", "\xcb\x9a",  // 10
-    "\xc2\xb8", "\xc3\x9f", "\xc3\xa6", "\xc5\x93", "\xc3\xb8", "\xc3\x86", "\xc5\x92", "\xc3\x98",  // 18
-    "", "!", "\xe2\x80\x9d", "#", "\xc2\xa3", "%", "&", "\xe2\x80\x99",  // 20
-    "(", ")", "*", "+", ",", "-", ".", "/",  // 28
-    "0", "1", "2", "3", "4", "5", "6", "7",  // 30
-    "8", "9", ":", ";", "\xc2\xa1", "=", "\xc2\xbf", "?",  // 38
-    "@", "A", "B", "C", "D", "E", "F", "G",  // 40
-    "H", "I", "J", "K", "L", "M", "N", "O",  // 48
-    "P", "Q", "R", "S", "T", "U", "V", "W",  // 50
-    "X", "Y", "Z", "[", "\xe2\x80\x9c", "]", "\xcb\x86", "\xcb\x99",  // 58
-    "\xe2\x80\x98", "a", "b", "c", "d", "e", "f", "g",  // 60
-    "h", "i", "j", "k", "l", "m", "n", "o",  // 68
-    "p", "q", "r", "s", "t", "u", "v", "w",  // 70
-    "x", "y", "z", "\xe2\x80\x93", "\xe2\x80\x94", "\xcb\x9d", "\xcb\x9c", "\xc2\xa8",  // 78
-};
-
-constexpr const char* ot1_typewriter_text[128] = {
-    "\xce\x93", "\xce\x94", "\xce\x98", "\xce\x9b", "\xce\x9e", "\xce\xa0", "\xce\xa3", "\xce\xa5",  // 00
-    "\xce\xa6", "\xce\xa8", "\xce\xa9", "\xe2\x86\x91", "\xe2\x86\x93", "'", "\xc2\xa1", "\xc2\xbf",  // 08
-    "\xc4\xb1", "\xc8\xb7", "`", "\xc2\xb4", "\xcb\x87", "\xcb\x98", "\xc2\xaf", "\xcb\x9a",  // 10
-    "\xc2\xb8", "\xc3\x9f", "\xc3\xa6", "\xc5\x93", "\xc3\xb8", "\xc3\x86", "\xc5\x92", "\xc3\x98",  // 18
-    "\xe2\x90\xa3", "!", "\"", "#", "$", "%", "&", "\xe2\x80\x99",  // 20
-    "(", ")", "*", "+", ",", "-", ".", "/",  // 28
-    "0", "1", "2", "3", "4", "5", "6", "7",  // 30
-    "8", "9", ":", ";", "<", "=", ">", "?",  // 38
-    "@", "A", "B", "C", "D", "E", "F", "G",  // 40
-    "H", "I", "J", "K", "L", "M", "N", "O",  // 48
-    "P", "Q", "R", "S", "T", "U", "V", "W",  // 50
-    "X", "Y", "Z", "[", "\\", "]", "^", "_",  // 58
-    "\xe2\x80\x98", "a", "b", "c", "d", "e", "f", "g",  // 60
-    "h", "i", "j", "k", "l", "m", "n", "o",  // 68
-    "p", "q", "r", "s", "t", "u", "v", "w",  // 70
-    "x", "y", "z", "{", "|", "}", "~", "\xc2\xa8",  // 78
-};
-
 constexpr const char* oml_text[128] = {
     "\xce\x93", "\xce\x94", "\xce\x98", "\xce\x9b", "\xce\x9e", "\xce\xa0", "\xce\xa3", "\xce\xa5",  // 00
     "\xce\xa6", "\xce\xa8", "\xce\xa9", "\xce\xb1", "\xce\xb2", "\xce\xb3", "\xce\xb4", "\xcf\xb5",  // 08
@@ -196,6 +158,38 @@ constexpr const char* ts1_text[256] = {
 };
 // clang-format on
 
+// The variants of OT1, by the codes where they differ from it.
+struct code_text {
+    std::uint8_t code;
+    const char* text;
+};
+constexpr code_text ot1_italic_differences[] = {{0x24, "\xc2\xa3"}};  // the pound sign
+constexpr code_text ot1_typewriter_differences[] = {
+    {0x0B, "\xe2\x86\x91"},
+    {0x0C, "\xe2\x86\x93"},
+    {0x0D, "'"},
+    {0x0E, "\xc2\xa1"},
+    {0x0F, "\xc2\xbf"},
+    {0x20, "\xe2\x90\xa3"},
+    {0x22, "\""},
+    {0x3C, "<"},
+    {0x3E, ">"},
+    {0x5C, "\\"},
+    {0x5E, "^"},
+    {0x5F, "_"},
+    {0x7B, "{"},
+    {0x7C, "|"},
+    {0x7D, "}"},
+    {0x7E, "~"},
+};
+
+template <std::size_t n>
+const char* ot1_variant(const code_text (&differences)[n], std::uint32_t code) {
+    for (const code_text& d : differences)
+        if (d.code == code) return d.text;
+    return code < std::size(ot1_text) ? ot1_text[code] : nullptr;
+}
+
 struct name_rule {
     const char* prefix;
     font_encoding encoding;
@@ -277,9 +271,9 @@ const char* text_of_code(font_encoding encoding, std::uint32_t code) {
         case font_encoding::ot1:
             return look_up(ot1_text);
         case font_encoding::ot1_italic:
-            return look_up(ot1_italic_text);
+            return ot1_variant(ot1_italic_differences, code);
         case font_encoding::ot1_typewriter:
-            return look_up(ot1_typewriter_text);
+            return ot1_variant(ot1_typewriter_differences, code);
         case font_encoding::oml:
             return look_up(oml_text);
         case font_encoding::oms:

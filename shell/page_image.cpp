@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dvi/kept_page_state.h"
 #include "dvi/render.h"
 
 namespace {
@@ -9,35 +10,14 @@ namespace {
 constexpr double dvi_origin_inches = 1.0;  // TeX puts its origin one inch in
 constexpr double reference_dpi = 100.0;
 
-// The view state that drawing a page image changes, kept across it.
-struct saved_view {
-    int16 width = client_width, height = client_height;
-    int16 page_width = page_width_px, page_height = page_height_px;
-    int16 x = origin_x, y = origin_y;
-    HDC window = window_dc, memory = memory_dc;
-    HBITMAP bitmap = glyph_bitmap;
-    HGLOBAL font = current_font;
-    int32 saved_h = h, saved_v = v;
-    int16 saved_hh = hh, saved_vv = vv, saved_glyph_x = glyph_x, saved_glyph_y = glyph_y;
-
-    ~saved_view() {
-        client_width = width;
-        client_height = height;
-        page_width_px = page_width;
-        page_height_px = page_height;
-        origin_x = x;
-        origin_y = y;
-        window_dc = window;
-        memory_dc = memory;
-        glyph_bitmap = bitmap;
-        current_font = font;
-        h = saved_h;
-        v = saved_v;
-        hh = saved_hh;
-        vv = saved_vv;
-        glyph_x = saved_glyph_x;
-        glyph_y = saved_glyph_y;
-    }
+// The view that drawing a page image changes, kept across it.
+struct kept_view {
+    kept_page_state page;
+    kept<int16> width{client_width}, height{client_height};
+    kept<int16> page_width{page_width_px}, page_height{page_height_px};
+    kept<int16> x{origin_x}, y{origin_y};
+    kept<HDC> memory{memory_dc};
+    kept<HBITMAP> bitmap{glyph_bitmap};
 };
 
 int16 pixels_for(double inches) {
@@ -53,7 +33,7 @@ double page_image_dpi() {
 
 bool render_page_image(int16 index, platform::Surface& out) {
     if (document_open == 0 || index < 0 || index >= page_count) return false;
-    saved_view saved;
+    const kept_view kept;
     out.resize(pixels_for(paper_width_inches), pixels_for(paper_height_inches),
                platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
     client_width = page_width_px = static_cast<int16>(out.width);
