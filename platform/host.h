@@ -118,7 +118,7 @@ public:
     virtual void beep() {}
     virtual void find_bar_changed(Window&) {}  // shown, hidden, or a new status
     virtual void clipboard_changed(const std::string& /*utf8*/) {}
-    // Printing (see platform/print.h): the dialog sets `first` and `last`
+    // Printing (StartPrint, PrintPage, EndPrint): the dialog sets `first` and `last`
     // (1..page_count) and returns false when cancelled; a host without a
     // printer refuses.
     virtual bool print_start(HWND, int /*page_count*/, int& /*first*/, int& /*last*/) {
@@ -151,6 +151,7 @@ Host* host();
 
 // What the platform holds, for hosts and tests.
 Window* find_window(HWND window);
+HWND first_window();  // the first window made that is still alive, or 0
 Menu* find_menu_state(HMENU menu);
 Dialog* find_dialog_state(HWND dialog);
 Dialog* top_dialog();        // innermost dialog still open, or null
@@ -193,7 +194,8 @@ void answer_box(MessageBoxState& box, int answer);
 
 // Run queued messages until none is waiting and no paint is due (the loop
 // itself: GetMessage/TranslateAccelerator/DispatchMessage as the program's own
-// loop would). Used by the headless host and tests.
+// loop would); a WM_QUIT is posted again and ends the pump, so that the
+// program's own loop still sees it. Used while fonts load.
 void pump_pending(HWND main_window, HACCEL accelerators);
 
 // Forget every window, menu, dialog, box, message and cursor state: tests start

@@ -4,6 +4,7 @@
 // shows it and feeds input in.
 #pragma once
 
+#include "platform/gdi.h"
 #include "platform/types.h"
 
 // Windows and classes.
@@ -46,8 +47,7 @@ HACCEL LoadAccelerators(HINSTANCE instance, const char* name);
 std::int16_t TranslateAccelerator(HWND window, HACCEL table, const MSG* msg);
 
 // Scroll bars.
-void SetScrollRange(HWND window, std::int16_t bar, std::int16_t min, std::int16_t max,
-                    BOOL redraw);
+void SetScrollRange(HWND window, std::int16_t bar, std::int16_t min, std::int16_t max, BOOL redraw);
 std::int16_t SetScrollPos(HWND window, std::int16_t bar, std::int16_t pos, BOOL redraw);
 std::int16_t GetScrollPos(HWND window, std::int16_t bar);
 
@@ -70,8 +70,7 @@ void EndDialog(HWND dialog, std::int16_t result);
 HWND GetDlgItem(HWND dialog, std::int16_t id);
 void SetDlgItemText(HWND dialog, std::int16_t id, const char* text);
 std::int16_t GetDlgItemText(HWND dialog, std::int16_t id, char* buffer, std::int16_t size);
-LONG SendDlgItemMessage(HWND dialog, std::int16_t id, UINT message, WPARAM wParam,
-                        LPARAM lParam);
+LONG SendDlgItemMessage(HWND dialog, std::int16_t id, UINT message, WPARAM wParam, LPARAM lParam);
 HWND SetFocus(HWND window);
 // Fills list box `list_id` with the directories (as "[name]", "[..]" first) and
 // the files of the directory in `path` that match its pattern; a directory in
@@ -83,11 +82,23 @@ std::int16_t DlgDirList(HWND dialog, char* path, std::int16_t list_id, std::int1
 // a directory as "name/" (returns nonzero), a file as its name (returns 0).
 BOOL DlgDirSelect(HWND dialog, char* out, std::int16_t list_id);
 
+// Printing through the host's print dialog. StartPrint asks the user which of
+// the pages 1..page_count to print (and how, copies included: the printer
+// makes those); FALSE when the dialog was cancelled or there is no printer.
+// Each page image then goes to PrintPage, and EndPrint sends the job.
+struct PRINTJOB {
+    std::int16_t first_page = 0;  // counted from 1
+    std::int16_t last_page = 0;
+};
+
+BOOL StartPrint(HWND window, std::int16_t page_count, PRINTJOB* job);
+// `page` was drawn at `dpi` pixels to the inch, its top left corner the
+// paper's.
+BOOL PrintPage(const platform::Surface& page, double dpi);
+BOOL EndPrint();
+
 // The window's find bar, and the clipboard (text in UTF-8).
 void ShowFindBar(HWND window, BOOL show);
 std::int16_t GetFindBarText(HWND window, char* buffer, std::int16_t size);
 void SetFindBarStatus(HWND window, const char* text);
 BOOL SetClipboardText(const char* text);
-
-// Strings.
-char* AnsiPrev(const char* start, const char* position);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/user.h"
-#include "shell/resources/commands.h"
+#include "core/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
 #include "shell/window_procedure.h"

@@ -1,3 +1,4 @@
+// Whole pages drawn into surfaces of their own, the window's view kept.
 #include "shell/page_image.h"
 
 #include <cmath>

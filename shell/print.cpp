@@ -1,9 +1,9 @@
 // File > Print: the pages the print dialog names, drawn as the window draws
 // them (at the resolution of the Size in force) and handed to the printer.
-#include "platform/print.h"
+#include "platform/user.h"
 
 #include "shell/page_image.h"
-#include "shell/resources/commands.h"
+#include "core/commands.h"
 #include "shell/text_view.h"
 
 bool print_command(HWND window, WORD id) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/user.h"
-#include "shell/resources/commands.h"
+#include "core/commands.h"
 #include "shell/text_view.h"
 #include "shell/window_procedure.h"
 

@@ -1,3 +1,4 @@
+// The find bar's widgets and keys, and what they send to the program.
 #include "platform/qt/find_bar.h"
 
 #include <QHBoxLayout>

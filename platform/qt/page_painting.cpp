@@ -1,3 +1,4 @@
+// Page surfaces as one-bit images on a printer's or a PDF file's paper.
 #include "platform/qt/page_painting.h"
 
 #include <QPagedPaintDevice>

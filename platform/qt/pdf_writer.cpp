@@ -1,3 +1,4 @@
+// PDF files of page images through Qt's PDF writer.
 #include "platform/qt/pdf_writer.h"
 
 #include <QFile>
