@@ -3,6 +3,7 @@
 // writes the client area as a PNG.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,7 @@ constexpr const char* usage_text =
     "  -o FILE.png        write the client area after the last step to FILE.png\n"
     "                     (with --text: write the text to FILE; a name ending in\n"
     "                     .pdf: write the pages as one PDF of page images at the\n"
-    "                     resolution of the Size in force)\n"
+    "                     resolution of the Size in force, 300dpi unless --size)\n"
     "  --text             write the text of the page shown after the last step\n"
     "                     (or of the pages of --pages) instead of its picture, to\n"
     "                     standard output or to the file of -o, a form feed after\n"
@@ -195,6 +196,11 @@ int parse_options(int argc, char** argv, Options& options) {
     if (options.file.empty()) return usage_error("no DVI file given", "");
     if (!options.pages.empty() && !options.text && !writes_pdf(options))
         return usage_error("--pages needs --text or -o FILE.pdf", "");
+    // Paper wants the finest Size there is, unless the user chose one.
+    const auto chose_size = [](const Step& step) { return step.kind == StepKind::Size; };
+    if (writes_pdf(options) && std::none_of(options.steps.begin(), options.steps.end(), chose_size))
+        options.steps.insert(options.steps.begin(),
+                             {StepKind::Size, resolution_names[resolution_count - 1]});
     return -1;
 }
 
