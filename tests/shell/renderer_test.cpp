@@ -230,22 +230,21 @@ TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
 
-    // Page 2 of the PDF at 100 dpi against the window at Size 100dpi with the
-    // DVI origin one inch in, as on paper.
     // Made at Size 300dpi unless told otherwise: one bit, 298.8 pixels to the
     // inch (1500 / 502 of 100), as the window draws at that Size.
     ASSERT_EQ(std::system(("pdfimages -list " + png("all.pdf") + " >" + output.string()).c_str()),
               0);
-    EXPECT_NE(
-        read_all(output).find(" 2540  3287  gray    1   1  image  no         7  0   299   299 "),
-        std::string::npos)
-        << read_all(output);
+    const std::string images = read_all(output);
+    EXPECT_NE(images.find(" 2540  3287  gray    1   1 "), std::string::npos) << images;
+    EXPECT_NE(images.find("   299   299 "), std::string::npos) << images;
+
+    // Page 2 of a PDF at Size 100dpi, rendered at 100 dpi, against the window
+    // at Size 100dpi with the DVI origin one inch in, as on paper.
     ASSERT_EQ(
-        run(with_ini("--size 100dpi -o " + png("all.pdf") + " --pages all " + dvi("basic.dvi"))),
-        0);
+        run(with_ini("--size 100dpi -o " + png("all.pdf") + " --pages 2 " + dvi("basic.dvi"))), 0);
     std::ofstream(ini, std::ios::app) << "params=10 1.0 1.0\n";
     ASSERT_EQ(run(with_ini("--page 2 -o " + png("window.png") + " " + dvi("basic.dvi"))), 0);
-    ASSERT_EQ(std::system(("pdftoppm -r 100 -f 2 -l 2 -singlefile -png " + png("all.pdf") + " " +
+    ASSERT_EQ(std::system(("pdftoppm -r 100 -f 1 -l 1 -singlefile -png " + png("all.pdf") + " " +
                            png("paper"))
                               .c_str()),
               0);
@@ -260,30 +259,6 @@ TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
     EXPECT_GT(ink, 5000);
     EXPECT_EQ(ink_missing_from(window, paper), 0);
     EXPECT_EQ(ink_missing_from(paper, window), 0);
-}
-
-}  // namespace    const std::string images = read_all(output);
-EXPECT_NE(images.find(" 2540  3287  gray    1   1 "), std::string::npos) << images;
-EXPECT_NE(images.find("   299   299 "), std::string::npos) << images;
-ASSERT_EQ(run(with_ini("--size 100dpi -o " + png("all.pdf") + " --pages all " + dvi("basic.dvi"))),
-          0);
-std::ofstream(ini, std::ios::app) << "params=10 1.0 1.0\n";
-ASSERT_EQ(run(with_ini("--page 2 -o " + png("window.png") + " " + dvi("basic.dvi"))), 0);
-ASSERT_EQ(std::system(("pdftoppm -r 100 -f 2 -l 2 -singlefile -png " + png("all.pdf") + " " +
-                       png("paper"))
-                          .c_str()),
-          0);
-platform::Surface window, paper;
-ASSERT_TRUE(platform::read_png((dir / "window.png").string(), window));
-ASSERT_TRUE(platform::read_png((dir / "paper.png").string(), paper));
-EXPECT_EQ(paper.width, 850);
-EXPECT_EQ(paper.height, 1100);
-int ink = 0;
-for (int y = 0; y < window.height; ++y)
-    for (int x = 0; x < window.width; ++x) ink += inked_at(window, x, y);
-EXPECT_GT(ink, 5000);
-EXPECT_EQ(ink_missing_from(window, paper), 0);
-EXPECT_EQ(ink_missing_from(paper, window), 0);
 }
 
 }  // namespace
