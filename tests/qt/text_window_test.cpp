@@ -212,9 +212,21 @@ TEST_F(TextWindow, PrintSendsThePagesChosenInTheDialogToThePrinter) {
         printer.setCopyCount(2);
         return true;
     });
-    then([&] { choose("File", "Print..."); });
-    then([&, asked] {
+    then([&] {
+        QTest::keyClick(window()->client(), Qt::Key_PageDown);
+        QTest::keyClick(window()->client(), Qt::Key_Down, Qt::ShiftModifier);
+    });
+    auto view = std::make_shared<std::pair<int, double>>();
+    then([&, view] {
+        *view = {current_page, y_scroll};
+        choose("File", "Print...");
+    });
+    then([&, asked, view] {
         EXPECT_EQ(*asked, 1);
+        // The window is back at its Size, page and place.
+        EXPECT_EQ(resolution_index, default_resolution_index);
+        EXPECT_EQ(current_page, view->first);
+        EXPECT_EQ(y_scroll, view->second);
         ASSERT_TRUE(fs::exists(pdf));
         if (std::system("command -v pdfinfo >/dev/null") == 0) {
             const fs::path info = pdf.string() + ".txt";
@@ -225,6 +237,14 @@ TEST_F(TextWindow, PrintSendsThePagesChosenInTheDialogToThePrinter) {
             const std::string text{std::istreambuf_iterator<char>(in), {}};
             EXPECT_NE(text.find("Pages:           2\n"), std::string::npos) << text;
             EXPECT_NE(text.find("Page size:       612 x 792 pts"), std::string::npos) << text;
+            // The pages drawn at Size 300dpi: one-bit images of 299 pixels to the inch.
+            ASSERT_EQ(
+                std::system(
+                    ("pdfimages -list '" + pdf.string() + "' >'" + info.string() + "'").c_str()),
+                0);
+            std::ifstream list(info);
+            const std::string images{std::istreambuf_iterator<char>(list), {}};
+            EXPECT_NE(images.find(" 2540  3287  gray    1   1 "), std::string::npos) << images;
             fs::remove(info);
         }
         fs::remove(pdf);
