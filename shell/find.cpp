@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/user.h"
 #include "core/commands.h"
+#include "platform/user.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
 #include "shell/window_procedure.h"
@@ -177,6 +177,7 @@ bool find_match(const std::string& query, bool backward, text_span& match) {
 }
 
 bool find_command(HWND window, WORD id) {
+    if (id >= command_find && id <= command_find_close) forget_shown_page_text();
     switch (id) {
         case command_find:
             ShowFindBar(window, TRUE);

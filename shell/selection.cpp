@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/user.h"
 #include "core/commands.h"
+#include "platform/user.h"
 #include "shell/text_view.h"
 #include "shell/window_procedure.h"
 
@@ -113,6 +113,7 @@ void button_down(HWND window, int x, int y) {
 }  // namespace
 
 void on_mouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    forget_shown_page_text();
     const int x = low_signed(lParam), y = high_signed(lParam);
     if (message == WM_LBUTTONDOWN) {
         button_down(window, x, y);
@@ -127,6 +128,7 @@ void on_mouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 bool copy_command(HWND window, WORD id) {
     if (id != command_copy) return false;
     (void)window;
+    forget_shown_page_text();
     if (!span_shown(selected_span)) return true;
     const std::string text =
         text_between(shown_page_text(), selected_span.first, selected_span.last);

@@ -37,6 +37,7 @@ view_key key_now() {
 }
 
 struct shown_text {
+    bool read = false;
     view_key key;
     page_text text;
 } shown;
@@ -87,7 +88,8 @@ void highlight(const text_span& span, COLORREF colour) {
 
 const page_text& shown_page_text() {
     const view_key key = key_now();
-    if (!(shown.key == key)) {
+    if (!shown.read || !(shown.key == key)) {
+        shown.read = true;
         shown.key = key;
         shown.text = {};
         read_page_text(current_page, shown.text);
@@ -95,16 +97,30 @@ const page_text& shown_page_text() {
     return shown.text;
 }
 
-text_span make_span(int16 page, std::size_t first, std::size_t last) {
-    return {page, first, last, key_now().document};
+void forget_shown_page_text() {
+    shown.read = false;
 }
 
+text_span make_span(int16 page, std::size_t first, std::size_t last) {
+    page_text text;
+    if (page == current_page) {
+        text = shown_page_text();
+    } else {
+        read_page_text(page, text);
+    }
+    return {page, first, last, key_now().document, text_between(text, first, last)};
+}
+
+// A span shows while its page is shown and still holds its text (a new
+// version of the document may have changed it).
 bool span_shown(const text_span& span) {
     return document_open != 0 && span.page >= 0 && span.page == current_page &&
-           span.document == key_now().document;
+           span.document == key_now().document &&
+           text_between(shown_page_text(), span.first, span.last) == span.text;
 }
 
 void draw_text_marks() {
+    forget_shown_page_text();  // a paint may show a new version of the document
     highlight(found_span, found_colour);
     highlight(selected_span, selected_colour);
 }

@@ -13,12 +13,16 @@ struct text_span {
     int16 page = -1;  // -1: none
     std::size_t first = 0, last = 0;
     std::string document;
+    std::string text;  // what the units held when the span was made
 };
 text_span make_span(int16 page, std::size_t first, std::size_t last);
 
 // The text of the page shown, read at the current view (kept while the page,
-// the Size and the scroll position stay).
+// the Size and the scroll position stay, until forgotten: each paint and each
+// command or mouse message that uses it starts afresh, since the document may
+// have been loaded again in between).
 const page_text& shown_page_text();
+void forget_shown_page_text();
 
 // The match of the last Find and the selection, each drawn over its page
 // while that page is shown; both end when the document closes.

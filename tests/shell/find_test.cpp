@@ -1,5 +1,6 @@
 // What Find matches in the pages' text: case, blanks and line ends, letters
 // from ligatures and accents, hyphenated words, and where it goes next.
+#include <filesystem>
 #include <string>
 
 #include "core/commands.h"
@@ -96,6 +97,29 @@ TEST_F(Find, NothingToFindWithoutADocument) {
     });
     command(command_exit);
     run();
+}
+
+// A new version of the document under the same name, with as many pages: the
+// match no longer shows, since its page now holds other text.
+TEST_F(Find, AMatchEndsWhenANewVersionChangesItsText) {
+    const std::filesystem::path copy = temp_dir / "paper.dvi";
+    std::filesystem::copy_file(text_dvi(), copy);
+    then([&] {
+        text_span match;
+        ASSERT_TRUE(find_match("xylophone", false, match));
+        found_span = match;
+        current_page = match.page;
+        EXPECT_TRUE(span_shown(found_span));
+        std::filesystem::copy_file(fixture_dvi("basic.dvi"), copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+    });
+    command(command_reload);
+    then([&] {
+        ASSERT_EQ(page_count, 3);
+        EXPECT_FALSE(span_shown(found_span));
+    });
+    command(command_exit);
+    run(copy.string());
 }
 
 }  // namespace
