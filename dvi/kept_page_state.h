@@ -23,6 +23,6 @@ private:
 struct kept_page_state {
     kept<HGLOBAL> font{current_font};
     kept<int32> saved_h{h}, saved_v{v};
-    kept<int16> saved_hh{hh}, saved_vv{vv}, saved_glyph_x{glyph_x}, saved_glyph_y{glyph_y};
+    kept<int32> saved_hh{hh}, saved_vv{vv}, saved_glyph_x{glyph_x}, saved_glyph_y{glyph_y};
     kept<HDC> dc{window_dc};
 };

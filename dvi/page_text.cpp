@@ -50,7 +50,7 @@ const char* base_name(const char* path) {
     return slash == nullptr ? path : slash + 1;
 }
 
-bool note_char(uint8 c) {
+bool note_char(uint32 c) {
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return false;
     if (current_facts.handle != current_font) {
@@ -69,7 +69,7 @@ bool note_char(uint8 c) {
     }
     GlobalUnlock(current_font);
     g.left = hh;
-    g.baseline = low16(client_height - page_height_px + vv);
+    g.baseline = client_height - page_height_px + vv;
     const double size_px = static_cast<double>(g.font_size) * conv;
     g.ascent = rounded(size_px * ascent_fraction);
     g.descent = rounded(size_px * descent_fraction);

@@ -139,6 +139,10 @@ public:
 
     // Platform values that come from the desktop.
     virtual int double_click_time() { return 400; }
+    // Device pixels per logical pixel of the screen: a client area has one
+    // pixel per device pixel, so on a high-density screen it is larger than
+    // the widget that shows it.
+    virtual double device_pixel_ratio() { return 1.0; }
     // Client size that a window created with CW_USEDEFAULT gets.
     virtual void initial_client_size(int& width, int& height) {
         width = 800;

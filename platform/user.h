@@ -47,6 +47,7 @@ void unwatch_file(WORD id);
 void PostQuitMessage(std::int16_t exit_code);
 LONG GetMessageTime();
 WORD GetDoubleClickTime();
+double GetDevicePixelRatio();                        // device pixels per logical pixel, 1 to 8
 std::int16_t GetKeyState(std::int16_t virtual_key);  // negative while the key is down
 
 // Painting.

@@ -16,7 +16,7 @@ struct kept_view {
     kept_page_state page;
     kept<int16> width{client_width}, height{client_height};
     kept<int16> page_width{page_width_px}, page_height{page_height_px};
-    kept<int16> x{origin_x}, y{origin_y};
+    kept<int32> x{origin_x}, y{origin_y};
     kept<HDC> memory{memory_dc};
     kept<HBITMAP> bitmap{glyph_bitmap};
 };

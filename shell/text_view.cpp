@@ -22,7 +22,8 @@ struct view_key {
     std::string document;
     int16 page = -1;
     double conv = 0;
-    int16 origin_x = 0, origin_y = 0, client_height = 0, page_height_px = 0;
+    int32 origin_x = 0, origin_y = 0;
+    int16 client_height = 0, page_height_px = 0;
     bool operator==(const view_key&) const = default;
 };
 

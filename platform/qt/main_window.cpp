@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QUrl>
+#include <cmath>
 
 #include "platform/qt/client_view.h"
 #include "platform/qt/find_bar.h"
@@ -92,8 +93,11 @@ void MainWindow::release_scroll_bars() {
     }
 }
 
-void MainWindow::fit_client(int width, int height) {
-    if (width <= 0 || height <= 0) return;
+void MainWindow::fit_client(int device_width, int device_height) {
+    if (device_width <= 0 || device_height <= 0) return;
+    const double ratio = devicePixelRatioF();
+    const int width = static_cast<int>(std::ceil(device_width / ratio));
+    const int height = static_cast<int>(std::ceil(device_height / ratio));
     const int extra_width = vertical_->isVisibleTo(this) ? vertical_->sizeHint().width() : 0;
     const int extra_height =
         (horizontal_->isVisibleTo(this) ? horizontal_->sizeHint().height() : 0) +

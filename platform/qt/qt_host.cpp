@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -348,16 +349,24 @@ int QtHost::double_click_time() {
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
+double QtHost::device_pixel_ratio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
 void QtHost::initial_client_size(int& width, int& height) {
     // A whole page width (8.5 inches at 100 pixels an inch) where the screen
-    // has room, and most of the screen's height.
-    width = 850;
-    height = 1000;
+    // has room, and most of the screen's height; in device pixels.
+    int logical_width = 850;
+    int logical_height = 1000;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
-        width = std::clamp(room.width() - 40, 320, 850);
-        height = std::clamp(room.height() - 100, 240, 1000);
+        logical_width = std::clamp(room.width() - 40, 320, 850);
+        logical_height = std::clamp(room.height() - 100, 240, 1000);
     }
+    const double ratio = GetDevicePixelRatio();
+    width = static_cast<int>(std::lround(logical_width * ratio));
+    height = static_cast<int>(std::lround(logical_height * ratio));
 }
 
 }  // namespace platform

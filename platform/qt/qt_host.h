@@ -74,6 +74,7 @@ public:
     void dialog_changed(Dialog& dialog) override;
     void dialog_closed(Dialog& dialog) override;
     int double_click_time() override;
+    double device_pixel_ratio() override;
     void initial_client_size(int& width, int& height) override;
 
 private:

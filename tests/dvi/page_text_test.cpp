@@ -297,7 +297,22 @@ TEST_F(DocumentText, ReadingDrawsNothingAndKeepsTheDrawingState) {
 }
 
 TEST_F(DocumentText, T1AndTs1PagesReadAsTheirSource) {
-    if (!open("text/t1_text.dvi")) GTEST_SKIP() << "the ec fonts of 256 characters do not load";
+    // Codes 128 to 255 of the ec and tc fonts (the source sets some with \char
+    // and runs on without a blank after the number, as in "\char"E0 la").
+    ASSERT_TRUE(open("fixtures/dvi/eightbit.dvi"));
+    EXPECT_EQ(page(0),
+              "Fran\u00E7aise \u00DF\n"
+              "Caf\u00E9, na\u00EFve, \u00C5ngstr\u00F6m, \u00D8resund, \u0153uvre, \u00C6sop, "
+              "\u00FEorn, \u00DF and \u00F1and\u00FA: letters with codes 128 to 255.\n"
+              "Fett: \u00C4\u00D6\u00DC \u00E4\u00F6\u00FC. Kursiv: \u00E0la fa\u00E7on de "
+              "\u00C9mile.\n"
+              "Quotes: \u00ABguillemets \u00BB and \u201Elow \u201C (codes below 128 of the same "
+              "fonts).\n"
+              "Symbols: \u00A2 \u00A3 \u00A5 \u00A9 \u00AE \u00B0 \u00B5 \u00B6 \u20AC \u00D7 $ "
+              "\u2217 \u2022 \u2103\n"
+              "Put: [\u00E9][\u00E9]\n");
+    close_document();
+    ASSERT_TRUE(open("text/t1_text.dvi"));
     EXPECT_EQ(page(0),
               "Fluffy offices. The affluent officer filled the fjord with waffles. German\n"
               "\u201EAnf\u00FChrung\u201C, French \u00ABguillemets\u00BB and English "

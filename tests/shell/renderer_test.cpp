@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -20,7 +19,6 @@
 
 #include "platform/gdi.h"
 #include "platform/qt/png.h"
-
 #include "support/built_programs.h"
 
 namespace {
@@ -207,10 +205,6 @@ TEST_F(Renderer, TextMatchesPdftotextOfTheSameSource) {
         const fs::path ours = dir / (std::string(name) + ".txt");
         const int status = run(with_ini("--text --pages all -o '" + ours.string() + "' " +
                                         text_dvi(dvi_name.c_str())));
-        if (status != 0 && std::string(name) == "t1_text") {
-            std::cout << "t1_text.dvi does not load: its ec fonts hold 256 characters\n";
-            continue;
-        }
         ASSERT_EQ(status, 0) << errors;
         std::string reference = read_all(fs::path(FOLIOVUE_TEST_DATA) / "text" /
                                          (std::string(name) + ".pdftotext.txt"));
