@@ -125,10 +125,13 @@ void ClientView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void ClientView::post_button(UINT message, const QPoint& at) {
+void ClientView::post_button(UINT message, const QPointF& at) {
     if (QtHost::modal_open()) return;
     const HWND handle = window_;
-    const int x = at.x(), y = at.y();
+    // The client surface has one pixel per device pixel.
+    const double ratio = devicePixelRatioF();
+    const int x = static_cast<int>(std::floor(at.x() * ratio));
+    const int y = static_cast<int>(std::floor(at.y() * ratio));
     host_.post([handle, message, x, y] {
         if (find_window(handle)) mouse_input(handle, message, x, y);
     });
@@ -137,7 +140,7 @@ void ClientView::post_button(UINT message, const QPoint& at) {
 void ClientView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     setFocus();
-    post_button(WM_LBUTTONDOWN, event->position().toPoint());
+    post_button(WM_LBUTTONDOWN, event->position());
 }
 
 // Qt reports the second press of a double click (and of a triple one) as a
@@ -148,11 +151,11 @@ void ClientView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ClientView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    post_button(WM_LBUTTONUP, event->position().toPoint());
+    post_button(WM_LBUTTONUP, event->position());
 }
 
 void ClientView::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) post_button(WM_MOUSEMOVE, event->position().toPoint());
+    if (event->buttons() & Qt::LeftButton) post_button(WM_MOUSEMOVE, event->position());
     // The pointer moving over the window asks the program which cursor to
     // show (the hourglass while it is busy); one request at a time is enough.
     QWidget::mouseMoveEvent(event);

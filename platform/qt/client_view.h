@@ -30,7 +30,7 @@ protected:
     bool focusNextPrevChild(bool next) override;  // Tab is a key like any other
 
 private:
-    void post_button(UINT message, const QPoint& at);
+    void post_button(UINT message, const QPointF& at);
 
     QtHost& host_;
     HWND window_;
