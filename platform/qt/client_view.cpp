@@ -125,7 +125,37 @@ void ClientView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void ClientView::post_button(UINT message, const QPointF& at) {
+    if (QtHost::modal_open()) return;
+    const HWND handle = window_;
+    // The client surface has one pixel per device pixel.
+    const double ratio = devicePixelRatioF();
+    const int x = static_cast<int>(std::floor(at.x() * ratio));
+    const int y = static_cast<int>(std::floor(at.y() * ratio));
+    host_.post([handle, message, x, y] {
+        if (find_window(handle)) mouse_input(handle, message, x, y);
+    });
+}
+
+void ClientView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    setFocus();
+    post_button(WM_LBUTTONDOWN, event->position());
+}
+
+// Qt reports the second press of a double click (and of a triple one) as a
+// double click; the program counts the presses itself.
+void ClientView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void ClientView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    post_button(WM_LBUTTONUP, event->position());
+}
+
 void ClientView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) post_button(WM_MOUSEMOVE, event->position());
     // The pointer moving over the window asks the program which cursor to
     // show (the hourglass while it is busy); one request at a time is enough.
     QWidget::mouseMoveEvent(event);

@@ -24,9 +24,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;  // Tab is a key like any other
 
 private:
+    void post_button(UINT message, const QPointF& at);
+
     QtHost& host_;
     HWND window_;
     ScrollBarInput* vertical_ = nullptr;
