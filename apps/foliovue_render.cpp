@@ -12,7 +12,7 @@
 
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
-#include "platform/image/png.h"
+#include "platform/image/png_writer.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/winmain.h"
