@@ -2,6 +2,8 @@
 // command line, applies the steps given as options as a user would, and
 // writes the client area as a PNG.
 #include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/page_list.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/image/png_writer.h"
@@ -35,12 +38,19 @@ constexpr const char* usage_text =
     "  --answer A         answer the next message box with yes, no, ok or cancel\n"
     "                     (repeatable, for the boxes in turn; without one a box\n"
     "                     gets No or OK)\n"
+    "  --pages LIST       batch mode: write every page of LIST (e.g. 1-41, 3,5,9-12,\n"
+    "                     7- or all) after the other steps, each shown through the\n"
+    "                     Goto dialog; -o then names the files, %d (or %03d) standing\n"
+    "                     for the page number (default: FILE%d.png)\n"
+    "  -j, --jobs N       batch mode: share the pages among N processes (default 1)\n"
+    "  -q                 batch mode: no page counter on standard error\n"
     "  --help             show this text\n"
     "\n"
     "--size, --page and --command are applied in the order given, after the file\n"
     "has been opened. Every message box is printed on standard error as\n"
     "'caption: text'. Exit status: 0 when the document is open at the end, 1 when\n"
-    "it is not, 2 for a usage error.\n";
+    "it is not or an image cannot be written, 2 for a usage error (a page beyond\n"
+    "the end of the document included).\n";
 
 enum class StepKind { Size, Page, Command };
 
@@ -57,6 +67,13 @@ struct Options {
     int client_height = 1100;
     std::vector<Step> steps;
     std::vector<int> answers;
+    // Batch mode.
+    std::string pages;
+    batch::PageList page_list;
+    batch::OutputPattern pattern;
+    bool quiet = false;
+    long jobs = 1;
+    long worker = 0;  // this process's share: the pages at worker, worker + jobs, ...
 };
 
 // The headless host with the client size asked for.
@@ -112,6 +129,34 @@ int parse_answer(const char* text) {
     return 0;
 }
 
+constexpr long max_jobs = 64;
+
+// The name of the document without its folder and its ".dvi".
+std::string document_base(const std::string& file) {
+    std::string base = file.substr(file.find_last_of('/') + 1);
+    const std::string extension = ".dvi";
+    if (base.size() > extension.size() &&
+        strcasecmp(base.c_str() + base.size() - extension.size(), extension.c_str()) == 0)
+        base.resize(base.size() - extension.size());
+    return base;
+}
+
+bool names_one_page(const batch::PageList& list) {
+    return list.size() == 1 && list[0].last == list[0].first;
+}
+
+int check_batch_output(Options& options) {
+    if (options.output.empty()) options.output = document_base(options.file) + "%d.png";
+    std::string error;
+    if (!batch::parse_output_pattern(options.output, options.pattern, error))
+        return usage_error("-o: ", error.c_str());
+    if (!options.pattern.numbered && !names_one_page(options.page_list))
+        return usage_error("-o needs %d for the page number when --pages names more than one "
+                           "page: ",
+                           options.output.c_str());
+    return -1;
+}
+
 // Returns -1 when the options are good, else the exit status.
 int parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -120,9 +165,14 @@ int parse_options(int argc, char** argv, Options& options) {
             std::fputs(usage_text, stdout);
             return 0;
         }
+        if (arg == "-q") {
+            options.quiet = true;
+            continue;
+        }
         const bool takes_value = arg == "-o" || arg == "--client" || arg == "--ini" ||
                                  arg == "--size" || arg == "--page" || arg == "--command" ||
-                                 arg == "--answer";
+                                 arg == "--answer" || arg == "--pages" || arg == "-j" ||
+                                 arg == "--jobs";
         if (!takes_value) {
             if (!arg.empty() && arg[0] == '-' && arg != "-") {
                 return usage_error("unknown option ", arg.c_str());
@@ -159,10 +209,31 @@ int parse_options(int argc, char** argv, Options& options) {
             if (answer == 0)
                 return usage_error("--answer wants yes, no, ok or cancel, not ", value);
             options.answers.push_back(answer);
+        } else if (arg == "--pages") {
+            std::string error;
+            if (!batch::parse_page_list(value, options.page_list, error))
+                return usage_error("--pages: ", error.c_str());
+            options.pages = value;
+        } else if (arg == "-j" || arg == "--jobs") {
+            if (!parse_number(value, 1, max_jobs, options.jobs))
+                return usage_error("--jobs wants a number from 1 to 64, not ", value);
         }
     }
     if (options.file.empty()) return usage_error("no DVI file given", "");
+    if (!options.pages.empty()) return check_batch_output(options);
     return -1;
+}
+
+// The Goto dialog worked as a user would: the page number typed, then OK. The
+// script is handed over with its own Goto, so that a Goto sent earlier by
+// --command cannot take it.
+void go_to_page(RenderHost& host, const std::string& page) {
+    using Kind = platform::DialogStep::Kind;
+    platform::DialogScript script{"GotoBox", {}};
+    script.steps.push_back({Kind::SetText, 401, page, 0, 0, false});
+    script.steps.push_back({Kind::Command, 1, "", 0, 0, false});
+    host.queue_dialog(script);
+    platform::menu_command(main_window, 113);
 }
 
 void queue_step(RenderHost& host, const Step& step) {
@@ -172,19 +243,9 @@ void queue_step(RenderHost& host, const Step& step) {
             host.queue_action([id] { platform::menu_command(main_window, id); });
             break;
         }
-        case StepKind::Page: {
-            // The script is handed over with its own Goto, so that a Goto sent
-            // earlier by --command cannot take it.
-            using Kind = platform::DialogStep::Kind;
-            platform::DialogScript script{"GotoBox", {}};
-            script.steps.push_back({Kind::SetText, 401, step.value, 0, 0, false});
-            script.steps.push_back({Kind::Command, 1, "", 0, 0, false});
-            host.queue_action([&host, script] {
-                host.queue_dialog(script);
-                platform::menu_command(main_window, 113);
-            });
+        case StepKind::Page:
+            host.queue_action([&host, page = step.value] { go_to_page(host, page); });
             break;
-        }
         case StepKind::Command: {
             const auto id = static_cast<WORD>(std::atol(step.value.c_str()));
             host.queue_action([id] { platform::menu_command(main_window, id); });
@@ -197,27 +258,98 @@ struct Outcome {
     bool done = false;
     bool document_was_open = false;
     bool image_failed = false;
+    bool page_beyond_end = false;
+    std::size_t boxes_before_pages = 0;  // boxes of the load, before the first batch page
 };
 
-// Once the last step's paint has happened: take the picture, then leave.
-void finish(RenderHost& host, const Options& options, Outcome& outcome, int tries_left) {
+constexpr int paint_tries = 100;
+
+// Runs `then` once the paint that the last step asked for has happened.
+void after_paint(RenderHost& host, std::function<void()> then, int tries_left = paint_tries) {
     if (platform::window_paint_pending(main_window) && tries_left > 0) {
         // A held-back paint is due once the double-click time has passed.
         platform::advance_clock(static_cast<DWORD>(paint_delay > 0 ? paint_delay : 1));
-        host.queue_action([&host, &options, &outcome, tries_left] {
-            finish(host, options, outcome, tries_left - 1);
+        host.queue_action([&host, then = std::move(then), tries_left]() mutable {
+            after_paint(host, std::move(then), tries_left - 1);
         });
         return;
     }
+    then();
+}
+
+bool write_client(const std::string& path) {
+    const platform::Window* window = platform::find_window(main_window);
+    return window != nullptr && platform::write_png(window->client, path);
+}
+
+void leave(Outcome& outcome) {
     outcome.done = true;
-    outcome.document_was_open = document_open != 0;
-    if (!options.output.empty()) {
-        const platform::Window* window = platform::find_window(main_window);
-        if (window == nullptr || !platform::write_png(window->client, options.output)) {
-            outcome.image_failed = true;
-        }
-    }
     platform::menu_command(main_window, 107);
+}
+
+// After the last step's paint: take the picture, then leave.
+void finish(const Options& options, Outcome& outcome) {
+    outcome.document_was_open = document_open != 0;
+    if (!options.output.empty() && !write_client(options.output)) {
+        std::fprintf(stderr, "foliovue-render: cannot write %s\n", options.output.c_str());
+        outcome.image_failed = true;
+    }
+    leave(outcome);
+}
+
+void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
+                      const std::vector<int>& pages, std::size_t index);
+
+// The Goto command is handled, and its paint done, before the next action.
+void show_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
+                     const std::vector<int>& pages, std::size_t index) {
+    go_to_page(host, std::to_string(pages[index]));
+    host.queue_action([&host, &options, &outcome, &pages, index] {
+        after_paint(host, [&host, &options, &outcome, &pages, index] {
+            write_batch_page(host, options, outcome, pages, index);
+        });
+    });
+}
+
+// Batch mode: page `pages[index]` is shown, its paint done; write it, then
+// turn to the next page of this process's share.
+void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
+                      const std::vector<int>& pages, std::size_t index) {
+    // A page that failed closed the document; its box says why.
+    outcome.document_was_open = document_open != 0;
+    if (!outcome.document_was_open) return leave(outcome);
+    const std::string path = batch::output_name(options.pattern, pages[index]);
+    if (!write_client(path)) {
+        if (!options.quiet && index > 0) std::fputc('\n', stderr);
+        std::fprintf(stderr, "foliovue-render: cannot write %s\n", path.c_str());
+        outcome.image_failed = true;
+        return leave(outcome);
+    }
+    // A page counter as other batch tools print it: "[1] [2] [3]".
+    if (!options.quiet && pages.size() > 1)
+        std::fprintf(stderr, "[%d]%c", pages[index], index + 1 < pages.size() ? ' ' : '\n');
+    const std::size_t next = index + static_cast<std::size_t>(options.jobs);
+    if (next >= pages.size()) return leave(outcome);
+    show_batch_page(host, options, outcome, pages, next);
+}
+
+// Batch mode, once the steps are done: the page list is checked against the
+// document, and the first page of this process's share is shown.
+void start_batch(RenderHost& host, const Options& options, Outcome& outcome,
+                 std::vector<int>& pages) {
+    outcome.boxes_before_pages = host.boxes().size();
+    outcome.document_was_open = document_open != 0;
+    if (!outcome.document_was_open) return leave(outcome);
+    std::string error;
+    if (!batch::resolve_pages(options.page_list, page_count, pages, error)) {
+        // Every process finds the same fault; one says so.
+        if (options.worker == 0) std::fprintf(stderr, "foliovue-render: %s\n", error.c_str());
+        outcome.page_beyond_end = true;
+        return leave(outcome);
+    }
+    const auto first = static_cast<std::size_t>(options.worker);
+    if (first >= pages.size()) return leave(outcome);
+    show_batch_page(host, options, outcome, pages, first);
 }
 
 std::string one_line(const std::string& text) {
@@ -232,24 +364,30 @@ std::string one_line(const std::string& text) {
     return out;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    Options options;
-    const int status = parse_options(argc, argv, options);
-    if (status >= 0) return status;
-
+// One run of the viewer; returns the exit status.
+int run_viewer(const Options& options) {
     if (!options.ini.empty()) platform::set_profile_path(options.ini);
     RenderHost host(options.client_width, options.client_height);
     platform::set_host(&host);
     for (const int answer : options.answers) host.queue_answer(answer);
     for (const Step& step : options.steps) queue_step(host, step);
     Outcome outcome;
-    host.queue_action([&] { finish(host, options, outcome, 100); });
+    std::vector<int> pages;
+    if (options.pages.empty()) {
+        host.queue_action([&] { after_paint(host, [&] { finish(options, outcome); }); });
+    } else {
+        host.queue_action(
+            [&] { after_paint(host, [&] { start_batch(host, options, outcome, pages); }); });
+    }
 
     foliovue_main(options.file.c_str());
 
-    for (const platform::RecordedBox& box : host.boxes()) {
+    // The other processes of a batch saw the same load; only the first shows
+    // its boxes.
+    const std::size_t first_box = options.worker == 0 ? 0 : outcome.boxes_before_pages;
+    for (std::size_t k = first_box; k < host.boxes().size(); ++k) {
+        const platform::RecordedBox& box = host.boxes()[k];
         std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), one_line(box.text).c_str());
     }
     platform::set_host(nullptr);
@@ -257,9 +395,44 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "foliovue-render: the viewer ended before the last step\n");
         return 1;
     }
-    if (outcome.image_failed) {
-        std::fprintf(stderr, "foliovue-render: cannot write %s\n", options.output.c_str());
-        return 1;
-    }
+    if (outcome.page_beyond_end) return 2;
+    if (outcome.image_failed) return 1;
     return outcome.document_was_open ? 0 : 1;
+}
+
+// The batch shared among `options.jobs` processes; the worst status wins.
+int run_workers(Options& options) {
+    std::fflush(nullptr);
+    std::vector<pid_t> workers;
+    for (long k = 0; k < options.jobs; ++k) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            options.worker = k;
+            std::exit(run_viewer(options));
+        }
+        if (pid < 0) {
+            std::fprintf(stderr, "foliovue-render: cannot start a process for --jobs\n");
+            break;
+        }
+        workers.push_back(pid);
+    }
+    int status = workers.size() == static_cast<std::size_t>(options.jobs) ? 0 : 1;
+    for (const pid_t pid : workers) {
+        int wait_status = 0;
+        const int worker_status = waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)
+                                      ? WEXITSTATUS(wait_status)
+                                      : 1;
+        if (worker_status > status) status = worker_status;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    const int status = parse_options(argc, argv, options);
+    if (status >= 0) return status;
+    if (!options.pages.empty() && options.jobs > 1) return run_workers(options);
+    return run_viewer(options);
 }
