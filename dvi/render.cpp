@@ -259,6 +259,11 @@ int16 render_page(int32 bop_offset) {
     }
 }
 
+bool page_erases_client(int32 bop_offset) {
+    return dvi_file != nullptr && std::fseek(dvi_file, bop_offset, SEEK_SET) == 0 &&
+           read_opcode() == bop;
+}
+
 void set_char(uint8 c, bool advance) {
     // Codes beyond the font's 128 records, and characters without a font,
     // are characters the font does not describe: no ink, no advance.

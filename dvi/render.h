@@ -4,6 +4,9 @@
 #include "core/state.h"
 
 int16 render_page(int32 bop_offset);
+// True when the page at `bop_offset` begins with its bop, where render_page
+// erases the client area before it draws anything.
+bool page_erases_client(int32 bop_offset);
 void set_char(uint8 c, bool advance);
 void set_rule(int32 a, int32 b, bool advance);
 void draw_rule(int16 left, int16 bottom, int16 width, int16 height);
