@@ -151,9 +151,10 @@ int check_batch_output(Options& options) {
     if (!batch::parse_output_pattern(options.output, options.pattern, error))
         return usage_error("-o: ", error.c_str());
     if (!options.pattern.numbered && !names_one_page(options.page_list))
-        return usage_error("-o needs %d for the page number when --pages names more than one "
-                           "page: ",
-                           options.output.c_str());
+        return usage_error(
+            "-o needs %d for the page number when --pages names more than one "
+            "page: ",
+            options.output.c_str());
     return -1;
 }
 
@@ -363,7 +364,6 @@ std::string one_line(const std::string& text) {
     }
     return out;
 }
-
 
 // One run of the viewer; returns the exit status.
 int run_viewer(const Options& options) {

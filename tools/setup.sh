@@ -3,7 +3,12 @@
 # As root it installs what is missing; otherwise it prints the command to run.
 set -euo pipefail
 
+# With --bench, also the reference tools that bench/peers.py measures against
+# (never used by the tests).
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libpng-dev)
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(python3 dvipng texlive-binaries texlive-base texlive-latex-base xvfb time gcc libx11-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

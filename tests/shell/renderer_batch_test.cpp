@@ -104,20 +104,26 @@ TEST_F(RendererBatch, BadListsPatternsAndOutputsSaySoInTheExitStatus) {
          "foliovue-render: page 5 is beyond the end of the document (3 pages)\n"},
         {"--pages 3-2", 2,
          "foliovue-render: --pages: '3-2' in the page list '3-2' is none of N, N-M (M at "
-         "least N), N- and all" + usage},
+         "least N), N- and all" +
+             usage},
         {"--pages 1,,2", 2,
          "foliovue-render: --pages: '' in the page list '1,,2' is none of N, N-M (M at least "
-         "N), N- and all" + usage},
+         "N), N- and all" +
+             usage},
         {"--pages 0", 2,
          "foliovue-render: --pages: '0' in the page list '0' is none of N, N-M (M at least "
-         "N), N- and all" + usage},
+         "N), N- and all" +
+             usage},
         {"--pages 1-2 -o one.png", 2,
          "foliovue-render: -o needs %d for the page number when --pages names more than one "
-         "page: one.png" + usage},
+         "page: one.png" +
+             usage},
         {"--pages 1-2 -o 'p%s%d.png'", 2,
          "foliovue-render: -o: the output name 'p%s%d.png' may hold one %d or %0Nd for the "
-         "page number, and %% for a percent sign" + usage},
-        {"--pages 1 --jobs 0", 2, "foliovue-render: --jobs wants a number from 1 to 64, not 0" + usage},
+         "page number, and %% for a percent sign" +
+             usage},
+        {"--pages 1 --jobs 0", 2,
+         "foliovue-render: --jobs wants a number from 1 to 64, not 0" + usage},
         {"-q --pages 1-3 -o '/nonexistent/p%d.png'", 1,
          "foliovue-render: cannot write /nonexistent/p1.png\n"},
         {"--pages 2 -o '100%%-%d.png'", 0, ""},
