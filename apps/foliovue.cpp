@@ -5,14 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/qt/qt_host.h"
+#include "platform/qt/qt_main.h"
 #include "shell/winmain.h"
 
 extern char** environ;
@@ -77,12 +76,5 @@ int render_instead(const char* argv0, const std::string& file) {
 int main(int argc, char** argv) {
     const std::string line = joined_arguments(argc, argv);
     if (!has_display()) return render_instead(argv[0], line);
-    QApplication app(argc, argv);
-    // No display name: Qt would append it to every window caption.
-    QApplication::setApplicationName("foliovue");
-    platform::QtHost host;
-    platform::set_host(&host);
-    const int result = foliovue_main(line.c_str());
-    platform::set_host(nullptr);
-    return result;
+    return platform::run_in_qt_host(argc, argv, [&line] { return foliovue_main(line.c_str()); });
 }

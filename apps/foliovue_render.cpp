@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apps/page_list.h"
+#include "core/commands.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/image/png_writer.h"
@@ -33,8 +34,9 @@ constexpr const char* usage_text =
     "  --size ITEM        choose a Size item, e.g. 300dpi, through its menu command\n"
     "  --page N           go to page N (counted from 1; * for the last) through the\n"
     "                     Goto dialog, typed as a user would\n"
-    "  --command ID       send the menu command ID (repeatable, in order), e.g. 108\n"
-    "                     turns warnings on, 143 is LastPage, 147 scrolls right\n"
+    "  --command ID       send the menu command ID (repeatable, in order), by number\n"
+    "                     or by name: 108 or Warnings turns warnings on, 143 is\n"
+    "                     LastPage, RIGHT scrolls a page right, Right a line\n"
     "  --answer A         answer the next message box with yes, no, ok or cancel\n"
     "                     (repeatable, for the boxes in turn; without one a box\n"
     "                     gets No or OK)\n"
@@ -76,20 +78,6 @@ struct Options {
     long worker = 0;  // this process's share: the pages at worker, worker + jobs, ...
 };
 
-// The headless host with the client size asked for.
-class RenderHost : public platform::HeadlessHost {
-public:
-    RenderHost(int width, int height) : width_(width), height_(height) {}
-    void initial_client_size(int& width, int& height) override {
-        width = width_;
-        height = height_;
-    }
-
-private:
-    int width_;
-    int height_;
-};
-
 int usage_error(const char* what, const char* detail) {
     std::fprintf(stderr, "foliovue-render: %s%s\n", what, detail);
     std::fprintf(stderr, "Try 'foliovue-render --help'.\n");
@@ -118,6 +106,16 @@ int size_command(const std::string& item) {
     for (int i = 0; i < resolution_count; ++i) {
         if (strcasecmp(item.c_str(), resolution_names[i]) == 0) return first_size_command + i;
     }
+    return -1;
+}
+
+// A command by its number or its name (names are case-sensitive: Left is a
+// line step, LEFT a page step); -1 when it is neither.
+long command_id(const char* text) {
+    long id = 0;
+    if (parse_number(text, 0, 65535, id)) return id;
+    for (const named_command& c : command_names)
+        if (std::strcmp(text, c.name) == 0) return c.id;
     return -1;
 }
 
@@ -200,9 +198,11 @@ int parse_options(int argc, char** argv, Options& options) {
         } else if (arg == "--page") {
             options.steps.push_back({StepKind::Page, value});
         } else if (arg == "--command") {
-            long id = 0;
-            if (!parse_number(value, 0, 65535, id)) {
-                return usage_error("--command wants a number from 0 to 65535, not ", value);
+            if (command_id(value) < 0) {
+                return usage_error(
+                    "--command wants a number from 0 to 65535 or a command name such as "
+                    "LastPage, not ",
+                    value);
             }
             options.steps.push_back({StepKind::Command, value});
         } else if (arg == "--answer") {
@@ -228,16 +228,16 @@ int parse_options(int argc, char** argv, Options& options) {
 // The Goto dialog worked as a user would: the page number typed, then OK. The
 // script is handed over with its own Goto, so that a Goto sent earlier by
 // --command cannot take it.
-void go_to_page(RenderHost& host, const std::string& page) {
+void go_to_page(platform::HeadlessHost& host, const std::string& page) {
     using Kind = platform::DialogStep::Kind;
     platform::DialogScript script{"GotoBox", {}};
-    script.steps.push_back({Kind::SetText, 401, page, 0, 0, false});
+    script.steps.push_back({Kind::SetText, control_entry, page, 0, 0, false});
     script.steps.push_back({Kind::Command, 1, "", 0, 0, false});
     host.queue_dialog(script);
-    platform::menu_command(main_window, 113);
+    platform::menu_command(main_window, command_goto);
 }
 
-void queue_step(RenderHost& host, const Step& step) {
+void queue_step(platform::HeadlessHost& host, const Step& step) {
     switch (step.kind) {
         case StepKind::Size: {
             const auto id = static_cast<WORD>(size_command(step.value));
@@ -248,7 +248,7 @@ void queue_step(RenderHost& host, const Step& step) {
             host.queue_action([&host, page = step.value] { go_to_page(host, page); });
             break;
         case StepKind::Command: {
-            const auto id = static_cast<WORD>(std::atol(step.value.c_str()));
+            const auto id = static_cast<WORD>(command_id(step.value.c_str()));
             host.queue_action([id] { platform::menu_command(main_window, id); });
             break;
         }
@@ -266,7 +266,7 @@ struct Outcome {
 constexpr int paint_tries = 100;
 
 // Runs `then` once the paint that the last step asked for has happened.
-void after_paint(RenderHost& host, std::function<void()> then, int tries_left = paint_tries) {
+void after_paint(platform::HeadlessHost& host, std::function<void()> then, int tries_left = paint_tries) {
     if (platform::window_paint_pending(main_window) && tries_left > 0) {
         // A held-back paint is due once the double-click time has passed.
         platform::advance_clock(static_cast<DWORD>(paint_delay > 0 ? paint_delay : 1));
@@ -285,7 +285,7 @@ bool write_client(const std::string& path) {
 
 void leave(Outcome& outcome) {
     outcome.done = true;
-    platform::menu_command(main_window, 107);
+    platform::menu_command(main_window, command_exit);
 }
 
 // After the last step's paint: take the picture, then leave.
@@ -298,11 +298,11 @@ void finish(const Options& options, Outcome& outcome) {
     leave(outcome);
 }
 
-void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
+void write_batch_page(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
                       const std::vector<int>& pages, std::size_t index);
 
 // The Goto command is handled, and its paint done, before the next action.
-void show_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
+void show_batch_page(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
                      const std::vector<int>& pages, std::size_t index) {
     go_to_page(host, std::to_string(pages[index]));
     host.queue_action([&host, &options, &outcome, &pages, index] {
@@ -314,7 +314,7 @@ void show_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
 
 // Batch mode: page `pages[index]` is shown, its paint done; write it, then
 // turn to the next page of this process's share.
-void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
+void write_batch_page(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
                       const std::vector<int>& pages, std::size_t index) {
     // A page that failed closed the document; its box says why.
     outcome.document_was_open = document_open != 0;
@@ -336,7 +336,7 @@ void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome
 
 // Batch mode, once the steps are done: the page list is checked against the
 // document, and the first page of this process's share is shown.
-void start_batch(RenderHost& host, const Options& options, Outcome& outcome,
+void start_batch(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
                  std::vector<int>& pages) {
     outcome.boxes_before_pages = host.boxes().size();
     outcome.document_was_open = document_open != 0;
@@ -368,7 +368,8 @@ std::string one_line(const std::string& text) {
 // One run of the viewer; returns the exit status.
 int run_viewer(const Options& options) {
     if (!options.ini.empty()) platform::set_profile_path(options.ini);
-    RenderHost host(options.client_width, options.client_height);
+    platform::HeadlessHost host;
+    host.set_initial_client_size(options.client_width, options.client_height);
     platform::set_host(&host);
     for (const int answer : options.answers) host.queue_answer(answer);
     for (const Step& step : options.steps) queue_step(host, step);

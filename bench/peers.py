@@ -10,8 +10,10 @@ machine's own TeX trees is written.
 Jobs, for a fixture document (basic, 3 pages) and the bundled LaTeX document
 (bench/documents/mathbook.tex: amsmath, 48 fonts, 42 pages):
   one page to PNG at 100 dpi     foliovue-render vs dvipng -D 100 -p =N -l =N
-  every page to PNG at 100 dpi   one renderer run vs one dvipng run
-  every page at 300 dpi          --size 300dpi --client 2400x3300 vs dvipng -D 300
+  every page to PNG at 100 dpi   one renderer run (--jobs the cores, and 1) vs one
+                                 dvipng run
+  every page at 300 dpi          the same with --size 300dpi --client 2400x3300 vs
+                                 dvipng -D 300
   warm repaint / memset          the Google Benchmark pair in one benchmark run
   window, first page drawn       foliovue under Xvfb vs xdvi.bin, ink stable
   peak memory, one page          foliovue-render vs dvipng (maximum resident set)
@@ -261,14 +263,22 @@ def main():
                            lambda: dp("-D", "100", "-p", "=" + page, "-l", "=" + page,
                                       "-o", "dp%d.png")(dvi))
             rows.append(("one page to PNG at 100 dpi", name, a, b, 0.5))
-            a, b = in_turn(args.runs, lambda: fv("--pages", "all", "-o", "fv%d.png")(dvi),
-                           lambda: dp("-D", "100", "-o", "dp%d.png")(dvi))
-            rows.append(("all %d pages at 100 dpi, one run each" % pages, name, a, b, 1 / 3))
-            a, b = in_turn(args.runs,
-                           lambda: fv("--size", "300dpi", "--client", CLIENT_300, "--pages",
-                                      "all", "-o", "fv%d.png")(dvi),
-                           lambda: dp("-D", "300", "-o", "dp%d.png")(dvi))
-            rows.append(("all %d pages at 300 dpi (%s)" % (pages, CLIENT_300), name, a, b, 0.5))
+            # One renderer run with its pages shared among the cores, and one
+            # process alone, each against one dvipng run.
+            for jobs in (cores, 1):
+                a, b = in_turn(args.runs,
+                               lambda: fv("--jobs", str(jobs), "--pages", "all", "-o",
+                                          "fv%d.png")(dvi),
+                               lambda: dp("-D", "100", "-o", "dp%d.png")(dvi))
+                rows.append(("all %d pages at 100 dpi, --jobs %d" % (pages, jobs), name, a, b,
+                             1 / 3))
+            for jobs in (cores, 1):
+                a, b = in_turn(args.runs,
+                               lambda: fv("--jobs", str(jobs), "--size", "300dpi", "--client",
+                                          CLIENT_300, "--pages", "all", "-o", "fv%d.png")(dvi),
+                               lambda: dp("-D", "300", "-o", "dp%d.png")(dvi))
+                rows.append(("all %d pages at 300 dpi, --jobs %d" % (pages, jobs), name, a, b,
+                             0.5))
             a = statistics.median(
                 peak_kilobytes([render, "-q", "--pages", page, "-o", "fv.png", dvi], env, out)
                 for _ in range(3))

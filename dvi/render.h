@@ -4,6 +4,8 @@
 #include "core/state.h"
 
 int16 render_page(int32 bop_offset);
+// The whole client area in the background colour, on window_dc.
+void erase_client_area();
 // True when the page at `bop_offset` begins with its bop, where render_page
 // erases the client area before it draws anything.
 bool page_erases_client(int32 bop_offset);

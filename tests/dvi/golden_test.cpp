@@ -7,13 +7,13 @@
 #include <string>
 
 #include "dvi/document.h"
-#include "dvi/dvi_builder.h"
 #include "dvi/render.h"
 #include "fonts/glyphs.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/image/png_reader.h"
 #include "platform/image/png_writer.h"
+#include "support/dvi_file.h"
 #include "support/fresh_start.h"
 
 namespace {
