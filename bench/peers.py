@@ -53,6 +53,10 @@ CLIENT_300 = "2400x3300"
 SCREEN = (1280, 1400)
 INK_QUIET_MS = 400
 INK_TIMEOUT_MS = 20000
+NO_DISPLAY = 2  # ink_watch's status when it cannot open the display
+DISPLAY_TRIES = 50
+SERVER_TRIES = 3
+DISPLAY_WAIT_S = 0.1
 PARALLEL_FONTS = 6
 PEER_TOOLS = ["dvipng", "xdvi.bin", "Xvfb", "latex", "mf", "gftopk", "dvitype", "cc"]
 GNU_TIME = "/usr/bin/time"
@@ -191,18 +195,38 @@ class Display:
     """An Xvfb of our own with a white root, so that only ink changes the screen."""
 
     def __init__(self, scratch):
+        self.watch = os.path.join(scratch.dir, "ink_watch")
+        run(["cc", "-O2", "-o", self.watch, INK_WATCH_SOURCE, "-lX11"])
+        self.log = os.path.join(scratch.dir, "xvfb.log")
+        self.server = None
+        for _ in range(SERVER_TRIES):
+            if self.start(scratch):
+                return
+        fail("Xvfb takes no connection; see %s" % self.log)
+
+    def start(self, scratch):
+        """One server; False when it takes no connection in time."""
+        if self.server:
+            self.close()
         read, write = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN, "-wr",
-             "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+        with open(self.log, "a") as log:
+            self.server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN, "-wr", "-noreset",
+                 "-nolisten", "tcp"], pass_fds=(write,), stderr=log)
         os.close(write)
         number = os.read(read, 64).decode().strip()
         os.close(read)
-        if not number:
-            fail("Xvfb did not start")
         self.env = dict(scratch.env, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb")
-        self.watch = os.path.join(scratch.dir, "ink_watch")
-        run(["cc", "-O2", "-o", self.watch, INK_WATCH_SOURCE, "-lX11"])
+        # The server may take connections a little after it named its display.
+        for _ in range(DISPLAY_TRIES):
+            if not number or self.server.poll() is not None:
+                return False
+            probe = subprocess.run([self.watch, "0", "1", "1", "1", "--", "true"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if probe.returncode != NO_DISPLAY:
+                return True
+            time.sleep(DISPLAY_WAIT_S)
+        return False
 
     def ink_time(self, command, cwd):
         result = subprocess.run([self.watch, str(INK_QUIET_MS), str(INK_TIMEOUT_MS),
@@ -246,6 +270,7 @@ def main():
         fonts = scratch.make_fonts(documents.values())
         env, out = scratch.env, scratch.out
         check_fonts_found(render, documents.values(), env, out)
+        display = Display(scratch)
         cores = os.cpu_count()
         rows = []
 
@@ -291,7 +316,6 @@ def main():
         rows.append(("warm repaint vs memset of the client (us)", "basic page 2", repaint,
                      memset, 2.0))
 
-        display = Display(scratch)
         for name, dvi in documents.items():
             a, b = in_turn(args.runs, lambda: display.ink_time([viewer, dvi], out),
                            lambda: display.ink_time(
