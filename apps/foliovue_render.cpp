@@ -401,8 +401,11 @@ int run_viewer(const Options& options) {
     return outcome.document_was_open ? 0 : 1;
 }
 
-// The batch shared among `options.jobs` processes; the worst status wins.
+// The batch shared among `options.jobs` processes, no more than a list of
+// known length has pages; the worst status wins.
 int run_workers(Options& options) {
+    const long listed = batch::listed_pages(options.page_list);
+    if (listed > 0 && options.jobs > listed) options.jobs = listed;
     std::fflush(nullptr);
     std::vector<pid_t> workers;
     for (long k = 0; k < options.jobs; ++k) {

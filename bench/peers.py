@@ -290,14 +290,15 @@ def main():
             rows.append(("one page to PNG at 100 dpi", name, a, b, 0.5))
             # One renderer run with its pages shared among the cores, and one
             # process alone, each against one dvipng run.
-            for jobs in (cores, 1):
+            shared = min(cores, pages)
+            for jobs in (shared, 1):
                 a, b = in_turn(args.runs,
                                lambda: fv("--jobs", str(jobs), "--pages", "all", "-o",
                                           "fv%d.png")(dvi),
                                lambda: dp("-D", "100", "-o", "dp%d.png")(dvi))
                 rows.append(("all %d pages at 100 dpi, --jobs %d" % (pages, jobs), name, a, b,
                              1 / 3))
-            for jobs in (cores, 1):
+            for jobs in (shared, 1):
                 a, b = in_turn(args.runs,
                                lambda: fv("--jobs", str(jobs), "--size", "300dpi", "--client",
                                           CLIENT_300, "--pages", "all", "-o", "fv%d.png")(dvi),
