@@ -1,6 +1,8 @@
 // foliovue-render: runs the viewer on the headless host with a file on its
 // command line, applies the steps given as options as a user would, and
 // writes the client area as a PNG.
+#include <fcntl.h>
+#include <getopt.h>
 #include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 
 #include "apps/page_list.h"
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/image/png_writer.h"
@@ -24,35 +27,37 @@
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: foliovue-render [options] FILE.dvi\n"
+    "Usage: foliovue-render [options] -o FILE.png FILE.dvi\n"
     "Opens FILE.dvi in the viewer without a display and writes what its window shows.\n"
     "\n"
-    "  -o FILE.png        write the client area after the last step to FILE.png\n"
-    "  --client WxH       client area size in pixels (default 800x1100)\n"
-    "  --ini FILE         profile to use (font path, substitution file, saved\n"
-    "                     parameters); default $FOLIOVUE_INI or the user's own\n"
-    "  --size ITEM        choose a Size item, e.g. 300dpi, through its menu command\n"
-    "  --page N           go to page N (counted from 1; * for the last) through the\n"
-    "                     Goto dialog, typed as a user would\n"
-    "  --command ID       send the menu command ID (repeatable, in order), by number\n"
-    "                     or by name: 108 or Warnings turns warnings on, 143 is\n"
-    "                     LastPage, RIGHT scrolls a page right, Right a line\n"
-    "  --answer A         answer the next message box with yes, no, ok or cancel\n"
-    "                     (repeatable, for the boxes in turn; without one a box\n"
-    "                     gets No or OK)\n"
-    "  --pages LIST       batch mode: write every page of LIST (e.g. 1-41, 3,5,9-12,\n"
-    "                     7- or all) after the other steps, each shown through the\n"
-    "                     Goto dialog; -o then names the files, %d (or %03d) standing\n"
-    "                     for the page number (default: FILE%d.png)\n"
-    "  -j, --jobs N       batch mode: share the pages among N processes (default 1)\n"
-    "  -q                 batch mode: no page counter on standard error\n"
-    "  --help             show this text\n"
+    "  -o, --output=FILE.png   write the client area after the last step to FILE.png\n"
+    "      --client=WxH        client area size in pixels (default 800x1100)\n"
+    "  -i, --ini=FILE          profile to use (font path, substitution file, saved\n"
+    "                          parameters); default $FOLIOVUE_INI or the user's own\n"
+    "  -s, --size=ITEM         choose a Size item, e.g. 300dpi, through its menu command\n"
+    "  -p, --page=N            go to page N (counted from 1; * for the last) through the\n"
+    "                          Goto dialog, typed as a user would\n"
+    "  -c, --command=ID        send the menu command ID (repeatable, in order), by number\n"
+    "                          or by name: 108 or Warnings turns warnings on, 143 is\n"
+    "                          LastPage, RIGHT scrolls a page right, Right a line\n"
+    "  -a, --answer=A          answer the next message box with yes, no, ok or cancel\n"
+    "                          (repeatable, for the boxes in turn; without one a box\n"
+    "                          gets No or OK)\n"
+    "      --pages=LIST        batch mode: write every page of LIST (e.g. 1-41,\n"
+    "                          3,5,9-12, 7- or all) after the other steps, each shown\n"
+    "                          through the Goto dialog; -o then names the files, %d\n"
+    "                          (or %03d) standing for the page number (default:\n"
+    "                          FILE%d.png)\n"
+    "  -j, --jobs=N            batch mode: share the pages among N processes\n"
+    "  -q, --quiet             batch mode: no page counter on standard error\n"
+    "  -h, --help              show this text and exit\n"
+    "  -V, --version           show the version and exit\n"
     "\n"
     "--size, --page and --command are applied in the order given, after the file\n"
-    "has been opened. Every message box is printed on standard error as\n"
-    "'caption: text'. Exit status: 0 when the document is open at the end, 1 when\n"
-    "it is not or an image cannot be written, 2 for a usage error (a page beyond\n"
-    "the end of the document included).\n";
+    "has been opened. Every message box is written on standard error as\n"
+    "'foliovue: caption: text'. Exit status: 0 when the document is open at the\n"
+    "end, 1 when it is not or an image cannot be written, 2 for a usage error (a\n"
+    "page beyond the end of the document included).\n";
 
 enum class StepKind { Size, Page, Command };
 
@@ -78,11 +83,17 @@ struct Options {
     long worker = 0;  // this process's share: the pages at worker, worker + jobs, ...
 };
 
-int usage_error(const char* what, const char* detail) {
-    std::fprintf(stderr, "foliovue-render: %s%s\n", what, detail);
-    std::fprintf(stderr, "Try 'foliovue-render --help'.\n");
-    return 2;
-}
+constexpr long max_jobs = 64;
+
+// The headless host, writing each box on standard error as the program shows
+// it, unless the program already did.
+class RenderHost : public platform::HeadlessHost {
+public:
+    void box_opened(platform::MessageBoxState& box) override {
+        if (!take_box_mirrored()) write_box_line(box.caption.c_str(), box.text.c_str());
+        HeadlessHost::box_opened(box);
+    }
+};
 
 bool parse_number(const char* text, long low, long high, long& out) {
     char* end = nullptr;
@@ -127,7 +138,105 @@ int parse_answer(const char* text) {
     return 0;
 }
 
-constexpr long max_jobs = 64;
+// Each option takes its value into the options; a non-empty result is the
+// reason the value is refused.
+using Apply = std::function<std::string(Options&, const char*)>;
+
+struct OptionEntry {
+    const char* name;
+    char short_name;  // 0: the long form only
+    bool takes_value;
+    Apply apply;
+};
+
+constexpr const char* help_option = "help";
+constexpr const char* version_option = "version";
+
+const std::vector<OptionEntry>& option_table() {
+    static const std::vector<OptionEntry> table = {
+        {"output", 'o', true,
+         [](Options& o, const char* v) {
+             o.output = v;
+             return std::string();
+         }},
+        {"client", 0, true,
+         [](Options& o, const char* v) {
+             return parse_client(v, o.client_width, o.client_height)
+                        ? std::string()
+                        : std::string("--client wants WxH, e.g. 800x1100, not ") + v;
+         }},
+        {"ini", 'i', true,
+         [](Options& o, const char* v) {
+             o.ini = v;
+             return std::string();
+         }},
+        {"size", 's', true,
+         [](Options& o, const char* v) {
+             if (size_command(v) < 0) {
+                 return std::string("--size wants a Size item from 40dpi to 300dpi, not ") + v;
+             }
+             o.steps.push_back({StepKind::Size, v});
+             return std::string();
+         }},
+        {"page", 'p', true,
+         [](Options& o, const char* v) {
+             o.steps.push_back({StepKind::Page, v});
+             return std::string();
+         }},
+        {"command", 'c', true,
+         [](Options& o, const char* v) {
+             if (command_id(v) < 0) {
+                 return std::string(
+                            "--command wants a number from 0 to 65535 or a command name such "
+                            "as LastPage, not ") +
+                        v;
+             }
+             o.steps.push_back({StepKind::Command, v});
+             return std::string();
+         }},
+        {"answer", 'a', true,
+         [](Options& o, const char* v) {
+             const int answer = parse_answer(v);
+             if (answer == 0) return std::string("--answer wants yes, no, ok or cancel, not ") + v;
+             o.answers.push_back(answer);
+             return std::string();
+         }},
+        {"pages", 0, true,
+         [](Options& o, const char* v) {
+             std::string error;
+             if (!batch::parse_page_list(v, o.page_list, error)) return "--pages: " + error;
+             o.pages = v;
+             return std::string();
+         }},
+        {"jobs", 'j', true,
+         [](Options& o, const char* v) {
+             return parse_number(v, 1, max_jobs, o.jobs)
+                        ? std::string()
+                        : std::string("--jobs wants a number from 1 to 64, not ") + v;
+         }},
+        {"quiet", 'q', false,
+         [](Options& o, const char*) {
+             o.quiet = true;
+             return std::string();
+         }},
+        {help_option, 'h', false, nullptr},
+        {version_option, 'V', false, nullptr},
+    };
+    return table;
+}
+
+int usage_error(const std::string& what) {
+    std::fprintf(stderr, "foliovue-render: %s\n", what.c_str());
+    std::fprintf(stderr, "Try 'foliovue-render --help'.\n");
+    return 2;
+}
+
+// What getopt_long returns for entry i: its short form, or for a long-only
+// option a value past every character.
+int option_value(const std::vector<OptionEntry>& table, std::size_t i) {
+    constexpr int long_only_base = 256;
+    return table[i].short_name ? table[i].short_name : long_only_base + static_cast<int>(i);
+}
 
 // The name of the document without its folder and its ".dvi".
 std::string document_base(const std::string& file) {
@@ -147,88 +256,71 @@ int check_batch_output(Options& options) {
     if (options.output.empty()) options.output = document_base(options.file) + "%d.png";
     std::string error;
     if (!batch::parse_output_pattern(options.output, options.pattern, error))
-        return usage_error("-o: ", error.c_str());
+        return usage_error("-o: " + error);
     if (!options.pattern.numbered && !names_one_page(options.page_list))
         return usage_error(
-            "-o needs %d for the page number when --pages names more than one "
-            "page: ",
-            options.output.c_str());
+            "-o needs %d for the page number when --pages names more than one page: " +
+            options.output);
     return -1;
 }
 
 // Returns -1 when the options are good, else the exit status.
 int parse_options(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+    const std::vector<OptionEntry>& table = option_table();
+    std::string short_options = ":";  // a missing value is reported as ':'
+    std::vector<option> long_options;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const OptionEntry& entry = table[i];
+        if (entry.short_name) {
+            short_options += entry.short_name;
+            if (entry.takes_value) short_options += ':';
+        }
+        long_options.push_back({entry.name, entry.takes_value ? required_argument : no_argument,
+                                nullptr, option_value(table, i)});
+    }
+    long_options.push_back({nullptr, 0, nullptr, 0});
+
+    opterr = 0;
+    optind = 1;
+    for (;;) {
+        const int found =
+            getopt_long(argc, argv, short_options.c_str(), long_options.data(), nullptr);
+        if (found == -1) break;
+        if (found == '?') {
+            const std::string shown =
+                optopt ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
+            return usage_error("unknown option " + shown);
+        }
+        if (found == ':')
+            return usage_error(std::string("missing value after ") + argv[optind - 1]);
+        const OptionEntry* entry = nullptr;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (option_value(table, i) == found) entry = &table[i];
+        }
+        if (entry == nullptr) return usage_error("unknown option");
+        if (std::strcmp(entry->name, help_option) == 0) {
             std::fputs(usage_text, stdout);
             return 0;
         }
-        if (arg == "-q") {
-            options.quiet = true;
-            continue;
+        if (std::strcmp(entry->name, version_option) == 0) {
+            std::printf("foliovue-render %s\n", FOLIOVUE_VERSION);
+            return 0;
         }
-        const bool takes_value = arg == "-o" || arg == "--client" || arg == "--ini" ||
-                                 arg == "--size" || arg == "--page" || arg == "--command" ||
-                                 arg == "--answer" || arg == "--pages" || arg == "-j" ||
-                                 arg == "--jobs";
-        if (!takes_value) {
-            if (!arg.empty() && arg[0] == '-' && arg != "-") {
-                return usage_error("unknown option ", arg.c_str());
-            }
-            if (!options.file.empty()) return usage_error("more than one file: ", arg.c_str());
-            options.file = arg;
-            continue;
-        }
-        if (i + 1 >= argc) return usage_error("missing value after ", arg.c_str());
-        const char* value = argv[++i];
-        if (arg == "-o") {
-            options.output = value;
-        } else if (arg == "--ini") {
-            options.ini = value;
-        } else if (arg == "--client") {
-            if (!parse_client(value, options.client_width, options.client_height)) {
-                return usage_error("--client wants WxH, e.g. 800x1100, not ", value);
-            }
-        } else if (arg == "--size") {
-            if (size_command(value) < 0) {
-                return usage_error("--size wants a Size item from 40dpi to 300dpi, not ", value);
-            }
-            options.steps.push_back({StepKind::Size, value});
-        } else if (arg == "--page") {
-            options.steps.push_back({StepKind::Page, value});
-        } else if (arg == "--command") {
-            if (command_id(value) < 0) {
-                return usage_error(
-                    "--command wants a number from 0 to 65535 or a command name such as "
-                    "LastPage, not ",
-                    value);
-            }
-            options.steps.push_back({StepKind::Command, value});
-        } else if (arg == "--answer") {
-            const int answer = parse_answer(value);
-            if (answer == 0)
-                return usage_error("--answer wants yes, no, ok or cancel, not ", value);
-            options.answers.push_back(answer);
-        } else if (arg == "--pages") {
-            std::string error;
-            if (!batch::parse_page_list(value, options.page_list, error))
-                return usage_error("--pages: ", error.c_str());
-            options.pages = value;
-        } else if (arg == "-j" || arg == "--jobs") {
-            if (!parse_number(value, 1, max_jobs, options.jobs))
-                return usage_error("--jobs wants a number from 1 to 64, not ", value);
-        }
+        const std::string refused = entry->apply(options, optarg);
+        if (!refused.empty()) return usage_error(refused);
     }
-    if (options.file.empty()) return usage_error("no DVI file given", "");
+    if (optind < argc) options.file = argv[optind++];
+    if (optind < argc) return usage_error(std::string("more than one file: ") + argv[optind]);
+    if (options.file.empty()) return usage_error("no DVI file given");
     if (!options.pages.empty()) return check_batch_output(options);
+    if (options.output.empty()) return usage_error("no output file given (-o FILE.png)");
     return -1;
 }
 
 // The Goto dialog worked as a user would: the page number typed, then OK. The
 // script is handed over with its own Goto, so that a Goto sent earlier by
 // --command cannot take it.
-void go_to_page(platform::HeadlessHost& host, const std::string& page) {
+void go_to_page(RenderHost& host, const std::string& page) {
     using Kind = platform::DialogStep::Kind;
     platform::DialogScript script{"GotoBox", {}};
     script.steps.push_back({Kind::SetText, control_entry, page, 0, 0, false});
@@ -237,7 +329,7 @@ void go_to_page(platform::HeadlessHost& host, const std::string& page) {
     platform::menu_command(main_window, command_goto);
 }
 
-void queue_step(platform::HeadlessHost& host, const Step& step) {
+void queue_step(RenderHost& host, const Step& step) {
     switch (step.kind) {
         case StepKind::Size: {
             const auto id = static_cast<WORD>(size_command(step.value));
@@ -260,13 +352,12 @@ struct Outcome {
     bool document_was_open = false;
     bool image_failed = false;
     bool page_beyond_end = false;
-    std::size_t boxes_before_pages = 0;  // boxes of the load, before the first batch page
 };
 
 constexpr int paint_tries = 100;
 
 // Runs `then` once the paint that the last step asked for has happened.
-void after_paint(platform::HeadlessHost& host, std::function<void()> then, int tries_left = paint_tries) {
+void after_paint(RenderHost& host, std::function<void()> then, int tries_left = paint_tries) {
     if (platform::window_paint_pending(main_window) && tries_left > 0) {
         // A held-back paint is due once the double-click time has passed.
         platform::advance_clock(static_cast<DWORD>(paint_delay > 0 ? paint_delay : 1));
@@ -298,11 +389,11 @@ void finish(const Options& options, Outcome& outcome) {
     leave(outcome);
 }
 
-void write_batch_page(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
+void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
                       const std::vector<int>& pages, std::size_t index);
 
 // The Goto command is handled, and its paint done, before the next action.
-void show_batch_page(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
+void show_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
                      const std::vector<int>& pages, std::size_t index) {
     go_to_page(host, std::to_string(pages[index]));
     host.queue_action([&host, &options, &outcome, &pages, index] {
@@ -314,7 +405,7 @@ void show_batch_page(platform::HeadlessHost& host, const Options& options, Outco
 
 // Batch mode: page `pages[index]` is shown, its paint done; write it, then
 // turn to the next page of this process's share.
-void write_batch_page(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
+void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
                       const std::vector<int>& pages, std::size_t index) {
     // A page that failed closed the document; its box says why.
     outcome.document_was_open = document_open != 0;
@@ -336,9 +427,8 @@ void write_batch_page(platform::HeadlessHost& host, const Options& options, Outc
 
 // Batch mode, once the steps are done: the page list is checked against the
 // document, and the first page of this process's share is shown.
-void start_batch(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
+void start_batch(RenderHost& host, const Options& options, Outcome& outcome,
                  std::vector<int>& pages) {
-    outcome.boxes_before_pages = host.boxes().size();
     outcome.document_was_open = document_open != 0;
     if (!outcome.document_was_open) return leave(outcome);
     std::string error;
@@ -353,22 +443,39 @@ void start_batch(platform::HeadlessHost& host, const Options& options, Outcome& 
     show_batch_page(host, options, outcome, pages, first);
 }
 
-std::string one_line(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
+// The other processes of a batch see the same load as the first: their
+// standard error is held back until their pages begin, so that its boxes are
+// written once.
+class HeldStandardError {
+public:
+    explicit HeldStandardError(bool hold) {
+        if (!hold) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int nowhere = open("/dev/null", O_WRONLY);
+        if (saved_ < 0 || nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) release();
+        if (nowhere >= 0) close(nowhere);
     }
-    return out;
-}
+    ~HeldStandardError() { release(); }
+    HeldStandardError(const HeldStandardError&) = delete;
+    HeldStandardError& operator=(const HeldStandardError&) = delete;
+    void release() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+
+private:
+    int saved_ = -1;
+};
 
 // One run of the viewer; returns the exit status.
 int run_viewer(const Options& options) {
     if (!options.ini.empty()) platform::set_profile_path(options.ini);
-    platform::HeadlessHost host;
+    HeldStandardError held(options.worker > 0);
+    RenderHost host;
     host.set_initial_client_size(options.client_width, options.client_height);
     platform::set_host(&host);
     for (const int answer : options.answers) host.queue_answer(answer);
@@ -378,19 +485,17 @@ int run_viewer(const Options& options) {
     if (options.pages.empty()) {
         host.queue_action([&] { after_paint(host, [&] { finish(options, outcome); }); });
     } else {
-        host.queue_action(
-            [&] { after_paint(host, [&] { start_batch(host, options, outcome, pages); }); });
+        host.queue_action([&] {
+            after_paint(host, [&] {
+                held.release();
+                start_batch(host, options, outcome, pages);
+            });
+        });
     }
 
     foliovue_main(options.file.c_str());
 
-    // The other processes of a batch saw the same load; only the first shows
-    // its boxes.
-    const std::size_t first_box = options.worker == 0 ? 0 : outcome.boxes_before_pages;
-    for (std::size_t k = first_box; k < host.boxes().size(); ++k) {
-        const platform::RecordedBox& box = host.boxes()[k];
-        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), one_line(box.text).c_str());
-    }
+    held.release();
     platform::set_host(nullptr);
     if (!outcome.done) {
         std::fprintf(stderr, "foliovue-render: the viewer ended before the last step\n");

@@ -5,6 +5,7 @@
 // 100.4 dpi); milliseconds for the paint debounce.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -67,9 +68,12 @@ extern double conv;             // screen pixels per DVI unit of the open docume
 
 // ---- Document and navigation -----------------------------------------------------
 
+// File names hold as much as the system allows (PATH_MAX, the zero included).
+constexpr int file_name_size = PATH_MAX;
+
 extern const char* command_line;
-extern char command_line_name[128];  // at most 126 characters
-extern char dvi_path[128];
+extern char command_line_name[file_name_size];
+extern char dvi_path[file_name_size];
 extern int16 have_dvi_name;
 extern int16 name_from_command_line;
 extern int16 document_open;
@@ -103,8 +107,8 @@ extern open_font_slot open_font_files[3];  // positions 1 and 2 are used
 extern int16 open_font_file_count;
 extern stream subst_file;
 extern uint8 subst_enabled;
-extern char subst_file_name[96];
-extern char font_path[96];
+extern char subst_file_name[file_name_size];
+extern char font_path[file_name_size];
 extern int16 mag_index;
 extern int16 out_of_space_warned;
 
@@ -152,8 +156,8 @@ extern char message_text[message_text_size];
 // The Open dialog's state, kept from one opening to the next.
 constexpr int file_pattern_size = 14;
 constexpr int default_extension_size = 6;
-constexpr int dialog_path_size = 256;
-extern char open_directory[128];                        // put in front of the pattern
+constexpr int dialog_path_size = file_name_size + file_pattern_size;
+extern char open_directory[file_name_size];             // put in front of the pattern
 extern char file_pattern[file_pattern_size];            // starts as "*.dvi"
 extern char default_extension[default_extension_size];  // starts as ".dvi"
 extern char dialog_path[dialog_path_size];              // scratch for the directory list

@@ -31,7 +31,7 @@ struct font_entry {
     uint8 area_length;
     uint8 name_length;
     char font_name[font_name_size];
-    char font_file_name[font_name_size];
+    char font_file_name[file_name_size];
     char_entry chars[chars_per_font];
 };
 

@@ -140,10 +140,20 @@ MessageBoxState* top_box();  // innermost box still open, or null
 HCURSOR current_cursor();
 int cursor_show_count();
 bool window_paint_pending(HWND window);
+// The descriptor a host waits on besides its own input: readable when a
+// watched file changed (-1 while nothing is watched).
+int file_watch_descriptor();
+std::size_t file_watch_count();
 
 // Input, as a host feeds it. Each call queues the messages the platform would
 // send for it, stamped with the current time.
 void key_down(HWND window, WORD virtual_key, bool shift);
+void key_down(HWND window, WORD virtual_key, bool shift, bool control);
+// A turn of the mouse wheel over the client area (WM_MOUSEWHEEL): `delta` in
+// WHEEL_DELTA units per notch, `modifiers` the MK_ keys held.
+void wheel_turn(HWND window, std::int16_t delta, WORD modifiers);
+// Files dropped on the window (WM_DROPFILES), in the order given.
+void drop_files(HWND window, const std::vector<std::string>& paths);
 void menu_command(HWND window, WORD id);
 // A press on a scroll bar's arrow or shaft: WM_NCLBUTTONDOWN (or, when
 // `double_click`, WM_NCLBUTTONDBLCLK) and then the scroll message with `code`.

@@ -5,9 +5,11 @@ set -euo pipefail
 
 # With --bench, also the reference tools that bench/peers.py measures against
 # (never used by the tests).
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libpng-dev)
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+          libpng-dev texlive-latex-base
+          desktop-file-utils man-db)
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(python3 dvipng texlive-binaries texlive-base texlive-latex-base xvfb time gcc libx11-dev)
+  packages+=(python3 dvipng texlive-binaries texlive-base xvfb time gcc libx11-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/gdi.h"
 #include "platform/qt/key_map.h"
@@ -80,14 +81,29 @@ void ClientView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
+    const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
     const HWND handle = window_;
-    host_.post([handle, key, shift] {
-        if (find_window(handle)) key_down(handle, key, shift);
+    host_.post([handle, key, shift, control] {
+        if (find_window(handle)) key_down(handle, key, shift, control);
     });
 }
 
 void ClientView::wheelEvent(QWheelEvent* event) {
     const QPoint angle = event->angleDelta();
+    // With Ctrl the wheel is the program's own (WM_MOUSEWHEEL), not a scroll.
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int turn = std::clamp(angle.y() != 0 ? angle.y() : angle.x(), -32767, 32767);
+        const HWND handle = window_;
+        if (turn != 0 && !QtHost::modal_open()) {
+            host_.post([handle, turn] {
+                if (find_window(handle)) {
+                    wheel_turn(handle, static_cast<std::int16_t>(turn), MK_CONTROL);
+                }
+            });
+        }
+        event->accept();
+        return;
+    }
     // A sideways turn, or Shift with the wheel, scrolls across the page.
     const bool across = angle.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
     ScrollBarInput* target = across ? horizontal_ : vertical_;

@@ -85,6 +85,7 @@ void QtHost::wait_for_input(int timeout_ms) {
     // Qt's own loop never runs, so objects it deletes later are deleted here,
     // where no Qt handler is on the stack.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    follow_file_watches();
     if (!held_windows_.empty() && (timeout_ms != 0 || held_since_.elapsed() >= held_show_limit_ms))
         show_held_windows();
     if (inputs_.empty()) {
@@ -99,6 +100,15 @@ void QtHost::wait_for_input(int timeout_ms) {
         }
     }
     run_inputs();
+}
+
+void QtHost::follow_file_watches() {
+    const int descriptor = file_watch_descriptor();
+    if (file_changes_ && file_changes_->socket() == descriptor) return;
+    file_changes_.reset();
+    // The notifier only ends the wait; the platform reads the changes itself.
+    if (descriptor >= 0)
+        file_changes_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
 }
 
 void QtHost::run_inputs() {

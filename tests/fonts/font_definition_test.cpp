@@ -7,6 +7,7 @@
 #include <string>
 
 #include "font_test_support.h"
+#include "fonts/pk_copies.h"
 #include "fonts/pk_directory.h"
 
 namespace {
@@ -172,6 +173,7 @@ TEST_F(FontDefinitionTest, InvalidPkFilesStopTheDefinition) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host.clear_log();
+        forget_pk_copies();  // each case is another document's file
         const std::string path = dir.write("100/cmbad.pk", c.bytes);
         EXPECT_EQ(define({0, 655360, 655360, "", "cmbad"}), 1);
         std::vector<std::string> expected_warnings;
