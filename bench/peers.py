@@ -80,10 +80,25 @@ def run(command, env=None, cwd=None, quiet=True):
     return result.stdout
 
 
-def wall_time(command, env, cwd):
+class Times:
+    """Wall-clock and processor seconds of one run (the processor's: user and
+    system time of the process and its children, steadier on a busy machine)."""
+
+    def __init__(self, wall, cpu):
+        self.wall, self.cpu = wall, cpu
+
+
+def timed(command, env, cwd):
     start = time.perf_counter()
-    run(command, env=env, cwd=cwd)
-    return time.perf_counter() - start
+    child = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, text=True)
+    errors = child.stderr.read()
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        fail("%s failed (%d):\n%s" % (" ".join(command), child.returncode, errors[-2000:]))
+    return Times(wall, usage.ru_utime + usage.ru_stime)
 
 
 def peak_kilobytes(command, env, cwd):
@@ -95,11 +110,15 @@ def peak_kilobytes(command, env, cwd):
 
 
 def in_turn(runs, first, second):
-    """Runs first() and second() in turn, `runs` times; the two medians."""
+    """Runs first() and second() in turn, `runs` times; the two medians (of
+    Times, each field on its own, when the runs give Times)."""
     a, b = [], []
     for _ in range(runs):
         a.append(first())
         b.append(second())
+    if isinstance(a[0], Times):
+        return (Times(statistics.median(t.wall for t in a), statistics.median(t.cpu for t in a)),
+                Times(statistics.median(t.wall for t in b), statistics.median(t.cpu for t in b)))
     return statistics.median(a), statistics.median(b)
 
 
@@ -275,10 +294,10 @@ def main():
         rows = []
 
         def fv(*options):
-            return lambda dvi: wall_time([render, "-q"] + list(options) + [dvi], env, out)
+            return lambda dvi: timed([render, "-q"] + list(options) + [dvi], env, out)
 
         def dp(*options):
-            return lambda dvi: wall_time(DVIPNG + list(options) + [dvi], env, out)
+            return lambda dvi: timed(DVIPNG + list(options) + [dvi], env, out)
 
         for name, dvi in documents.items():
             pages = page_count(dvi, env)
@@ -329,20 +348,26 @@ def main():
         base = None
         for jobs in sorted({1, 2, 4, 8, cores}):
             t = statistics.median(
-                fv("--jobs", str(jobs), "--pages", "all", "-o", "fv%d.png")(latex_dvi)
+                fv("--jobs", str(jobs), "--pages", "all", "-o", "fv%d.png")(latex_dvi).wall
                 for _ in range(max(3, args.runs // 2)))
             base = base or t
             scaling.append((jobs, t, base / t))
 
         print("\nFoliovue / peer, medians of %d runs each, %d cores, %d fonts made "
               "(PK, mode cx)\n" % (args.runs, cores, len(fonts)))
-        print("%-44s %-18s %10s %10s %7s %6s" % ("job", "document", "foliovue", "peer", "ratio",
-                                                  "goal"))
+        print("Wall-clock ratios decide the goals; beside them the ratio of processor time\n"
+              "(user and system time of each tool's processes), as the machine is shared.\n")
+        print("%-44s %-18s %10s %10s %7s %6s %-8s %7s" % ("job", "document", "foliovue", "peer",
+                                                       "ratio", "goal", "", "cpu"))
         for job, document, a, b, goal in rows:
+            cpu = ""
+            if isinstance(a, Times):
+                cpu = "%7.2f" % (a.cpu / b.cpu) if b.cpu > 0 else "    -"
+                a, b = a.wall, b.wall
             unit = "" if "(" in job else "s"
-            print("%-44s %-18s %9.4g%1s %9.4g%1s %7.2f %6s %s" % (
+            print("%-44s %-18s %9.4g%1s %9.4g%1s %7.2f %6s %-8s %s" % (
                 job, document, a, unit, b, unit, a / b, "%.2f" % goal,
-                "met" if a / b <= goal else "NOT met"))
+                "met" if a / b <= goal else "NOT met", cpu))
         print("\nBatch of all %d pages of mathbook at 100 dpi over --jobs:" % pages)
         for jobs, t, speedup in scaling:
             print("  --jobs %-3d %7.3f s   %5.2f times one process" % (jobs, t, speedup))
