@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +19,13 @@
 #include "core/commands.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "dvi/page_text.h"
 #include "platform/headless/headless_host.h"
 #include "platform/image/png_writer.h"
 #include "platform/kernel.h"
+#include "platform/qt/pdf_writer.h"
 #include "platform/user.h"
+#include "shell/page_image.h"
 #include "shell/winmain.h"
 
 namespace {
@@ -31,6 +35,22 @@ constexpr const char* usage_text =
     "Opens FILE.dvi in the viewer without a display and writes what its window shows.\n"
     "\n"
     "  -o, --output=FILE.png   write the client area after the last step to FILE.png\n"
+    "                          (with --text: the text; a name ending in .pdf: the\n"
+    "                          pages as one PDF of page images, at Size 300dpi\n"
+    "                          unless --size chooses another)\n"
+    "      --text              write the text of the page shown after the last step\n"
+    "                          (or of the pages of --pages) instead of its picture,\n"
+    "                          to standard output or to the file of -o, a form feed\n"
+    "                          after each page\n"
+    "      --pages=LIST        the pages to write, e.g. 1-41, 3,5,9-12, 7- or all\n"
+    "                          (counted from 1): with --text or a PDF, into the one\n"
+    "                          file; otherwise each as a PNG file, shown through the\n"
+    "                          Goto dialog after the other steps, -o naming the files\n"
+    "                          with %d (or %03d) for the page number (default:\n"
+    "                          FILE%d.png)\n"
+    "  -j, --jobs=N            with --pages and PNG files: share the pages among N\n"
+    "                          processes\n"
+    "  -q, --quiet             with --pages and PNG files: no page counter\n"
     "      --client=WxH        client area size in pixels (default 800x1100)\n"
     "  -i, --ini=FILE          profile to use (font path, substitution file, saved\n"
     "                          parameters); default $FOLIOVUE_INI or the user's own\n"
@@ -43,21 +63,14 @@ constexpr const char* usage_text =
     "  -a, --answer=A          answer the next message box with yes, no, ok or cancel\n"
     "                          (repeatable, for the boxes in turn; without one a box\n"
     "                          gets No or OK)\n"
-    "      --pages=LIST        batch mode: write every page of LIST (e.g. 1-41,\n"
-    "                          3,5,9-12, 7- or all) after the other steps, each shown\n"
-    "                          through the Goto dialog; -o then names the files, %d\n"
-    "                          (or %03d) standing for the page number (default:\n"
-    "                          FILE%d.png)\n"
-    "  -j, --jobs=N            batch mode: share the pages among N processes\n"
-    "  -q, --quiet             batch mode: no page counter on standard error\n"
     "  -h, --help              show this text and exit\n"
     "  -V, --version           show the version and exit\n"
     "\n"
     "--size, --page and --command are applied in the order given, after the file\n"
     "has been opened. Every message box is written on standard error as\n"
     "'foliovue: caption: text'. Exit status: 0 when the document is open at the\n"
-    "end, 1 when it is not or an image cannot be written, 2 for a usage error (a\n"
-    "page beyond the end of the document included).\n";
+    "end, 1 when it is not or a file cannot be written, 2 for a usage error (for\n"
+    "PNG pages, a page beyond the end of the document included).\n";
 
 enum class StepKind { Size, Page, Command };
 
@@ -68,15 +81,16 @@ struct Step {
 
 struct Options {
     std::string output;
+    bool text = false;
+    std::string pages;
+    batch::PageList page_list;
     std::string ini;
     std::string file;
     int client_width = 800;
     int client_height = 1100;
     std::vector<Step> steps;
     std::vector<int> answers;
-    // Batch mode.
-    std::string pages;
-    batch::PageList page_list;
+    // PNG pages of --pages.
     batch::OutputPattern pattern;
     bool quiet = false;
     long jobs = 1;
@@ -136,6 +150,12 @@ int parse_answer(const char* text) {
     if (strcasecmp(text, "ok") == 0) return IDOK;
     if (strcasecmp(text, "cancel") == 0) return IDCANCEL;
     return 0;
+}
+
+bool writes_pdf(const Options& options) {
+    const std::string& name = options.output;
+    return !options.text && name.size() > 4 &&
+           strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
 }
 
 // Each option takes its value into the options; a non-empty result is the
@@ -201,6 +221,11 @@ const std::vector<OptionEntry>& option_table() {
              o.answers.push_back(answer);
              return std::string();
          }},
+        {"text", 0, false,
+         [](Options& o, const char*) {
+             o.text = true;
+             return std::string();
+         }},
         {"pages", 0, true,
          [](Options& o, const char* v) {
              std::string error;
@@ -236,6 +261,11 @@ int usage_error(const std::string& what) {
 int option_value(const std::vector<OptionEntry>& table, std::size_t i) {
     constexpr int long_only_base = 256;
     return table[i].short_name ? table[i].short_name : long_only_base + static_cast<int>(i);
+}
+
+// --pages with PNG files: the batch mode.
+bool writes_png_pages(const Options& options) {
+    return !options.pages.empty() && !options.text && !writes_pdf(options);
 }
 
 // The name of the document without its folder and its ".dvi".
@@ -312,8 +342,14 @@ int parse_options(int argc, char** argv, Options& options) {
     if (optind < argc) options.file = argv[optind++];
     if (optind < argc) return usage_error(std::string("more than one file: ") + argv[optind]);
     if (options.file.empty()) return usage_error("no DVI file given");
-    if (!options.pages.empty()) return check_batch_output(options);
-    if (options.output.empty()) return usage_error("no output file given (-o FILE.png)");
+    if (writes_png_pages(options)) return check_batch_output(options);
+    if (options.output.empty() && !options.text)
+        return usage_error("no output file given (-o FILE.png)");
+    // Paper wants the finest Size there is, unless the user chose one.
+    const auto chose_size = [](const Step& step) { return step.kind == StepKind::Size; };
+    if (writes_pdf(options) && std::none_of(options.steps.begin(), options.steps.end(), chose_size))
+        options.steps.insert(options.steps.begin(),
+                             {StepKind::Size, resolution_names[resolution_count - 1]});
     return -1;
 }
 
@@ -352,7 +388,53 @@ struct Outcome {
     bool document_was_open = false;
     bool image_failed = false;
     bool page_beyond_end = false;
+    std::string text_error;
 };
+
+// The pages asked for (the page shown when none were), counted from 1.
+bool chosen_pages(const Options& options, std::vector<int>& pages, std::string& error) {
+    pages = {current_page + 1};
+    return options.pages.empty() ||
+           batch::resolve_pages(options.page_list, page_count, pages, error);
+}
+
+// The pages as one PDF of page images, drawn as the window draws them.
+void write_pdf(const Options& options, Outcome& outcome) {
+    std::vector<int> pages;
+    if (!chosen_pages(options, pages, outcome.text_error)) return;
+    platform::PdfWriter pdf(options.output, paper_width_inches, paper_height_inches,
+                            page_image_dpi());
+    for (const int page : pages) {
+        platform::Surface image;
+        if (!render_page_image(static_cast<int16>(page - 1), image) || !pdf.add_page(image)) {
+            outcome.text_error =
+                "cannot draw page " + std::to_string(page) + " into " + options.output;
+            return;
+        }
+    }
+    if (!pdf.finish()) outcome.text_error = "cannot write " + options.output;
+}
+
+// The text of the pages asked for, each followed by a form feed.
+void write_text(const Options& options, Outcome& outcome) {
+    std::vector<int> pages;
+    if (!chosen_pages(options, pages, outcome.text_error)) return;
+    std::FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wb");
+    if (out == nullptr) {
+        outcome.text_error = "cannot write " + options.output;
+        return;
+    }
+    for (const int page : pages) {
+        page_text text;
+        read_page_text(static_cast<int16>(page - 1), text);
+        const std::string utf8 = text_string(text) + '\f';
+        std::fwrite(utf8.data(), 1, utf8.size(), out);
+    }
+    if ((out == stdout ? std::fflush(out) : std::fclose(out)) != 0) {
+        outcome.text_error =
+            "cannot write " + (options.output.empty() ? "standard output" : options.output);
+    }
+}
 
 constexpr int paint_tries = 100;
 
@@ -379,10 +461,14 @@ void leave(Outcome& outcome) {
     platform::menu_command(main_window, command_exit);
 }
 
-// After the last step's paint: take the picture, then leave.
+// After the last step's paint: the text, the PDF or the picture, then leave.
 void finish(const Options& options, Outcome& outcome) {
     outcome.document_was_open = document_open != 0;
-    if (!options.output.empty() && !write_client(options.output)) {
+    if (options.text) {
+        if (outcome.document_was_open) write_text(options, outcome);
+    } else if (writes_pdf(options)) {
+        if (outcome.document_was_open) write_pdf(options, outcome);
+    } else if (!write_client(options.output)) {
         std::fprintf(stderr, "foliovue-render: cannot write %s\n", options.output.c_str());
         outcome.image_failed = true;
     }
@@ -482,7 +568,7 @@ int run_viewer(const Options& options) {
     for (const Step& step : options.steps) queue_step(host, step);
     Outcome outcome;
     std::vector<int> pages;
-    if (options.pages.empty()) {
+    if (!writes_png_pages(options)) {
         host.queue_action([&] { after_paint(host, [&] { finish(options, outcome); }); });
     } else {
         host.queue_action([&] {
@@ -503,6 +589,10 @@ int run_viewer(const Options& options) {
     }
     if (outcome.page_beyond_end) return 2;
     if (outcome.image_failed) return 1;
+    if (!outcome.text_error.empty()) {
+        std::fprintf(stderr, "foliovue-render: %s\n", outcome.text_error.c_str());
+        return 1;
+    }
     return outcome.document_was_open ? 0 : 1;
 }
 
@@ -542,6 +632,6 @@ int main(int argc, char** argv) {
     Options options;
     const int status = parse_options(argc, argv, options);
     if (status >= 0) return status;
-    if (!options.pages.empty() && options.jobs > 1) return run_workers(options);
+    if (writes_png_pages(options) && options.jobs > 1) return run_workers(options);
     return run_viewer(options);
 }

@@ -128,6 +128,8 @@ constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+// Mouse messages: lParam holds the client column (low word) and row (high word).
+constexpr WPARAM MK_LBUTTON = 0x0001;
 // wParam: the modifier keys (MK_); the high word of lParam: the signed wheel
 // turn (WHEEL_DELTA a notch, positive away from the user).
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
@@ -252,6 +254,7 @@ constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
 constexpr WORD VK_ADD = 0x6B;       // "+", on the keypad or typed
 constexpr WORD VK_SUBTRACT = 0x6D;  // "-", on the keypad or typed
+constexpr WORD VK_F3 = 0x72;
 constexpr WORD VK_F5 = 0x74;
 // Letters and digits are their own upper-case character codes ('A', '0').
 

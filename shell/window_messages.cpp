@@ -40,11 +40,17 @@ void on_create(HWND window) {
 void apply_client_size(LPARAM lParam) {
     client_width = static_cast<int16>(LOWORD(static_cast<DWORD>(lParam)));
     client_height = static_cast<int16>(HIWORD(static_cast<DWORD>(lParam)));
-    page_width_px = static_cast<int16>(8 * screen_dpi);
-    page_height_px = static_cast<int16>(11 * screen_dpi);
+    page_width_px = static_cast<int16>(page_width_inches * screen_dpi);
+    page_height_px = static_cast<int16>(page_height_inches * screen_dpi);
     y_fit = compute_y_fit();
     origin_x = compute_origin_x();
     origin_y = compute_origin_y();
+    // Above 100dpi a thumb position stands for more of the page in a smaller
+    // window, so the thumbs follow the new size.
+    if (main_window != 0) {
+        update_vertical_scroll_bar();
+        update_horizontal_scroll_bar();
+    }
 }
 
 void on_size(HMENU menu, LPARAM lParam) {

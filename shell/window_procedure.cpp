@@ -6,6 +6,7 @@
 #include "platform/user.h"
 #include "shell/desktop.h"
 #include "shell/live_reload.h"
+#include "shell/text_view.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void command(HWND window, HMENU menu, WORD id) {
     }
     if (document_command(window, id)) return;
     if (navigation_command(window, id)) return;
+    if (find_command(window, id) || copy_command(window, id) || print_command(window, id)) return;
     if (option_command(window, menu, id)) return;
     desktop_command(window, menu, id);
 }
@@ -112,6 +114,11 @@ LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_VSCROLL:
             on_vertical_scroll(window, wParam, lParam);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+            on_mouse(window, message, wParam, lParam);
             return 0;
         case WM_TIMER:
             on_reload_timer(window, wParam);

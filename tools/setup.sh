@@ -5,7 +5,7 @@ set -euo pipefail
 
 # With --bench, also the reference tools that bench/peers.py measures against
 # (never used by the tests).
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libicu-dev poppler-utils
           libpng-dev texlive-latex-base
           desktop-file-utils man-db)
 if [ "${1:-}" = "--bench" ]; then

@@ -26,6 +26,12 @@ void wheel_turn(HWND window, std::int16_t delta, WORD modifiers) {
     post(window, WM_MOUSEWHEEL, modifiers, MAKELONG(0, static_cast<WORD>(delta)), false);
 }
 
+void mouse_input(HWND window, UINT message, int x, int y) {
+    const auto column = static_cast<WORD>(static_cast<std::int16_t>(x));
+    const auto row = static_cast<WORD>(static_cast<std::int16_t>(y));
+    post(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELONG(column, row), false);
+}
+
 void menu_command(HWND window, WORD id) {
     post(window, WM_COMMAND, id, 0, false);
 }

@@ -197,6 +197,13 @@ WORD GetDoubleClickTime() {
     return static_cast<WORD>(std::clamp(host()->double_click_time(), 20, 5000));
 }
 
+double GetDevicePixelRatio() {
+    constexpr double lowest = 1.0, highest = 8.0;
+    const double ratio = host()->device_pixel_ratio();
+    if (!(ratio >= lowest)) return lowest;  // NaN too
+    return std::min(ratio, highest);
+}
+
 std::int16_t GetKeyState(std::int16_t virtual_key) {
     constexpr std::int16_t down = -128;  // high bit set
     if (virtual_key == static_cast<std::int16_t>(VK_SHIFT) && state().last_shift) return down;

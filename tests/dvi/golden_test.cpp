@@ -85,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Glyphs up to 143 pixels wide: temporary bitmaps of real rasters.
         GoldenPage{"bigglyphs.dvi", 0, default_resolution_index, "bigglyphs-1-100dpi.png"},
         // Rasters up to 428 x 352 pixels, kept as their top left 254 x 254.
-        GoldenPage{"bigglyphs.dvi", 0, 17, "bigglyphs-1-300dpi.png"}),
+        GoldenPage{"bigglyphs.dvi", 0, 17, "bigglyphs-1-300dpi.png"},
+        // 256-character fonts; at 300dpi a title from a PK file of 39160 bytes.
+        GoldenPage{"eightbit.dvi", 0, default_resolution_index, "eightbit-1-100dpi.png"},
+        GoldenPage{"eightbit.dvi", 0, 17, "eightbit-1-300dpi.png"}),
     [](const auto& info) {
         std::string name = info.param.image;
         for (char& ch : name)
