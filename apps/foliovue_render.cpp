@@ -23,7 +23,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/image/png_writer.h"
 #include "platform/kernel.h"
-#include "platform/qt/pdf_writer.h"
+#include "platform/image/pdf_writer.h"
 #include "platform/user.h"
 #include "shell/page_image.h"
 #include "shell/winmain.h"
