@@ -270,6 +270,11 @@ int16 render_page(int32 bop_offset) {
     }
 }
 
+bool page_erases_client(int32 bop_offset) {
+    return dvi_file != nullptr && std::fseek(dvi_file, bop_offset, SEEK_SET) == 0 &&
+           read_opcode() == bop;
+}
+
 char_observer observe_char = nullptr;
 
 void set_char(uint32 c, bool advance) {

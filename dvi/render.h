@@ -12,6 +12,9 @@ extern char_observer observe_char;
 
 // The whole client area in the background colour, on window_dc.
 void erase_client_area();
+// True when the page at `bop_offset` begins with its bop, where render_page
+// erases the client area before it draws anything.
+bool page_erases_client(int32 bop_offset);
 void set_char(uint32 c, bool advance);
 void set_rule(int32 a, int32 b, bool advance);
 void draw_rule(int32 left, int32 bottom, int32 width, int32 height);

@@ -89,7 +89,9 @@ void ScriptedQtHost::wait_for_input(int timeout_ms) {
         QtHost::wait_for_input(timeout_ms);
         return;
     }
-    // Idle: let Qt deliver what it has (paints, resizes) before the next step.
+    // Idle: the window is up, and Qt delivers what it has (paints, resizes)
+    // before the next step.
+    show_held_windows();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (input_pending()) {
         QtHost::wait_for_input(0);

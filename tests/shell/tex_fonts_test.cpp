@@ -20,7 +20,7 @@
 #include "platform/user.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
-#include "platform/qt/png.h"
+#include "platform/image/png_reader.h"
 #include "core/messages.h"
 #include "core/commands.h"
 #include "shell/window_procedure.h"
