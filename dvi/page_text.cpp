@@ -19,6 +19,7 @@
 
 #include "dvi/kept_page_state.h"
 #include "dvi/render.h"
+#include "dvi/virtual_chars.h"
 #include "fonts/font_records.h"
 #include "platform/kernel.h"
 
@@ -39,11 +40,17 @@ constexpr const char* replacement_character = "\xef\xbf\xbd";
 struct font_facts {
     HGLOBAL handle = 0;
     font_encoding encoding = font_encoding::unknown;
+    const glyph_texts* named = nullptr;
     int32 size = 0;
 };
 
 std::vector<page_glyph>* collected = nullptr;
 font_facts current_facts;
+// A character of a virtual font whose text is known stands for the packet
+// that draws it: the characters of the packet, this deep and deeper, are not
+// noted. A virtual font of unknown text leaves its text to its own fonts.
+constexpr int no_quiet_packets = 1 << 30;
+int quiet_from_depth = no_quiet_packets;
 
 const char* base_name(const char* path) {
     const char* slash = std::strrchr(path, '/');
@@ -51,15 +58,31 @@ const char* base_name(const char* path) {
 }
 
 bool note_char(uint32 c) {
+    const int depth = virtual_char_depth();
+    if (depth >= quiet_from_depth) return false;
+    quiet_from_depth = no_quiet_packets;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return false;
     if (current_facts.handle != current_font) {
-        current_facts = {current_font, encoding_of_font(base_name(font->font_name)),
+        const char* name = base_name(font->font_name);
+        const font_encoding encoding = encoding_of_font(name);
+        current_facts = {current_font, encoding,
+                         encoding == font_encoding::unknown ? encoding_file_texts(name) : nullptr,
                          font->scaled_size};
+    }
+    if (font->virtual_chars != nullptr && c < chars_per_font) {
+        const bool text_known =
+            current_facts.encoding != font_encoding::unknown || current_facts.named != nullptr;
+        if (!text_known) {
+            GlobalUnlock(current_font);
+            return false;
+        }
+        quiet_from_depth = depth + 1;
     }
     page_glyph g;
     g.code = c;
     g.encoding = current_facts.encoding;
+    g.named = current_facts.named;
     g.font_size = current_facts.size;
     g.h = h;
     g.v = v;
@@ -78,7 +101,7 @@ bool note_char(uint32 c) {
 }
 
 const char* glyph_text(const page_glyph& g) {
-    const char* text = text_of_code(g.encoding, g.code);
+    const char* text = g.named != nullptr ? g.named->of(g.code) : text_of_code(g.encoding, g.code);
     return text == nullptr ? replacement_character : text;
 }
 
@@ -271,6 +294,7 @@ bool read_page_text(int16 index, page_text& out) {
         observe_char = note_char;
         collected = &glyphs;
         current_facts = {};
+        quiet_from_depth = no_quiet_packets;
         ok = render_page(page_table[index]) == 0;
         collected = nullptr;
     }

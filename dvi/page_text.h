@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "core/state.h"
+#include "fonts/encoding_files.h"
 #include "fonts/encodings.h"
 
 // One character as the page sets it.
 struct page_glyph {
     uint32 code = 0;
     font_encoding encoding = font_encoding::unknown;
+    const glyph_texts* named = nullptr;  // from an encoding file, for other fonts
     int32 font_size = 0;  // scaled size of its font, DVI units
     int32 h = 0, v = 0;   // reference point, DVI units
     int32 width = 0;      // TFM width, DVI units; 0 where the font has no record

@@ -109,6 +109,10 @@ private:
 
 }  // namespace
 
+int virtual_char_depth() {
+    return depth;
+}
+
 void set_virtual_char(uint32 c, bool advance) {
     if (c >= chars_per_font) return;
     const HGLOBAL font = current_font;

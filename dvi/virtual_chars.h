@@ -6,3 +6,6 @@
 
 // c of current_font, a virtual font; current_font is the same afterwards.
 void set_virtual_char(uint32 c, bool advance);
+
+// How many packets of virtual characters are running (0 for the page's own).
+int virtual_char_depth();

@@ -122,3 +122,10 @@ bool find_tex_vf(const char* name, std::string* path) {
     *path = answer->second;
     return !path->empty();
 }
+
+bool find_tex_support_file(tex_support_file kind, const char* name, std::string* path) {
+    kpse_file_format_type format = kpse_fontmap_format;  // glyph lists live among the maps
+    if (kind == tex_support_file::encoding) format = kpse_enc_format;
+    *path = taken(kpse_find_file(name, format, false));
+    return !path->empty();
+}

@@ -42,3 +42,7 @@ void forget_tex_answers();
 // The TFM and VF files of name; false when there is none.
 bool find_tex_tfm(const char* name, std::string* path);
 bool find_tex_vf(const char* name, std::string* path);
+
+// Files of the installation that tell the text of fonts.
+enum class tex_support_file { font_map, encoding, glyph_list };
+bool find_tex_support_file(tex_support_file kind, const char* name, std::string* path);

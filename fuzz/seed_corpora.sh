@@ -5,7 +5,7 @@ set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
-    "$out/tex_metrics" "$out/page_list"
+    "$out/tex_metrics" "$out/page_list" "$out/encoding_files"
 # A DVI seed is one Size byte and the file; three Sizes per document.
 for dvi in "$fixtures"/dvi/*.dvi; do
     name=$(basename "$dvi" .dvi)
@@ -34,3 +34,8 @@ cp "$fixtures/../texfonts/fvtwo.vf" "$fixtures/../texfonts/fvtwo.tfm" "$out/tex_
 printf '1-41\npage%%03d.png' > "$out/page_list/range"
 printf '3,5,9-12,7-\nout-%%d-%%%%.png' > "$out/page_list/mixed"
 printf 'all\nplain.png' > "$out/page_list/all"
+printf '%% 8r\n/TeXBase1Encoding [ /.notdef /A /f_i /uni00E9 /u1F600 /a.sc ] def\n' \
+    > "$out/encoding_files/enc"
+printf 'ptmr8r NimbusRomNo9L-Regu " TeXBase1Encoding ReEncodeFont " <8r.enc <utmr8a.pfb\n' \
+    > "$out/encoding_files/map"
+printf '# list\nA;0041\nDelta;2206,0394\nSS;0053 0053\nfi;FB01\n' > "$out/encoding_files/glyphlist"

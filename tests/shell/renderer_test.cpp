@@ -308,6 +308,24 @@ TEST_F(Renderer, TextMatchesPdftotextOfTheSameSource) {
     }
 }
 
+// Times through mathptmx: virtual fonts over Type 1 fonts whose map entries
+// name 8r.enc, read through the glyph lists of the TeX installation.
+TEST_F(Renderer, TextOfFontsWithEncodingFilesMatchesPdftotext) {
+    if (!test_support::have_tex_installation()) GTEST_SKIP() << "no TeX installation";
+    const test_support::ScratchTexCache cache("encoding-files");
+    const fs::path ours = dir / "times_text.txt";
+    ASSERT_EQ(run(with_ini("--text -o '" + ours.string() + "' " + text_dvi("times_text.dvi"))), 0)
+        << errors;
+    std::string reference =
+        read_all(fs::path(FOLIOVUE_TEST_DATA) / "text" / "times_text.pdftotext.txt");
+    // The Greek letters of mathptmx come from the Symbol font, whose map
+    // entry names no encoding file.
+    const std::size_t alpha = reference.find("\u03B1");
+    ASSERT_NE(alpha, std::string::npos);
+    reference.replace(alpha, 2, "\uFFFD");
+    EXPECT_EQ(words_of(read_all(ours), false), words_of(reference, true));
+}
+
 // Ink: any pixel not white. The page rendered from the PDF has lone pixels
 // of the image smoothed into grey.
 bool inked_at(const platform::Surface& image, int x, int y) {
