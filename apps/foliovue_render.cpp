@@ -402,11 +402,12 @@ bool chosen_pages(const Options& options, std::vector<int>& pages, std::string& 
 void write_pdf(const Options& options, Outcome& outcome) {
     std::vector<int> pages;
     if (!chosen_pages(options, pages, outcome.text_error)) return;
-    platform::PdfWriter pdf(options.output, paper_width_inches, paper_height_inches,
+    const paper_size paper = document_paper();
+    platform::PdfWriter pdf(options.output, paper.width_inches, paper.height_inches,
                             page_image_dpi());
     for (const int page : pages) {
         platform::Surface image;
-        if (!render_page_image(static_cast<int16>(page - 1), image) || !pdf.add_page(image)) {
+        if (!render_page_image(static_cast<int16>(page - 1), paper, image) || !pdf.add_page(image)) {
             outcome.text_error =
                 "cannot draw page " + std::to_string(page) + " into " + options.output;
             return;

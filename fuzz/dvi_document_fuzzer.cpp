@@ -1,7 +1,8 @@
 // A DVI document: the input's first byte picks the Size and, from 18 on, a
 // limit on memory blocks (to reach the out-of-space paths); the rest is the DVI
 // file. It is opened with the fixture fonts and substitution file, every page
-// is drawn into a client area and read for its text, and it is closed again.
+// is drawn into a client area and read for its text, its paper is looked for
+// among its specials, and it is closed again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "core/state.h"
 #include "dvi/document.h"
 #include "dvi/page_text.h"
+#include "dvi/paper_size.h"
 #include "dvi/render.h"
 #include "fonts/glyphs.h"
 #include "fuzz/fuzz_files.h"
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
         if (open_document(dvi_path) == 0) {
             document_open = 1;
+            document_paper();
             for (int page = 0; page < page_count; ++page) {
                 if (render_page(page_table[page]) != 0) break;
                 page_text text;

@@ -121,7 +121,8 @@ public:
     // Printing (StartPrint, PrintPage, EndPrint): the dialog sets `first` and `last`
     // (1..page_count) and returns false when cancelled; a host without a
     // printer refuses.
-    virtual bool print_start(HWND, int /*page_count*/, int& /*first*/, int& /*last*/) {
+    virtual bool print_start(HWND, int /*page_count*/, double /*paper_width_inches*/,
+                             double /*paper_height_inches*/, int& /*first*/, int& /*last*/) {
         return false;
     }
     virtual bool print_page(const Surface&, double /*dpi*/) { return false; }

@@ -121,6 +121,9 @@ void DragFinish(HDROP drop);
 struct PRINTJOB {
     std::int16_t first_page = 0;  // counted from 1
     std::int16_t last_page = 0;
+    // The document's paper, offered first (the dialog may change it).
+    double paper_width_inches = 8.5;
+    double paper_height_inches = 11.0;
 };
 
 BOOL StartPrint(HWND window, std::int16_t page_count, PRINTJOB* job);

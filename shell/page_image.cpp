@@ -32,10 +32,10 @@ double page_image_dpi() {
     return reference_dpi * font_resolution / reference_resolution;
 }
 
-bool render_page_image(int16 index, platform::Surface& out) {
+bool render_page_image(int16 index, const paper_size& paper, platform::Surface& out) {
     if (document_open == 0 || index < 0 || index >= page_count) return false;
     const kept_view kept;
-    out.resize(pixels_for(paper_width_inches), pixels_for(paper_height_inches),
+    out.resize(pixels_for(paper.width_inches), pixels_for(paper.height_inches),
                platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
     client_width = page_width_px = static_cast<int16>(out.width);
     client_height = page_height_px = static_cast<int16>(out.height);

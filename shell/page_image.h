@@ -4,15 +4,13 @@
 #pragma once
 
 #include "core/state.h"
+#include "dvi/paper_size.h"
 #include "platform/gdi.h"
-
-constexpr double paper_width_inches = 8.5;
-constexpr double paper_height_inches = 11.0;
 
 // Pixels per inch of the page images at the Size in force.
 double page_image_dpi();
 
-// Draws page `index` of the open document; false when there is no such page
+// Draws page `index` of the open document on `paper`; false when there is no such page
 // or it stopped with an error (already reported). The window's drawing state
 // is left as it was.
-bool render_page_image(int16 index, platform::Surface& out);
+bool render_page_image(int16 index, const paper_size& paper, platform::Surface& out);

@@ -43,14 +43,17 @@ struct kept_window_view {
 bool print_command(HWND window, WORD id) {
     if (id != command_print) return false;
     if (document_open == 0) return true;
+    const paper_size paper = document_paper();
     PRINTJOB job;
+    job.paper_width_inches = paper.width_inches;
+    job.paper_height_inches = paper.height_inches;
     if (!StartPrint(window, page_count, &job)) return true;
     {
         const kept_window_view kept{window};
         choose_size(window, print_size_index);
         for (int page = job.first_page; page <= job.last_page && document_open != 0; ++page) {
             platform::Surface image;
-            if (!render_page_image(static_cast<int16>(page - 1), image)) break;
+            if (!render_page_image(static_cast<int16>(page - 1), paper, image)) break;
             PrintPage(image, page_image_dpi());
         }
     }

@@ -231,11 +231,12 @@ void QtHost::clipboard_changed(const std::string& utf8) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
 }
 
-bool QtHost::print_start(HWND window, int page_count, int& first, int& last) {
+bool QtHost::print_start(HWND window, int page_count, double paper_width_inches,
+                         double paper_height_inches, int& first, int& last) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setFullPage(true);
     // The document's paper is offered first; the dialog may change it.
-    printer_->setPageSize(QPageSize(QPageSize::Letter));
+    printer_->setPageSize(QPageSize(QSizeF(paper_width_inches, paper_height_inches), QPageSize::Inch));
     bool accepted = false;
     if (print_dialog_) {
         accepted = print_dialog_(*printer_);

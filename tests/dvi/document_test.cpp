@@ -2,6 +2,8 @@
 // messages, the conversion factor, the page table, the title and the
 // cancellation of a load from the window procedure.
 #include "dvi/document.h"
+#include "dvi/paper_size.h"
+#include "core/dvi_opcodes.h"
 
 #include <gtest/gtest.h>
 
@@ -342,6 +344,68 @@ TEST_F(DocumentTest, TheOpenIsReportedWhenTheDebugToggleAsks) {
     ASSERT_EQ(open(path), 0);
     ASSERT_EQ(box_texts().size(), 1u);
     EXPECT_EQ(box_texts()[0].rfind("%Open [" + path + "] mode [rb]--[OK]", 0), 0u);
+}
+
+TEST(PaperSize, PapersizeSpecialsGiveTheirPaper) {
+    const struct {
+        const char* special;
+        double width, height;  // inches; 0: no paper
+    } cases[] = {
+        {"papersize=597.50787pt,845.04684pt", 8.2677, 11.6929},  // geometry's a4paper
+        {"papersize=210mm,297mm", 8.2677, 11.6929},
+        {" papersize=8.5truein, 11 in ", 8.5, 11.0},
+        {"papersize=612bp,792bp", 8.5, 11.0},
+        {"papersize=21cm,29.7cm", 8.2677, 11.6929},
+        {"papersize=210mm", 0, 0},
+        {"papersize=210,297", 0, 0},
+        {"papersize=210furlongs,297mm", 0, 0},
+        {"papersize=0mm,297mm", 0, 0},
+        {"papersize=1e9in,1in", 0, 0},
+        {"papersize=-5in,5in", 0, 0},
+        {"header=l3backend-dvips.pro", 0, 0},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.special);
+        const std::optional<paper_size> paper = paper_of_special(c.special);
+        if (c.width == 0) {
+            EXPECT_FALSE(paper);
+        } else {
+            ASSERT_TRUE(paper);
+            EXPECT_NEAR(paper->width_inches, c.width, 1e-4);
+            EXPECT_NEAR(paper->height_inches, c.height, 1e-4);
+        }
+    }
+}
+
+// Built by hand: a long special and others before it, the first papersize
+// special wins; no special at all is letter paper.
+TEST_F(DocumentTest, PaperComesFromTheFirstPapersizeSpecialOfTheDocument) {
+    const auto special = [](const std::string& text, std::vector<std::uint8_t>& body) {
+        body.push_back(dvi_op::xxx1 + 1);  // xxx2
+        body.push_back(static_cast<std::uint8_t>(text.size() >> 8));
+        body.push_back(static_cast<std::uint8_t>(text.size()));
+        body.insert(body.end(), text.begin(), text.end());
+    };
+    DviPlan plan;
+    plan.pages = 2;
+    special(std::string(600, 'x'), plan.page_body);
+    special("header=l3backend-dvips.pro", plan.page_body);
+    special("papersize=210mm,297mm", plan.page_body);
+    special("papersize=4in,6in", plan.page_body);
+    ASSERT_EQ(open(plan), 0);
+    document_open = 1;
+    const long at = std::ftell(dvi_file);
+    const paper_size a4 = document_paper();
+    EXPECT_NEAR(a4.width_inches, 210 / 25.4, 1e-9);
+    EXPECT_NEAR(a4.height_inches, 297 / 25.4, 1e-9);
+    EXPECT_EQ(std::ftell(dvi_file), at);
+    close_document();
+
+    ASSERT_EQ(open(DviPlan{}, "plain.dvi"), 0);
+    document_open = 1;
+    EXPECT_EQ(document_paper().width_inches, 8.5);
+    EXPECT_EQ(document_paper().height_inches, 11.0);
 }
 
 }  // namespace

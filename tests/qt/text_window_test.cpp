@@ -204,6 +204,8 @@ TEST_F(TextWindow, PrintSendsThePagesChosenInTheDialogToThePrinter) {
     // The stub printer: the dialog's answer is pages 2 to 3, two copies, into a file.
     host_->set_print_dialog([pdf, asked](QPrinter& printer) {
         ++*asked;
+        // The document asks for no paper of its own: letter is offered.
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
         if (*asked == 2) return false;  // the second time the dialog is cancelled
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf.string()));

@@ -390,4 +390,20 @@ TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
     EXPECT_EQ(ink_missing_from(paper, window), 0);
 }
 
+// The paper of the document's papersize special (LaTeX's geometry package
+// with a4paper and dvips), every page on it.
+TEST_F(Renderer, PdfOnThePaperOfTheDocumentsPapersizeSpecial) {
+    if (std::system("command -v pdfinfo >/dev/null") != 0)
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    ASSERT_EQ(run(with_ini("-o " + png("a4.pdf") + " --pages all " + text_dvi("a4_paper.dvi"))), 0)
+        << errors;
+    const fs::path listing = dir / "listing.txt";
+    ASSERT_EQ(std::system(("pdfinfo -f 1 -l 2 " + png("a4.pdf") + " >" + listing.string()).c_str()),
+              0);
+    const std::string info = read_all(listing);
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    1 size:  595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size:  595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+}
+
 }  // namespace

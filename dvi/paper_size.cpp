@@ -1,0 +1,129 @@
+// The document's paper: its pages are read for specials until the first
+// papersize special, the way dvips takes it.
+#include "dvi/paper_size.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/byte_input.h"
+#include "core/dvi_opcodes.h"
+#include "core/state.h"
+
+namespace {
+
+using namespace dvi_op;
+
+constexpr long bop_bytes = 44;             // c0..c9 and p after bop
+constexpr long font_def_fixed_bytes = 12;  // c s d
+constexpr std::size_t longest_special = 256;  // a papersize special is far shorter
+// No paper beyond this, nor a sliver below the other: the length is a mistake.
+constexpr double largest_inches = 200.0;
+constexpr double smallest_inches = 0.1;
+
+struct unit {
+    const char* name;
+    double per_inch;
+};
+constexpr unit units[] = {
+    {"in", 1.0},     {"cm", 2.54},    {"mm", 25.4},    {"pt", 72.27},
+    {"bp", 72.0},    {"pc", 72.27 / 12}, {"dd", 72.27 * 1157 / 1238},
+    {"cc", 72.27 * 1157 / 1238 / 12}, {"sp", 72.27 * 65536},
+};
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// "8.5in", "210 mm", "597.50787truept": a number and a TeX unit.
+std::optional<double> inches_of(std::string_view length) {
+    length = trimmed(length);
+    std::size_t digits = 0;
+    bool point = false;
+    while (digits < length.size() &&
+           (std::isdigit(static_cast<unsigned char>(length[digits])) ||
+            (length[digits] == '.' && !point))) {
+        point = point || length[digits] == '.';
+        ++digits;
+    }
+    const std::string number(length.substr(0, digits));
+    if (number.empty() || number == ".") return std::nullopt;
+    const double value = std::strtod(number.c_str(), nullptr);
+    std::string_view name = trimmed(length.substr(digits));
+    if (name.starts_with("true")) name = trimmed(name.substr(4));
+    for (const unit& u : units) {
+        if (name == u.name) {
+            const double inches = value / u.per_inch;
+            if (inches < smallest_inches || inches > largest_inches) return std::nullopt;
+            return inches;
+        }
+    }
+    return std::nullopt;
+}
+
+int byte_of() {
+    return static_cast<uint8>(get_unsigned(dvi_file, 1));
+}
+
+// The papersize special of the page at bop_offset, if it has one.
+std::optional<paper_size> paper_of_page(int32 bop_offset) {
+    if (bop_offset < 0 || std::fseek(dvi_file, bop_offset, SEEK_SET) != 0 || byte_of() != bop)
+        return std::nullopt;
+    std::fseek(dvi_file, bop_bytes, SEEK_CUR);
+    for (;;) {
+        const int op = byte_of();
+        const long skip = plain_parameter_bytes(op);
+        if (skip >= 0) {
+            std::fseek(dvi_file, skip, SEEK_CUR);
+        } else if (op >= fnt_num_0 && op <= fnt_num_63) {
+        } else if (in_group(op, fnt1)) {
+            std::fseek(dvi_file, group_bytes(op, fnt1), SEEK_CUR);
+        } else if (in_group(op, xxx1)) {
+            const uint32 k = static_cast<uint32>(
+                get_unsigned(dvi_file, static_cast<uint8>(group_bytes(op, xxx1))));
+            if (k <= longest_special) {
+                std::string text(k, '\0');
+                if (std::fread(text.data(), 1, k, dvi_file) != k) return std::nullopt;
+                if (const std::optional<paper_size> paper = paper_of_special(text)) return paper;
+            } else {
+                std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
+            }
+        } else if (in_group(op, fnt_def1)) {
+            std::fseek(dvi_file, group_bytes(op, fnt_def1) + font_def_fixed_bytes, SEEK_CUR);
+            const int a = byte_of();
+            const int l = byte_of();
+            std::fseek(dvi_file, a + l, SEEK_CUR);
+        } else {
+            return std::nullopt;  // eop, or no page command (the end of the file reads 255)
+        }
+        if (std::feof(dvi_file) || std::ferror(dvi_file)) return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<paper_size> paper_of_special(std::string_view special) {
+    special = trimmed(special);
+    constexpr std::string_view key = "papersize=";
+    if (!special.starts_with(key)) return std::nullopt;
+    special.remove_prefix(key.size());
+    const std::size_t comma = special.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::optional<double> width = inches_of(special.substr(0, comma));
+    const std::optional<double> height = inches_of(special.substr(comma + 1));
+    if (!width || !height) return std::nullopt;
+    return paper_size{*width, *height};
+}
+
+paper_size document_paper() {
+    if (document_open == 0 || dvi_file == nullptr) return {};
+    const long kept = std::ftell(dvi_file);
+    std::optional<paper_size> paper;
+    for (int16 page = 0; page < page_count && !paper; ++page) paper = paper_of_page(page_table[page]);
+    std::clearerr(dvi_file);
+    std::fseek(dvi_file, kept, SEEK_SET);
+    return paper.value_or(paper_size{});
+}
