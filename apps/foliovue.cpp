@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/smoothing.h"
 #include "platform/qt/qt_main.h"
 #include "shell/winmain.h"
 
@@ -76,5 +77,6 @@ int render_instead(const char* argv0, const std::string& file) {
 int main(int argc, char** argv) {
     const std::string line = joined_arguments(argc, argv);
     if (!has_display()) return render_instead(argv[0], line);
+    smooth_preset = smooth_source::profile;  // the window follows the profile
     return platform::run_in_qt_host(argc, argv, [&line] { return foliovue_main(line.c_str()); });
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/commands.h"
+#include "core/smoothing.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/kernel.h"
@@ -37,6 +38,9 @@ constexpr const char* usage_text =
     "  --answer A         answer the next message box with yes, no, ok or cancel\n"
     "                     (repeatable, for the boxes in turn; without one a box\n"
     "                     gets No or OK)\n"
+    "  --smooth           draw text in grey levels (Options, Smooth text); the\n"
+    "                     renderer draws one bit per pixel unless asked\n"
+    "  --no-smooth        one bit per pixel, whatever the profile says (default)\n"
     "  --help             show this text\n"
     "\n"
     "--size, --page and --command are applied in the order given, after the file\n"
@@ -59,6 +63,7 @@ struct Options {
     int client_height = 1100;
     std::vector<Step> steps;
     std::vector<int> answers;
+    bool smooth = false;
 };
 
 int usage_error(const char* what, const char* detail) {
@@ -117,6 +122,10 @@ int parse_options(int argc, char** argv, Options& options) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(usage_text, stdout);
             return 0;
+        }
+        if (arg == "--smooth" || arg == "--no-smooth") {
+            options.smooth = arg == "--smooth";
+            continue;
         }
         const bool takes_value = arg == "-o" || arg == "--client" || arg == "--ini" ||
                                  arg == "--size" || arg == "--page" || arg == "--command" ||
@@ -241,6 +250,7 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
 
     if (!options.ini.empty()) platform::set_profile_path(options.ini);
+    smooth_preset = options.smooth ? smooth_source::forced_on : smooth_source::forced_off;
     platform::HeadlessHost host;
     host.set_initial_client_size(options.client_width, options.client_height);
     platform::set_host(&host);

@@ -28,6 +28,7 @@ constexpr WORD command_up_page = 149;
 constexpr WORD command_down_line = 150;
 constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
+constexpr WORD command_smooth = 190;
 constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
 
 // The commands by their names, for scripts that send them (the Size items go
@@ -60,6 +61,7 @@ constexpr named_command command_names[] = {
     {"Down", command_down_line},
     {"DOWN", command_down_page},
     {"About", command_about},
+    {"SmoothText", command_smooth},
 };
 
 // Dialog controls. The entry dialogs (FilePaths, FontSubstitutions, Goto) have a

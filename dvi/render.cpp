@@ -8,6 +8,7 @@
 #include "core/byte_input.h"
 #include "core/messages.h"
 #include "dvi/document.h"
+#include "dvi/grey_glyphs.h"
 #include "dvi/opcodes.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
@@ -247,7 +248,7 @@ void set_char(uint8 c, bool advance) {
     if (in_frame) {
         glyph_x = hh;
         glyph_y = low16(page_height_px - vv);
-        draw_glyph(c);
+        if (!draw_grey_glyph(c)) draw_glyph(c);
     }
     GlobalUnlock(current_font);
     if (advance) {

@@ -31,5 +31,10 @@ void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam);
 // Moves the Size check mark to item `index` and takes its resolution.
 void check_resolution_item(int16 index, HMENU menu);
 
+// Smooth text (smooth_text.cpp): the setting read at start-up with its check
+// mark, and the menu item that turns it over.
+void read_smooth_setting(HWND window);
+void smooth_command(HWND window, HMENU menu);
+
 // A repaint of the whole client area; `at_once` skips the deferral.
 void request_paint(HWND window, bool at_once);

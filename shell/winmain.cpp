@@ -81,6 +81,7 @@ int16 WinMain(HINSTANCE program, HINSTANCE previous, const char* line, int16 sho
     SetScrollRange(window, SB_VERT, vertical_scroll_min, vertical_scroll_max, TRUE);
     SetScrollRange(window, SB_HORZ, horizontal_scroll_min, horizontal_scroll_max, TRUE);
     read_saved_parameters();
+    read_smooth_setting(window);
     init_bit_masks();
     subst_file_name[0] = '\0';
     font_path[0] = '\0';
