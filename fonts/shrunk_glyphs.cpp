@@ -5,6 +5,7 @@
 // path's two open files are untouched.
 #include "fonts/shrunk_glyphs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,9 @@ struct shrunk_font {
 };
 
 std::vector<std::unique_ptr<shrunk_font>> shrunk_fonts;
+// Resolutions already reported as missing: a tree without them would
+// otherwise raise a box for every font of every document.
+std::vector<int32> missing_dpi_reported;
 // The font of the last lookup: consecutive characters mostly share one.
 const shrunk_font* last_font = nullptr;
 HGLOBAL last_handle = 0;
@@ -53,6 +57,15 @@ bool matches(const shrunk_font& sf, const font_entry& font, int16 k) {
            sf.font_path == font_path;
 }
 
+// A file further off would give glyphs visibly too large or too small: the
+// next table entries either side (steps of about 9.5%) are as far as it goes.
+constexpr double size_tolerance = 0.1;
+
+bool close_enough(int32 mag, int32 wanted) {
+    const double ratio = static_cast<double>(mag) / static_cast<double>(wanted);
+    return ratio >= 1.0 - size_tolerance && ratio <= 1.0 + size_tolerance;
+}
+
 stream open_candidate(char* path, const char* prefix, const char* name, int32 mag) {
     if (!pk_file_name(path, path_buffer_size, prefix, name, low16(mag))) return nullptr;
     stream s = open_regular_file(path, "rb");
@@ -61,8 +74,9 @@ stream open_candidate(char* path, const char* prefix, const char* name, int32 ma
 }
 
 // The directory of k times the font's first directory (300 for a font of
-// directory 100 at factor 3); else the nearest the magnification table has,
-// which the warning names, since its glyphs are then a little off in size.
+// directory 100 at factor 3); else the nearest the magnification table has
+// within a tenth of that, which the warning names, since its glyphs are then
+// a little off in size.
 stream open_scaled_file(const font_entry& font, int16 k, char* path) {
     const char* prefix = font.area_length != 0 ? "" : font_path;
     const int16 saved_index = mag_index;
@@ -70,12 +84,14 @@ stream open_scaled_file(const font_entry& font, int16 k, char* path) {
     const int32 wanted_dpi = k * directory_number(mag_number(mag_index));
     stream s = open_candidate(path, prefix, font.font_name, wanted_dpi * mag_per_dpi);
     if (s == nullptr) {
-        find_magnification(k * font.resolution);
+        const int32 scaled = k * font.resolution;
+        find_magnification(scaled);
         const int wanted = mag_index;
         for (int distance = 0; distance < mag_table_size && s == nullptr; ++distance) {
             for (int sign = -1; sign <= 1 && s == nullptr; sign += 2) {
                 const int i = wanted + sign * distance;
                 if ((distance == 0 && sign > 0) || i < 0 || i >= mag_table_size) continue;
+                if (!close_enough(mag_number(i), scaled)) continue;
                 s = open_candidate(path, prefix, font.font_name, mag_number(i));
             }
         }
@@ -83,9 +99,12 @@ stream open_scaled_file(const font_entry& font, int16 k, char* path) {
             show_warning(format_message(
                 "Smooth text: font file [%s] not found at %d dpi\n---shrinking [%s] by %d instead",
                 font.font_name, static_cast<int>(wanted_dpi), path, k));
-        } else {
+        } else if (std::find(missing_dpi_reported.begin(), missing_dpi_reported.end(),
+                             wanted_dpi) == missing_dpi_reported.end()) {
+            missing_dpi_reported.push_back(wanted_dpi);
             show_warning(format_message(
-                "Smooth text: no font file for [%s] near %d dpi\n---drawing it one bit per pixel",
+                "Smooth text: no font file for [%s] near %d dpi\n---drawing such fonts one bit "
+                "per pixel",
                 font.font_name, static_cast<int>(wanted_dpi)));
         }
     }
@@ -239,6 +258,7 @@ const shrunk_glyph* find_shrunk_glyph(uint8 c, int16 k) {
 
 void clear_shrunk_glyphs() {
     shrunk_fonts.clear();
+    missing_dpi_reported.clear();
     last_font = nullptr;
     last_handle = 0;
 }
