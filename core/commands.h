@@ -28,8 +28,24 @@ constexpr WORD command_up_page = 149;
 constexpr WORD command_down_line = 150;
 constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
+constexpr WORD command_find = 180;
+constexpr WORD command_find_next = 181;
+constexpr WORD command_find_previous = 182;
+constexpr WORD command_find_close = 183;  // the find bar was closed
+constexpr WORD command_copy = 184;
+constexpr WORD command_print = 185;
 constexpr WORD command_smooth = 190;
 constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
+
+// Commands of the desktop: reload at the current page, the next larger and
+// smaller Size, and the recent documents (recent1 is the newest).
+constexpr WORD command_reload = 160;
+constexpr WORD command_larger_size = 161;
+constexpr WORD command_smaller_size = 162;
+constexpr WORD command_recent_first = 170;
+constexpr int recent_count = 4;
+// The separator that follows the recent documents in the File menu.
+constexpr WORD recent_separator = command_recent_first + recent_count;
 
 // The commands by their names, for scripts that send them (the Size items go
 // by their menu texts instead).
@@ -61,6 +77,15 @@ constexpr named_command command_names[] = {
     {"Down", command_down_line},
     {"DOWN", command_down_page},
     {"About", command_about},
+    {"Reload", command_reload},
+    {"Larger", command_larger_size},
+    {"Smaller", command_smaller_size},
+    {"Find", command_find},
+    {"FindNext", command_find_next},
+    {"FindPrevious", command_find_previous},
+    {"FindClose", command_find_close},
+    {"Copy", command_copy},
+    {"Print", command_print},
     {"SmoothText", command_smooth},
 };
 

@@ -2,6 +2,8 @@
 // shrunk glyph's reference pixel lands where the one-bit glyph's does.
 #include "dvi/grey_glyphs.h"
 
+#include <cstdint>
+
 #include "core/smoothing.h"
 #include "fonts/font_records.h"
 #include "fonts/shrunk_glyphs.h"
@@ -20,9 +22,16 @@ bool draw_grey_glyph(uint8 c) {
     const shrunk_glyph* glyph = find_shrunk_glyph(c, k);
     if (glyph == nullptr) return false;
     if (glyph->width == 0 || glyph->height == 0) return true;
-    const int16 x = low16(glyph_x - glyph->x_offset);
-    const int16 y = low16(client_height - glyph_y - glyph->y_offset - 1);
+    // The top left pixel; a glyph wholly outside the client area is not
+    // drawn, so the 16-bit coordinates below never wrap.
+    const std::int64_t left = static_cast<std::int64_t>(glyph_x) - glyph->x_offset;
+    const std::int64_t top =
+        static_cast<std::int64_t>(client_height) - glyph_y - glyph->y_offset - 1;
+    if (left >= client_width || left + glyph->width <= 0 || top >= client_height ||
+        top + glyph->height <= 0)
+        return true;
     SelectObject(window_dc, text_brush);
-    MultiplyInk(window_dc, x, y, glyph->width, glyph->height, glyph->ink.data());
+    MultiplyInk(window_dc, static_cast<int16>(left), static_cast<int16>(top), glyph->width,
+                glyph->height, glyph->ink.data());
     return true;
 }

@@ -4,13 +4,15 @@
 set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
-mkdir -p "$out/dvi_document" "$out/pk_font" "$out/font_substitution" "$out/profile"
+mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile"
 # A DVI seed is one Size byte and the file; three Sizes per document.
 for dvi in "$fixtures"/dvi/*.dvi; do
     name=$(basename "$dvi" .dvi)
     for size in 0 5 17; do
         { printf "\\$(printf %03o "$size")"; cat "$dvi"; } > "$out/dvi_document/$name-$size"
     done
+    # The new version of a shown document: the same seeds.
+    cp "$out/dvi_document/$name-5" "$out/dvi_reload/$name-5"
 done
 # The damaged files the tests keep as regressions, at Size 100dpi.
 regressions=$(dirname "$0")/../tests/data/regressions

@@ -22,6 +22,14 @@ struct ScrollBarState {
     std::int16_t pos = 0;
 };
 
+// A strip with a text field for finding text in the window, shown by the
+// host where the program asks for it.
+struct FindBarState {
+    bool shown = false;
+    std::string text;    // what the user typed
+    std::string status;  // what the program says about it, e.g. "not found"
+};
+
 struct MenuItem {
     WORD id = 0;
     std::string text;  // as in the resource: "&Open...", "Next\tPgDn"
@@ -55,6 +63,7 @@ struct Window {
     Surface client;        // the client area's pixels
     ScrollBarState vertical;
     ScrollBarState horizontal;
+    FindBarState find_bar;
 };
 
 struct Control {
@@ -107,6 +116,16 @@ public:
     virtual void client_updated(Window&) {}  // pixels changed (after EndPaint / ReleaseDC)
     virtual void cursor_changed(HCURSOR /*cursor*/, int /*show_count*/) {}
     virtual void beep() {}
+    virtual void find_bar_changed(Window&) {}  // shown, hidden, or a new status
+    virtual void clipboard_changed(const std::string& /*utf8*/) {}
+    // Printing (StartPrint, PrintPage, EndPrint): the dialog sets `first` and `last`
+    // (1..page_count) and returns false when cancelled; a host without a
+    // printer refuses.
+    virtual bool print_start(HWND, int /*page_count*/, int& /*first*/, int& /*last*/) {
+        return false;
+    }
+    virtual bool print_page(const Surface&, double /*dpi*/) { return false; }
+    virtual bool print_end() { return false; }
 
     // Modal boxes and dialogs: the platform runs its own loop until the box has
     // an answer or the dialog has ended; the host sets the answer (at once or
@@ -120,6 +139,10 @@ public:
 
     // Platform values that come from the desktop.
     virtual int double_click_time() { return 400; }
+    // Device pixels per logical pixel of the screen: a client area has one
+    // pixel per device pixel, so on a high-density screen it is larger than
+    // the widget that shows it.
+    virtual double device_pixel_ratio() { return 1.0; }
     // Client size that a window created with CW_USEDEFAULT gets.
     virtual void initial_client_size(int& width, int& height) {
         width = 800;
@@ -140,10 +163,28 @@ MessageBoxState* top_box();  // innermost box still open, or null
 HCURSOR current_cursor();
 int cursor_show_count();
 bool window_paint_pending(HWND window);
+// The descriptor a host waits on besides its own input: readable when a
+// watched file changed (-1 while nothing is watched).
+int file_watch_descriptor();
+std::size_t file_watch_count();
 
 // Input, as a host feeds it. Each call queues the messages the platform would
 // send for it, stamped with the current time.
 void key_down(HWND window, WORD virtual_key, bool shift);
+void key_down(HWND window, WORD virtual_key, bool shift, bool control);
+// A turn of the mouse wheel over the client area (WM_MOUSEWHEEL): `delta` in
+// WHEEL_DELTA units per notch, `modifiers` the MK_ keys held.
+void wheel_turn(HWND window, std::int16_t delta, WORD modifiers);
+// Files dropped on the window (WM_DROPFILES), in the order given.
+void drop_files(HWND window, const std::vector<std::string>& paths);
+// The left button in the client area: WM_LBUTTONDOWN, WM_MOUSEMOVE (while
+// held) or WM_LBUTTONUP at client column x, row y.
+void mouse_input(HWND window, UINT message, int x, int y);
+// The find bar: the user typed `text` into it (no message), or asked for the
+// command `id` with its buttons or keys (WM_COMMAND, as menu_command).
+void find_bar_typed(HWND window, const std::string& text);
+// What the program last put on the clipboard.
+const std::string& clipboard_text();
 void menu_command(HWND window, WORD id);
 // A press on a scroll bar's arrow or shaft: WM_NCLBUTTONDOWN (or, when
 // `double_click`, WM_NCLBUTTONDBLCLK) and then the scroll message with `code`.

@@ -66,6 +66,8 @@ public:
     void beep() override { ++beeps_; }
     int double_click_time() override { return double_click_ms_; }
     void set_double_click_time(int ms) { double_click_ms_ = ms; }
+    double device_pixel_ratio() override { return device_pixel_ratio_; }
+    void set_device_pixel_ratio(double ratio) { device_pixel_ratio_ = ratio; }
     // The client size of a window created with CW_USEDEFAULT.
     void initial_client_size(int& width, int& height) override {
         width = client_width_;
@@ -96,6 +98,7 @@ private:
     std::vector<OpenDialog> open_dialogs_;
     int beeps_ = 0;
     int double_click_ms_ = 400;
+    double device_pixel_ratio_ = 1.0;
     int client_width_ = 800;
     int client_height_ = 600;
     int idle_waits_ = 0;   // waits with nothing left to do since the last action

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/gdi.h"
 #include "platform/qt/key_map.h"
@@ -36,8 +38,19 @@ void ClientView::set_wheel_targets(ScrollBarInput* vertical, ScrollBarInput* hor
     horizontal_ = horizontal;
 }
 
-void ClientView::paintEvent(QPaintEvent* event) {
+QSize ClientView::device_size() const {
+    const double ratio = devicePixelRatioF();
+    return QSize(static_cast<int>(std::lround(width() * ratio)),
+                 static_cast<int>(std::lround(height() * ratio)));
+}
+
+void ClientView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The framebuffer has one pixel per device pixel: painted in device
+    // coordinates, it is shown exactly as drawn, never scaled.
+    const double ratio = devicePixelRatioF();
+    painter.scale(1.0 / ratio, 1.0 / ratio);
+    const QSize room = device_size();
     const Window* window = find_window(window_);
     int shown_width = 0, shown_height = 0;
     if (window && !window->client.pixels.empty()) {
@@ -46,25 +59,27 @@ void ClientView::paintEvent(QPaintEvent* event) {
         // picture is always the buffer as the program last drew it.
         const QImage image(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width,
                            surface.height, surface.width * 4, QImage::Format_RGB32);
-        painter.drawImage(event->rect().topLeft(), image, event->rect());
+        painter.drawImage(QPoint(0, 0), image);
         shown_width = surface.width;
         shown_height = surface.height;
     }
     // Between a resize and the program's next paint the buffer may be smaller.
     const QColor background = colour_of(GetSysColor(COLOR_WINDOW));
-    if (shown_width < width()) {
-        painter.fillRect(shown_width, 0, width() - shown_width, height(), background);
+    if (shown_width < room.width()) {
+        painter.fillRect(shown_width, 0, room.width() - shown_width, room.height(), background);
     }
-    if (shown_height < height()) {
-        painter.fillRect(0, shown_height, shown_width, height() - shown_height, background);
+    if (shown_height < room.height()) {
+        painter.fillRect(0, shown_height, shown_width, room.height() - shown_height, background);
     }
 }
 
 void ClientView::resizeEvent(QResizeEvent*) {
     const Window* window = find_window(window_);
-    if (!window || (window->client.width == width() && window->client.height == height())) return;
+    const QSize size = device_size();
+    if (!window || (window->client.width == size.width() && window->client.height == size.height()))
+        return;
     const HWND handle = window_;
-    const int w = width(), h = height();
+    const int w = size.width(), h = size.height();
     host_.post([handle, w, h] {
         const Window* now = find_window(handle);
         if (now && (now->client.width != w || now->client.height != h)) {
@@ -80,14 +95,29 @@ void ClientView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
+    const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
     const HWND handle = window_;
-    host_.post([handle, key, shift] {
-        if (find_window(handle)) key_down(handle, key, shift);
+    host_.post([handle, key, shift, control] {
+        if (find_window(handle)) key_down(handle, key, shift, control);
     });
 }
 
 void ClientView::wheelEvent(QWheelEvent* event) {
     const QPoint angle = event->angleDelta();
+    // With Ctrl the wheel is the program's own (WM_MOUSEWHEEL), not a scroll.
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int turn = std::clamp(angle.y() != 0 ? angle.y() : angle.x(), -32767, 32767);
+        const HWND handle = window_;
+        if (turn != 0 && !QtHost::modal_open()) {
+            host_.post([handle, turn] {
+                if (find_window(handle)) {
+                    wheel_turn(handle, static_cast<std::int16_t>(turn), MK_CONTROL);
+                }
+            });
+        }
+        event->accept();
+        return;
+    }
     // A sideways turn, or Shift with the wheel, scrolls across the page.
     const bool across = angle.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
     ScrollBarInput* target = across ? horizontal_ : vertical_;
@@ -95,7 +125,37 @@ void ClientView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void ClientView::post_button(UINT message, const QPointF& at) {
+    if (QtHost::modal_open()) return;
+    const HWND handle = window_;
+    // The client surface has one pixel per device pixel.
+    const double ratio = devicePixelRatioF();
+    const int x = static_cast<int>(std::floor(at.x() * ratio));
+    const int y = static_cast<int>(std::floor(at.y() * ratio));
+    host_.post([handle, message, x, y] {
+        if (find_window(handle)) mouse_input(handle, message, x, y);
+    });
+}
+
+void ClientView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    setFocus();
+    post_button(WM_LBUTTONDOWN, event->position());
+}
+
+// Qt reports the second press of a double click (and of a triple one) as a
+// double click; the program counts the presses itself.
+void ClientView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void ClientView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    post_button(WM_LBUTTONUP, event->position());
+}
+
 void ClientView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) post_button(WM_MOUSEMOVE, event->position());
     // The pointer moving over the window asks the program which cursor to
     // show (the hourglass while it is busy); one request at a time is enough.
     QWidget::mouseMoveEvent(event);

@@ -15,6 +15,8 @@ class ClientView : public QWidget {
 public:
     ClientView(QtHost& host, HWND window, QWidget* parent);
     void set_wheel_targets(ScrollBarInput* vertical, ScrollBarInput* horizontal);
+    // The client area in device pixels: the size of the framebuffer it shows.
+    QSize device_size() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,9 +24,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;  // Tab is a key like any other
 
 private:
+    void post_button(UINT message, const QPointF& at);
+
     QtHost& host_;
     HWND window_;
     ScrollBarInput* vertical_ = nullptr;

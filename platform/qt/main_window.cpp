@@ -2,11 +2,17 @@
 #include "platform/qt/main_window.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QUrl>
+#include <cmath>
 
 #include "platform/qt/client_view.h"
+#include "platform/qt/find_bar.h"
 #include "platform/qt/icon.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/scroll_bar_input.h"
@@ -30,6 +36,8 @@ MainWindow::MainWindow(QtHost& host, const Window& window) : host_(host), handle
     setCentralWidget(centre);
     setFocusProxy(client_);
     client_->setMinimumSize(1, 1);
+    find_bar_ = new FindBar(host, handle_, client_);
+    setAcceptDrops(true);
 
     vertical_input_ = new ScrollBarInput(host, handle_, SB_VERT, vertical_);
     horizontal_input_ = new ScrollBarInput(host, handle_, SB_HORZ, horizontal_);
@@ -72,6 +80,10 @@ void MainWindow::show_client() {
     client_->update();
 }
 
+void MainWindow::show_find_bar(const Window& window) {
+    find_bar_->show_state(window.find_bar);
+}
+
 void MainWindow::release_scroll_bars() {
     // Disabling a slider stops its repeat timer and lets go of the thumb.
     for (QScrollBar* bar : {vertical_, horizontal_}) {
@@ -81,8 +93,11 @@ void MainWindow::release_scroll_bars() {
     }
 }
 
-void MainWindow::fit_client(int width, int height) {
-    if (width <= 0 || height <= 0) return;
+void MainWindow::fit_client(int device_width, int device_height) {
+    if (device_width <= 0 || device_height <= 0) return;
+    const double ratio = devicePixelRatioF();
+    const int width = static_cast<int>(std::ceil(device_width / ratio));
+    const int height = static_cast<int>(std::ceil(device_height / ratio));
     const int extra_width = vertical_->isVisibleTo(this) ? vertical_->sizeHint().width() : 0;
     const int extra_height =
         (horizontal_->isVisibleTo(this) ? horizontal_->sizeHint().height() : 0) +
@@ -97,6 +112,35 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     const HWND handle = handle_;
     host_.post([handle] {
         if (find_window(handle)) system_command(handle, SC_CLOSE);
+    });
+}
+
+namespace {
+
+std::vector<std::string> local_files(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!QtHost::modal_open() && !local_files(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths = local_files(event->mimeData());
+    if (paths.empty() || QtHost::modal_open()) return;
+    event->acceptProposedAction();
+    const HWND handle = handle_;
+    host_.post([handle, paths] {
+        if (find_window(handle)) drop_files(handle, paths);
     });
 }
 

@@ -4,14 +4,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPageSize>
+#include <QPainter>
 #include <QPalette>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStyleHints>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -19,6 +25,7 @@
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/page_painting.h"
 #include "platform/user.h"
 
 namespace platform {
@@ -85,6 +92,7 @@ void QtHost::wait_for_input(int timeout_ms) {
     // Qt's own loop never runs, so objects it deletes later are deleted here,
     // where no Qt handler is on the stack.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    follow_file_watches();
     if (inputs_.empty()) {
         if (timeout_ms == 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -97,6 +105,15 @@ void QtHost::wait_for_input(int timeout_ms) {
         }
     }
     run_inputs();
+}
+
+void QtHost::follow_file_watches() {
+    const int descriptor = file_watch_descriptor();
+    if (file_changes_ && file_changes_->socket() == descriptor) return;
+    file_changes_.reset();
+    // The notifier only ends the wait; the platform reads the changes itself.
+    if (descriptor >= 0)
+        file_changes_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
 }
 
 void QtHost::run_inputs() {
@@ -183,6 +200,58 @@ void QtHost::cursor_changed(HCURSOR cursor, int show_count) {
         QGuiApplication::setOverrideCursor(QCursor(shape));
         cursor_overridden_ = true;
     }
+}
+
+void QtHost::find_bar_changed(Window& window) {
+    if (MainWindow* widget = window_widget(window.handle)) widget->show_find_bar(window);
+}
+
+void QtHost::clipboard_changed(const std::string& utf8) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+}
+
+bool QtHost::print_start(HWND window, int page_count, int& first, int& last) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setFullPage(true);
+    // The document's paper is offered first; the dialog may change it.
+    printer_->setPageSize(QPageSize(QPageSize::Letter));
+    bool accepted = false;
+    if (print_dialog_) {
+        accepted = print_dialog_(*printer_);
+    } else {
+        QPrintDialog dialog(printer_.get(), owner_widget(window));
+        dialog.setMinMax(1, page_count);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    const bool range = printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0;
+    first = range ? printer_->fromPage() : 1;
+    last = range ? printer_->toPage() : page_count;
+    if (!accepted) printer_.reset();
+    return accepted;
+}
+
+bool QtHost::print_page(const Surface& page, double dpi) {
+    if (!printer_) return false;
+    if (!print_painter_) {
+        print_painter_ = std::make_unique<QPainter>();
+        if (!print_painter_->begin(printer_.get())) {
+            print_painter_.reset();
+            printer_.reset();
+            return false;
+        }
+    } else if (!printer_->newPage()) {
+        return false;
+    }
+    paint_page(*print_painter_, *printer_, page, dpi);
+    return true;
+}
+
+bool QtHost::print_end() {
+    const bool printed = print_painter_ && print_painter_->end();
+    print_painter_.reset();
+    printer_.reset();
+    return printed;
 }
 
 void QtHost::beep() {
@@ -280,16 +349,24 @@ int QtHost::double_click_time() {
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
+double QtHost::device_pixel_ratio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
 void QtHost::initial_client_size(int& width, int& height) {
     // A whole page width (8.5 inches at 100 pixels an inch) where the screen
-    // has room, and most of the screen's height.
-    width = 850;
-    height = 1000;
+    // has room, and most of the screen's height; in device pixels.
+    int logical_width = 850;
+    int logical_height = 1000;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
-        width = std::clamp(room.width() - 40, 320, 850);
-        height = std::clamp(room.height() - 100, 240, 1000);
+        logical_width = std::clamp(room.width() - 40, 320, 850);
+        logical_height = std::clamp(room.height() - 100, 240, 1000);
     }
+    const double ratio = GetDevicePixelRatio();
+    width = static_cast<int>(std::lround(logical_width * ratio));
+    height = static_cast<int>(std::lround(logical_height * ratio));
 }
 
 }  // namespace platform

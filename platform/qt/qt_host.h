@@ -9,15 +9,19 @@
 #pragma once
 
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "platform/host.h"
 
 class QDialog;
+class QPainter;
+class QPrinter;
 class QMessageBox;
 class QWidget;
 
@@ -55,12 +59,22 @@ public:
     void client_updated(Window& window) override;
     void cursor_changed(HCURSOR cursor, int show_count) override;
     void beep() override;
+    void find_bar_changed(Window& window) override;
+    void clipboard_changed(const std::string& utf8) override;
+    bool print_start(HWND window, int page_count, int& first, int& last) override;
+    bool print_page(const Surface& page, double dpi) override;
+    bool print_end() override;
+    // Tests answer the print dialog with this instead (true: print).
+    void set_print_dialog(std::function<bool(QPrinter&)> answer) {
+        print_dialog_ = std::move(answer);
+    }
     void box_opened(MessageBoxState& box) override;
     void box_closed(MessageBoxState& box) override;
     void dialog_opened(Dialog& dialog) override;
     void dialog_changed(Dialog& dialog) override;
     void dialog_closed(Dialog& dialog) override;
     int double_click_time() override;
+    double device_pixel_ratio() override;
     void initial_client_size(int& width, int& height) override;
 
 private:
@@ -68,15 +82,20 @@ private:
     QWidget* owner_widget(HWND owner) const;
     void stop_scroll_repeat();
     void give_keys_back(HWND owner);  // the owner of a closed box or dialog is active again
+    void follow_file_watches();       // wake up when a watched file changes
 
     std::deque<std::function<void()>> inputs_;
     QTimer wake_;  // ends a wait with a time limit
+    std::unique_ptr<QSocketNotifier> file_changes_;
     std::map<HWND, MainWindow*> windows_;
     std::map<HWND, DialogWindow*> dialogs_;
     std::map<MessageBoxState*, QPointer<QMessageBox>> boxes_;
     std::deque<MessageBoxState*> box_order_;
     std::pair<COLORREF, COLORREF> shown_colours_;  // window and text colours last given
     bool cursor_overridden_ = false;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> print_painter_;
+    std::function<bool(QPrinter&)> print_dialog_;
 };
 
 }  // namespace platform

@@ -15,7 +15,21 @@ constexpr WPARAM HTVSCROLL = 7;
 }  // namespace
 
 void key_down(HWND window, WORD virtual_key, bool shift) {
-    post(window, WM_KEYDOWN, virtual_key, 1, shift);
+    post_key(window, virtual_key, shift, false);
+}
+
+void key_down(HWND window, WORD virtual_key, bool shift, bool control) {
+    post_key(window, virtual_key, shift, control);
+}
+
+void wheel_turn(HWND window, std::int16_t delta, WORD modifiers) {
+    post(window, WM_MOUSEWHEEL, modifiers, MAKELONG(0, static_cast<WORD>(delta)), false);
+}
+
+void mouse_input(HWND window, UINT message, int x, int y) {
+    const auto column = static_cast<WORD>(static_cast<std::int16_t>(x));
+    const auto row = static_cast<WORD>(static_cast<std::int16_t>(y));
+    post(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELONG(column, row), false);
 }
 
 void menu_command(HWND window, WORD id) {

@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenPage{"bigglyphs.dvi", 0, default_resolution_index, "bigglyphs-1-100dpi.png"},
         // Rasters up to 428 x 352 pixels, kept as their top left 254 x 254.
         GoldenPage{"bigglyphs.dvi", 0, 17, "bigglyphs-1-300dpi.png"},
+        // 256-character fonts; at 300dpi a title from a PK file of 39160 bytes.
+        GoldenPage{"eightbit.dvi", 0, default_resolution_index, "eightbit-1-100dpi.png"},
+        GoldenPage{"eightbit.dvi", 0, 17, "eightbit-1-300dpi.png"},
         // Smooth text from the fonts at 200, 300 and 400 dpi.
         GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth2.png", 2},
         GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth3.png", 3},
