@@ -112,10 +112,16 @@ stream open_scaled_file(const font_entry& font, int16 k, char* path) {
     return s;
 }
 
+// Records keep rasters up to this side; a larger one is cut, and so would
+// its shrunk glyph be, so such a character is drawn one bit per pixel.
+constexpr int largest_kept_side = 254;
+
 void shrink_character(HGLOBAL handle, uint8 c, int16 k, shrunk_glyph& out) {
     font_entry* scaled = lock_font(handle);
     char_entry& ce = scaled->chars[c];
-    if (ce.width != 0 && ce.height != 0) {
+    if (ce.width >= largest_kept_side || ce.height >= largest_kept_side) {
+        out.one_bit = true;
+    } else if (ce.width != 0 && ce.height != 0) {
         load_glyph(c);
         if (ce.raster != 0) {
             const auto* rows = static_cast<const uint8*>(GlobalLock(ce.raster));
@@ -253,7 +259,8 @@ const shrunk_glyph* find_shrunk_glyph(uint8 c, int16 k) {
     if (font == nullptr) return nullptr;
     const shrunk_font* sf = find_font(*font, k);
     GlobalUnlock(current_font);
-    return sf->usable ? &sf->glyphs[c] : nullptr;
+    if (!sf->usable || sf->glyphs[c].one_bit) return nullptr;
+    return &sf->glyphs[c];
 }
 
 void clear_shrunk_glyphs() {

@@ -14,6 +14,7 @@ struct shrunk_glyph {
     int16 x_offset = 0;  // the reference pixel, from the top left, as in a PK raster
     int16 y_offset = 0;
     std::vector<uint8> ink;  // width x height, top row first: 0 none .. 255 full
+    bool one_bit = false;    // too large at the higher resolution: drawn one bit per pixel
 };
 
 constexpr double smooth_gamma = 1.8;
@@ -32,8 +33,8 @@ shrunk_glyph shrink_raster(const uint8* rows, int width, int height, int x_offse
 
 // Character c of current_font shrunk by k; the whole font is read and shrunk
 // on the first call. Null when no font file near k times the font's
-// resolution could be read (a warning has said so once): the caller then
-// draws the one-bit glyph.
+// resolution could be read (a warning has said so once), or when the glyph
+// is too large there to be kept whole: the caller then draws the one-bit glyph.
 const shrunk_glyph* find_shrunk_glyph(uint8 c, int16 k);
 
 // Forgets every shrunk font.

@@ -103,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Smooth text from the fonts at 200, 300 and 400 dpi.
         GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth2.png", 2},
         GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth3.png", 3},
-        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth4.png", 4}),
+        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth4.png", 4},
+        // Glyphs too large to keep whole at 300 dpi stay one bit per pixel.
+        GoldenPage{"bigglyphs.dvi", 0, default_resolution_index, "bigglyphs-1-100dpi-smooth3.png",
+                   3}),
     [](const auto& info) {
         std::string name = info.param.image;
         for (char& ch : name)
