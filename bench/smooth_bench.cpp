@@ -82,7 +82,7 @@ BENCHMARK(BM_FirstSmoothPage)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // scratch PKFONTS folder; nothing of the machine's TeX tree is made or used.
 void BM_DvipngQ3(benchmark::State& state) {
     const fs::path scratch =
-        fs::temp_directory_path() / ("foliovue-bench-dvipng-" + std::to_string(getpid()));
+        fs::temp_directory_path() / ("foliovue-bench-dvipng-q3-" + std::to_string(getpid()));
     fs::create_directories(scratch / "pk");
     fs::create_directories(scratch / "var");
     for (const auto& file : fs::directory_iterator(data_dir + "/fixtures/pk/300")) {
