@@ -60,10 +60,13 @@ bool matches(const shrunk_font& sf, const font_entry& font, int16 k) {
 // A file further off would give glyphs visibly too large or too small: the
 // next table entries either side (steps of about 9.5%) are as far as it goes.
 constexpr double size_tolerance = 0.1;
+// A table entry this close is the directory of the resolution wanted (121 for
+// three times 40 dpi): taken without a word.
+constexpr double same_size_tolerance = 0.01;
 
-bool close_enough(int32 mag, int32 wanted) {
+bool within(int32 mag, int32 wanted, double tolerance) {
     const double ratio = static_cast<double>(mag) / static_cast<double>(wanted);
-    return ratio >= 1.0 - size_tolerance && ratio <= 1.0 + size_tolerance;
+    return ratio >= 1.0 - tolerance && ratio <= 1.0 + tolerance;
 }
 
 stream open_candidate(char* path, const char* prefix, const char* name, int32 mag) {
@@ -73,10 +76,30 @@ stream open_candidate(char* path, const char* prefix, const char* name, int32 ma
     return s;
 }
 
+// The nearest table directory within a tenth of `scaled` (a mag number),
+// nearest first; its mag number goes to found_mag.
+stream open_nearest(char* path, const char* prefix, const char* name, int32 scaled,
+                    int32& found_mag) {
+    find_magnification(scaled);
+    const int wanted = mag_index;
+    for (int distance = 0; distance < mag_table_size; ++distance) {
+        for (int sign = -1; sign <= 1; sign += 2) {
+            const int i = wanted + sign * distance;
+            if ((distance == 0 && sign > 0) || i < 0 || i >= mag_table_size) continue;
+            if (!within(mag_number(i), scaled, size_tolerance)) continue;
+            if (stream s = open_candidate(path, prefix, name, mag_number(i))) {
+                found_mag = mag_number(i);
+                return s;
+            }
+        }
+    }
+    return nullptr;
+}
+
 // The directory of k times the font's first directory (300 for a font of
 // directory 100 at factor 3); else the nearest the magnification table has
-// within a tenth of that, which the warning names, since its glyphs are then
-// a little off in size.
+// within a tenth of that, which the warning names when it is more than a
+// hundredth off, since its glyphs are then a little off in size.
 stream open_scaled_file(const font_entry& font, int16 k, char* path) {
     const char* prefix = font.area_length != 0 ? "" : font_path;
     const int16 saved_index = mag_index;
@@ -85,21 +108,14 @@ stream open_scaled_file(const font_entry& font, int16 k, char* path) {
     stream s = open_candidate(path, prefix, font.font_name, wanted_dpi * mag_per_dpi);
     if (s == nullptr) {
         const int32 scaled = k * font.resolution;
-        find_magnification(scaled);
-        const int wanted = mag_index;
-        for (int distance = 0; distance < mag_table_size && s == nullptr; ++distance) {
-            for (int sign = -1; sign <= 1 && s == nullptr; sign += 2) {
-                const int i = wanted + sign * distance;
-                if ((distance == 0 && sign > 0) || i < 0 || i >= mag_table_size) continue;
-                if (!close_enough(mag_number(i), scaled)) continue;
-                s = open_candidate(path, prefix, font.font_name, mag_number(i));
-            }
-        }
-        if (s != nullptr) {
+        int32 found_mag = 0;
+        s = open_nearest(path, prefix, font.font_name, scaled, found_mag);
+        if (s != nullptr && !within(found_mag, scaled, same_size_tolerance)) {
             show_warning(format_message(
                 "Smooth text: font file [%s] not found at %d dpi\n---shrinking [%s] by %d instead",
                 font.font_name, static_cast<int>(wanted_dpi), path, k));
-        } else if (std::find(missing_dpi_reported.begin(), missing_dpi_reported.end(),
+        } else if (s == nullptr &&
+                   std::find(missing_dpi_reported.begin(), missing_dpi_reported.end(),
                              wanted_dpi) == missing_dpi_reported.end()) {
             missing_dpi_reported.push_back(wanted_dpi);
             show_warning(format_message(

@@ -41,13 +41,20 @@ protected:
         platform::set_host(nullptr);
         fs::remove_all(tree);
     }
+    void add_directory(const char* directory) {
+        fs::create_directories(tree / directory);
+        for (const auto& file : fs::directory_iterator(from_fixtures / directory))
+            fs::copy_file(file.path(), tree / directory / file.path().filename());
+    }
     void add_font(const char* directory, const char* name) {
         fs::create_directories(tree / directory);
         fs::copy_file(from_fixtures / directory / (std::string(name) + ".pk"),
                       tree / directory / (std::string(name) + ".pk"));
     }
-    // The first page of basic.dvi at Size 100dpi, smooth at factor k (0: off).
-    std::vector<std::uint32_t> draw(int16 k) {
+    // The first page of basic.dvi at a Size (100dpi unless told), smooth at
+    // factor k (0: off).
+    std::vector<std::uint32_t> draw(int16 k, int16 size = default_resolution_index) {
+        font_resolution = resolution_table[size];
         test_support::Canvas canvas(800, 1100);
         test_support::frame_page_at_one_inch_margins();
         smooth_text = k != 0;
@@ -101,6 +108,16 @@ TEST_F(SmoothFonts, TheFactorsOwnDirectoryServesSilently) {
         add_font("400", name);
     const std::vector<std::uint32_t> one_bit = draw(0);
     EXPECT_NE(draw(4), one_bit);
+    EXPECT_TRUE(host.boxes().empty());
+}
+
+// Three times 40 dpi is the table's 120.6 dpi, directory 121: the
+// directory of that resolution, taken without a word.
+TEST_F(SmoothFonts, TheTablesDirectoryOfTheResolutionServesSilently) {
+    add_directory("40");
+    add_directory("121");
+    const std::vector<std::uint32_t> one_bit = draw(0, 0);
+    EXPECT_NE(draw(3, 0), one_bit);
     EXPECT_TRUE(host.boxes().empty());
 }
 
