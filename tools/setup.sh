@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libicu-dev poppler-utils
           texlive-latex-base
+          dvipng
           desktop-file-utils man-db)
 missing=()
 for p in "${packages[@]}"; do
