@@ -156,8 +156,12 @@ void shrink_character(HGLOBAL handle, uint8 c, int16 k, shrunk_glyph& out) {
 bool read_scaled_font(const font_entry& font, stream s, int16 k, const char* path,
                       shrunk_font& out) {
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(font_entry));
-    if (handle == 0) return false;
-    font_entry* scaled = new (GlobalLock(handle)) font_entry(font);
+    void* block = handle != 0 ? GlobalLock(handle) : nullptr;
+    if (block == nullptr) {
+        if (handle != 0) GlobalFree(handle);
+        return false;
+    }
+    font_entry* scaled = new (block) font_entry(font);
     scaled->next = 0;
     scaled->file = nullptr;
     scaled->resolution = k * font.resolution;
