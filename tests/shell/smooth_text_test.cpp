@@ -8,6 +8,7 @@
 #include "core/smoothing.h"
 #include "platform/user.h"
 #include "platform/host.h"
+#include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "shell_run.h"
 
@@ -91,6 +92,26 @@ TEST_F(SmoothText, TheItemRedrawsThePageWhereItIsAndWritesTheProfile) {
         EXPECT_EQ(profile_entry("smooth"), "0");
         EXPECT_DOUBLE_EQ(y_scroll, scrolled);
         EXPECT_EQ(client_pixels(), one_bit);
+    });
+    run(fixture_dvi("basic.dvi"));
+    reset_smoothing();
+}
+
+// At a device pixel ratio of 2 a new profile starts at Size 174dpi on device
+// pixels, and text there is shrunk by 2 from fonts near 348 dpi (cmr10 from
+// 346) in the same way.
+TEST_F(SmoothText, DevicePixelsOfAHighDensityScreenAreSmoothedTheSameWay) {
+    set_fixture_paths();
+    host.set_device_pixel_ratio(2.0);
+    smooth_preset = smooth_source::profile;
+    settle([&] {
+        EXPECT_EQ(resolution_index, 16);
+        EXPECT_EQ(smooth_factor_for(font_resolution), 2);
+        const std::uint32_t paper = platform::surface_pixel(GetSysColor(COLOR_WINDOW));
+        const std::uint32_t text = platform::surface_pixel(GetSysColor(COLOR_WINDOWTEXT));
+        int grey = 0;
+        for (std::uint32_t pixel : client_pixels()) grey += pixel != paper && pixel != text;
+        EXPECT_GT(grey, 100);
     });
     run(fixture_dvi("basic.dvi"));
     reset_smoothing();
