@@ -16,10 +16,12 @@
 #include "core/byte_input.h"
 #include "core/messages.h"
 #include "fonts/font_files.h"
+#include "fonts/font_making.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
 #include "fonts/pk_directory.h"
 #include "fonts/pk_format.h"
+#include "fonts/tex_fonts.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -29,6 +31,8 @@ constexpr int path_buffer_size = 512;
 constexpr std::size_t max_shrunk_fonts = 64;
 // Mag numbers are fifths of a dpi; pk_file_name names a directory by one.
 constexpr int32 mag_per_dpi = 5;
+// How long to sleep between looks at a font that mktexpk is making.
+constexpr int job_wait_ms = 10;
 
 struct shrunk_font {
     std::string font_path;  // the tree it came from
@@ -76,17 +80,17 @@ stream open_candidate(char* path, const char* prefix, const char* name, int32 ma
     return s;
 }
 
-// The nearest table directory within a tenth of `scaled` (a mag number),
+// The nearest table directory within `tolerance` of `scaled` (a mag number),
 // nearest first; its mag number goes to found_mag.
 stream open_nearest(char* path, const char* prefix, const char* name, int32 scaled,
-                    int32& found_mag) {
+                    double tolerance, int32& found_mag) {
     find_magnification(scaled);
     const int wanted = mag_index;
     for (int distance = 0; distance < mag_table_size; ++distance) {
         for (int sign = -1; sign <= 1; sign += 2) {
             const int i = wanted + sign * distance;
             if ((distance == 0 && sign > 0) || i < 0 || i >= mag_table_size) continue;
-            if (!within(mag_number(i), scaled, size_tolerance)) continue;
+            if (!within(mag_number(i), scaled, tolerance)) continue;
             if (stream s = open_candidate(path, prefix, name, mag_number(i))) {
                 found_mag = mag_number(i);
                 return s;
@@ -96,26 +100,110 @@ stream open_nearest(char* path, const char* prefix, const char* name, int32 scal
     return nullptr;
 }
 
-// The directory of k times the font's first directory (300 for a font of
-// directory 100 at factor 3); else the nearest the magnification table has
-// within a tenth of that, which the warning names when it is more than a
-// hundredth off, since its glyphs are then a little off in size.
+// The TeX installation's file of the font at dpi (kpathsea's fallback font
+// under another name does not count), made by mktexpk at dpi_number (the
+// whole dpi files are named by) when there is none, and waited for: the page
+// is being drawn.
+stream open_tex_file(const font_entry& font, double dpi, int dpi_number, char* path) {
+    if (!tex_fonts_on() || font.area_length != 0) return nullptr;
+    std::string file;
+    tex_pk_file found;
+    if (find_tex_pk(font.font_name, dpi, &found) && found.name == font.font_name) {
+        file = found.path;
+    } else {
+        queue_font_making(font.font_name, dpi_number, 0);
+        font_job_state job = font_job(font.font_name, dpi_number);
+        while (font_job_pending(job)) {
+            wait_for_font_jobs(job_wait_ms);
+            job = font_job(font.font_name, dpi_number);
+        }
+        if (job == font_job_state::made) file = font_job_path(font.font_name, dpi_number);
+    }
+    if (file.empty() || file.size() >= static_cast<std::size_t>(path_buffer_size)) return nullptr;
+    std::snprintf(path, path_buffer_size, "%s", file.c_str());
+    stream s = open_regular_file(path, "rb");
+    report_open(s, path, "rb");
+    return s;
+}
+
+// What a font is looked for as at factor k.
+struct scaled_wish {
+    int32 dpi = 0;        // k times the font's first directory
+    int32 mag = 0;        // k times its resolution, a mag number
+    double tex_dpi = 0;   // k times its density in the TeX installation
+    int tex_number = 0;   // the whole dpi that names that file
+};
+
+scaled_wish wish_for(const font_entry& font, int16 k) {
+    const int16 saved_index = mag_index;
+    find_magnification(font.resolution);
+    scaled_wish wish;
+    wish.dpi = k * directory_number(mag_number(mag_index));
+    wish.mag = k * font.resolution;
+    wish.tex_dpi = k * tex_dpi(mag_index);
+    wish.tex_number = k * tex_dpi_number(mag_index);
+    mag_index = saved_index;
+    return wish;
+}
+
+// Our tree's file of that resolution: its own directory, or the table's.
+stream open_in_tree(const font_entry& font, const scaled_wish& wish, char* path) {
+    const char* prefix = font.area_length != 0 ? "" : font_path;
+    stream s = open_candidate(path, prefix, font.font_name, wish.dpi * mag_per_dpi);
+    int32 found_mag = 0;
+    if (s == nullptr)
+        s = open_nearest(path, prefix, font.font_name, wish.mag, same_size_tolerance, found_mag);
+    return s;
+}
+
+// mktexpk set to work on every font of the document that neither our tree
+// nor the TeX installation has at factor k, several at a time, before the
+// first of them is waited for.
+void queue_missing_scaled_fonts(int16 k) {
+    if (!tex_fonts_on()) return;
+    for (HGLOBAL handle = font_list; handle != 0;) {
+        const font_entry* font = lock_font(handle);
+        if (font == nullptr) break;
+        const HGLOBAL next = font->next;
+        if (font->area_length == 0 && font->hppp != 0) {
+            const scaled_wish wish = wish_for(*font, k);
+            char path[path_buffer_size];
+            stream s = open_in_tree(*font, wish, path);
+            tex_pk_file found;
+            if (s != nullptr) {
+                std::fclose(s);
+            } else if (!find_tex_pk(font->font_name, wish.tex_dpi, &found) ||
+                       found.name != font->font_name) {
+                queue_font_making(font->font_name, wish.tex_number, 0);
+            }
+        }
+        GlobalUnlock(handle);
+        handle = next;
+    }
+}
+
+// In this order: the directory of k times the font's first directory (300
+// for a font of directory 100 at factor 3), or the table's directory of that
+// resolution (121 for three times 40 dpi); the TeX installation's file at k
+// times the font's dpi, made when missing; else the nearest directory within
+// a tenth, which the warning names, since its glyphs are then a little off in
+// size.
 stream open_scaled_file(const font_entry& font, int16 k, char* path) {
     const char* prefix = font.area_length != 0 ? "" : font_path;
     const int16 saved_index = mag_index;
-    find_magnification(font.resolution);
-    const int32 wanted_dpi = k * directory_number(mag_number(mag_index));
-    stream s = open_candidate(path, prefix, font.font_name, wanted_dpi * mag_per_dpi);
+    const scaled_wish wish = wish_for(font, k);
+    const int32 wanted_dpi = wish.dpi;
+    const int32 scaled = wish.mag;
+    int32 found_mag = 0;
+    stream s = open_in_tree(font, wish, path);
+    if (s == nullptr) s = open_tex_file(font, wish.tex_dpi, wish.tex_number, path);
     if (s == nullptr) {
-        const int32 scaled = k * font.resolution;
-        int32 found_mag = 0;
-        s = open_nearest(path, prefix, font.font_name, scaled, found_mag);
-        if (s != nullptr && !within(found_mag, scaled, same_size_tolerance)) {
+        s = open_nearest(path, prefix, font.font_name, scaled, size_tolerance, found_mag);
+        if (s != nullptr) {
             show_warning(format_message(
                 "Smooth text: font file [%s] not found at %d dpi\n---shrinking [%s] by %d instead",
                 font.font_name, static_cast<int>(wanted_dpi), path, k));
-        } else if (s == nullptr &&
-                   std::find(missing_dpi_reported.begin(), missing_dpi_reported.end(),
+        } else if (std::find(missing_dpi_reported.begin(), missing_dpi_reported.end(),
                              wanted_dpi) == missing_dpi_reported.end()) {
             missing_dpi_reported.push_back(wanted_dpi);
             show_warning(format_message(
@@ -214,6 +302,7 @@ const shrunk_font* find_font(const font_entry& font, int16 k) {
         if (matches(*sf, font, k)) found = sf.get();
     if (found == nullptr) {
         if (shrunk_fonts.size() >= max_shrunk_fonts) clear_shrunk_glyphs();
+        queue_missing_scaled_fonts(k);
         shrunk_fonts.push_back(load_shrunk_font(font, k));
         found = shrunk_fonts.back().get();
     }

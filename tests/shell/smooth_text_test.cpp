@@ -2,6 +2,9 @@
 // item turning grey glyphs over, writing the profile, and drawing the page
 // again where it was.
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/commands.h"
@@ -11,6 +14,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "shell_run.h"
+#include "support/tex_installation.h"
 
 namespace {
 
@@ -114,6 +118,37 @@ TEST_F(SmoothText, DevicePixelsOfAHighDensityScreenAreSmoothedTheSameWay) {
         EXPECT_GT(grey, 100);
     });
     run(fixture_dvi("basic.dvi"));
+    reset_smoothing();
+}
+
+// With fonts from the TeX installation, those missing at three times the
+// Size are made by mktexpk (in a scratch cache) and shrunk.
+TEST_F(SmoothText, FontsMissingAtTheHigherResolutionAreMadeForIt) {
+    if (!test_support::have_tex_installation()) GTEST_SKIP() << "no TeX installation";
+    test_support::ScratchTexCache cache("smooth");
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string saved_tmp = tmp != nullptr ? tmp : "";
+    std::filesystem::create_directories(cache.root / "tmp");
+    setenv("TMPDIR", (cache.root / "tmp").c_str(), 1);
+    smooth_preset = smooth_source::forced_on;
+    int grey = 0;
+    settle([&] {
+        ASSERT_EQ(document_open, 1);
+        const std::uint32_t paper = platform::surface_pixel(GetSysColor(COLOR_WINDOW));
+        const std::uint32_t text = platform::surface_pixel(GetSysColor(COLOR_WINDOWTEXT));
+        for (std::uint32_t pixel : client_pixels()) grey += pixel != paper && pixel != text;
+    });
+    run(FOLIOVUE_TEST_DATA "/texfonts/plain.dvi");
+    EXPECT_GT(grey, 100);
+    bool made_at_300 = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cache.root))
+        made_at_300 |= entry.path().filename() == "cmr10.300pk";
+    EXPECT_TRUE(made_at_300);
+    if (tmp != nullptr) {
+        setenv("TMPDIR", saved_tmp.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
     reset_smoothing();
 }
 
