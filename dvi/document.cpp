@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/byte_input.h"
+#include "dvi/specials.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
@@ -86,6 +87,7 @@ int16 load_document(const char* path) {
     }
     for (open_font_slot& slot : open_font_files) slot.file = nullptr;
     if (read_postamble() != 0) return 1;
+    collect_page_specials();
     set_title_for(path);
     return 0;
 }
@@ -240,6 +242,7 @@ void close_document() {
     font_list = 0;
     current_font = 0;
     document_open = 0;
+    forget_page_specials();
     // The streams these named are closed now.
     raster_font = 0;
     pk_file = nullptr;

@@ -7,6 +7,8 @@
 
 #include "core/byte_input.h"
 #include "dvi/document.h"
+#include "dvi/links.h"
+#include "dvi/specials.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
 #include "platform/gdi.h"
@@ -170,10 +172,7 @@ step interpret_group(uint8 opcode, page_state& page) {
     } else if (in_group(opcode, fnt1)) {
         return result_of(select_font(get_unsigned(dvi_file, parameter_size(opcode, fnt1))));
     } else if (in_group(opcode, xxx1)) {
-        // One seek past the special, however long it claims to be: past the
-        // end of the file the next opcode reads 255.
-        uint32 k = static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, xxx1)));
-        std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
+        interpret_special(static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, xxx1))));
     } else {  // fnt_def1..4: fonts come from the postamble only
         get_unsigned(dvi_file, parameter_size(opcode, fnt_def1));
         skip_font_def();
@@ -245,6 +244,7 @@ int16 render_page(int32 bop_offset) {
     // start with a bop still works on sound values.
     page_state page;
     page.begin();
+    const page_specials specials(bop_offset);
     bool page_started = false;
     std::fseek(dvi_file, bop_offset, SEEK_SET);
     for (;;) {
@@ -275,6 +275,7 @@ void set_char(uint8 c, bool advance) {
         glyph_x = hh;
         glyph_y = low16(page_height_px - vv);
         draw_glyph(c);
+        note_glyph_box(ce);
     }
     GlobalUnlock(current_font);
     if (advance) {
@@ -307,10 +308,11 @@ void draw_rule(int16 left, int16 bottom, int16 width, int16 height) {
         return;
     }
     int16 r = low16(ch - bottom);
+    note_rule_box(left, low16(r - height), width, height);
     SelectObject(window_dc, text_brush);
     SelectObject(window_dc, text_pen);
     if (width == 1 && height == 1) {
-        SetPixel(window_dc, left, r, GetSysColor(COLOR_WINDOWTEXT));
+        SetPixel(window_dc, left, r, ink_colour());
     } else if (width == 1) {
         MoveTo(window_dc, left, low16(r - height));
         LineTo(window_dc, left, r);
