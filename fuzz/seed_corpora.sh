@@ -4,7 +4,7 @@
 set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
-mkdir -p "$out/dvi_document" "$out/pk_font" "$out/font_substitution" "$out/profile"
+mkdir -p "$out/dvi_document" "$out/pk_font" "$out/font_substitution" "$out/profile" "$out/special"
 # A DVI seed is one Size byte and the file; three Sizes per document.
 for dvi in "$fixtures"/dvi/*.dvi; do
     name=$(basename "$dvi" .dvi)
@@ -19,3 +19,9 @@ cp "$fixtures/fonts.sub" "$out/font_substitution/fonts.sub"
 printf '[foliovue]\nsubfile=/usr/share/foliovue/fonts.sub\nfontpath=/usr/share/foliovue/pk/\nparams=5 1.0 1.0\n' \
     > "$out/profile/foliovue.ini"
 printf '; comment\r\n[other]\r\nkey = value\r\n[FOLIOVUE]\r\nPARAMS=1\r\n' > "$out/profile/crlf.ini"
+# Special seeds: the colour and link specials that xcolor and hyperref write.
+printf 'color push rgb 1 0 0\0color push cmyk 0 0 1 0\0color pop\0background gray 0.5\0color Red\0color pop' \
+    > "$out/special/colour"
+printf 'html:<a href="#far">\0html:<a name="far">\0html:</a>\0html:</a>' > "$out/special/hypertex"
+printf 'ps:SDict begin H.S end\0ps:SDict begin 14 H.L end\0ps:SDict begin [/Subtype /Link/Dest (far) cvn H.B /ANN pdfmark end\0ps:SDict begin [/View [/XYZ H.V]/Dest (far) cvn /DEST pdfmark end\0ps:SDict begin [/Action <</Subtype/URI/URI(https://example.org/a\\040b)>>/Subtype /Link H.B /ANN pdfmark end' \
+    > "$out/special/dvips"
