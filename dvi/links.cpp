@@ -189,3 +189,7 @@ const page_link* link_at(int16 x, int16 y) {
 int links_page() {
     return drawn.page;
 }
+
+const std::vector<page_link>& page_links() {
+    return drawn.links;
+}

@@ -45,5 +45,6 @@ void note_rule_box(int16 left, int16 top, int16 width, int16 height);
 // The link under window pixel (x, y) of the page last drawn, with the view as
 // it is now; null when there is none.
 const page_link* link_at(int16 x, int16 y);
-// Page number of the page whose links link_at knows, -1 for none.
+// Page number of the page whose links link_at knows, -1 for none, and those links.
 int links_page();
+const std::vector<page_link>& page_links();

@@ -107,6 +107,8 @@ public:
     virtual void client_updated(Window&) {}  // pixels changed (after EndPaint / ReleaseDC)
     virtual void cursor_changed(HCURSOR /*cursor*/, int /*show_count*/) {}
     virtual void beep() {}
+    // Open a URL with the desktop's handler (ShellExecute); false when none took it.
+    virtual bool open_url(const std::string& /*url*/) { return false; }
 
     // Modal boxes and dialogs: the platform runs its own loop until the box has
     // an answer or the dialog has ended; the host sets the answer (at once or
@@ -144,6 +146,12 @@ bool window_paint_pending(HWND window);
 // send for it, stamped with the current time.
 void key_down(HWND window, WORD virtual_key, bool shift);
 void menu_command(HWND window, WORD id);
+// A key pressed with Alt held: WM_SYSKEYDOWN, with the context bit set.
+void alt_key_down(HWND window, WORD virtual_key, bool shift);
+// The pointer moved over the client area, or its left button went down there
+// (with Ctrl held when `control`).
+void mouse_move(HWND window, int x, int y, bool control);
+void mouse_press(HWND window, int x, int y, bool control);
 // A press on a scroll bar's arrow or shaft: WM_NCLBUTTONDOWN (or, when
 // `double_click`, WM_NCLBUTTONDBLCLK) and then the scroll message with `code`.
 void scroll_press(HWND window, std::int16_t bar, WORD code, bool double_click);

@@ -201,6 +201,12 @@ constexpr WORD MF_CHECKED = 0x0008;
 // Cursors (LoadCursor with no instance).
 constexpr WORD IDC_ARROW = 32512;
 constexpr WORD IDC_WAIT = 32514;
+constexpr WORD IDC_HAND = 32649;
+
+// Mouse messages: wParam holds the buttons and keys down, lParam the client
+// position (x in the low word, y in the high word).
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_CONTROL = 0x0008;
 
 // Window styles and creation.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;

@@ -58,6 +58,11 @@ std::int16_t ShowCursor(BOOL show);
 HICON LoadIcon(HINSTANCE instance, const char* name);
 void MessageBeep(WORD type);
 
+// Opens `file` (a URL) with the desktop's handler for it; a result above 32
+// means it was handed over.
+HINSTANCE ShellExecute(HWND window, const char* operation, const char* file,
+                       const char* parameters, const char* directory, std::int16_t show);
+
 // Message boxes: a modal loop runs until the box is answered.
 std::int16_t MessageBox(HWND owner, const char* text, const char* caption, WORD style);
 

@@ -18,6 +18,28 @@ void key_down(HWND window, WORD virtual_key, bool shift) {
     post(window, WM_KEYDOWN, virtual_key, 1, shift);
 }
 
+void alt_key_down(HWND window, WORD virtual_key, bool shift) {
+    constexpr LPARAM alt_context = 0x20000000;
+    post(window, WM_SYSKEYDOWN, virtual_key, alt_context | 1, shift);
+}
+
+namespace {
+
+LPARAM client_position(int x, int y) {
+    return MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y));
+}
+
+}  // namespace
+
+void mouse_move(HWND window, int x, int y, bool control) {
+    post(window, WM_MOUSEMOVE, control ? MK_CONTROL : 0, client_position(x, y), false);
+}
+
+void mouse_press(HWND window, int x, int y, bool control) {
+    post(window, WM_LBUTTONDOWN, MK_LBUTTON | (control ? MK_CONTROL : 0), client_position(x, y),
+         false);
+}
+
 void menu_command(HWND window, WORD id) {
     post(window, WM_COMMAND, id, 0, false);
 }

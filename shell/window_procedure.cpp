@@ -44,6 +44,10 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void command(HWND window, HMENU menu, WORD id) {
+    if (id == command_back) {
+        back_command(window);
+        return;
+    }
     if (document_command(window, id)) return;
     if (navigation_command(window, id)) return;
     option_command(window, menu, id);
@@ -84,6 +88,15 @@ LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_VSCROLL:
             on_vertical_scroll(window, wParam, lParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            on_mouse_move(lParam);
+            return 0;
+        case WM_SETCURSOR:
+            if (on_set_cursor()) return TRUE;
+            return DefWindowProc(window, message, wParam, lParam);
+        case WM_LBUTTONDOWN:
+            on_left_button(window, wParam, lParam);
             return 0;
         default:
             return DefWindowProc(window, message, wParam, lParam);

@@ -24,5 +24,12 @@ bool option_command(HWND window, HMENU menu, WORD id);
 void on_vertical_scroll(HWND window, WORD code, LPARAM lParam);
 void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam);
 
+// Hyperlinks (link_navigation.cpp): the pointer's place, the hand over a link
+// (true when it was set), a click, and Back.
+void on_mouse_move(LPARAM lParam);
+bool on_set_cursor();
+void on_left_button(HWND window, WPARAM keys, LPARAM lParam);
+void back_command(HWND window);
+
 // A repaint of the whole client area; `at_once` skips the deferral.
 void request_paint(HWND window, bool at_once);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
@@ -79,9 +80,14 @@ void ClientView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
+    const bool alt = event->modifiers() & Qt::AltModifier;
     const HWND handle = window_;
-    host_.post([handle, key, shift] {
-        if (find_window(handle)) key_down(handle, key, shift);
+    host_.post([handle, key, shift, alt] {
+        if (!find_window(handle)) return;
+        if (alt)
+            alt_key_down(handle, key, shift);
+        else
+            key_down(handle, key, shift);
     });
 }
 
@@ -95,18 +101,34 @@ void ClientView::wheelEvent(QWheelEvent* event) {
 }
 
 void ClientView::mouseMoveEvent(QMouseEvent* event) {
-    // The pointer moving over the window asks the program which cursor to
-    // show (the hourglass while it is busy); one request at a time is enough.
+    // The pointer moving over the window tells the program where it is and
+    // asks which cursor to show (the hourglass while it is busy, a hand over
+    // a link); one request at a time is enough, at the latest position.
     QWidget::mouseMoveEvent(event);
+    pointer_ = event->position().toPoint();
+    control_ = event->modifiers() & Qt::ControlModifier;
     if (cursor_message_posted_ || QtHost::modal_open()) return;
     cursor_message_posted_ = true;
     const HWND handle = window_;
     QPointer<ClientView> self(this);
     host_.post([self, handle] {
-        if (self) self->cursor_message_posted_ = false;
+        if (!self) return;
+        self->cursor_message_posted_ = false;
         if (find_window(handle)) {
+            mouse_move(handle, self->pointer_.x(), self->pointer_.y(), self->control_);
             SendMessage(handle, WM_SETCURSOR, handle, MAKELONG(1, WM_MOUSEMOVE));
         }
+    });
+}
+
+void ClientView::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || QtHost::modal_open()) return;
+    const QPoint at = event->position().toPoint();
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const HWND handle = window_;
+    host_.post([handle, at, control] {
+        if (find_window(handle)) mouse_press(handle, at.x(), at.y(), control);
     });
 }
 

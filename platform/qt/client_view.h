@@ -22,6 +22,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;  // Tab is a key like any other
 
 private:
@@ -30,6 +31,8 @@ private:
     ScrollBarInput* vertical_ = nullptr;
     ScrollBarInput* horizontal_ = nullptr;
     bool cursor_message_posted_ = false;
+    QPoint pointer_;  // where the pointer last moved to
+    bool control_ = false;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -169,6 +171,8 @@ void QtHost::cursor_changed(HCURSOR cursor, int show_count) {
         shape = Qt::BlankCursor;
     } else if (cursor != 0 && cursor == LoadCursor(0, IDC_WAIT)) {
         shape = Qt::WaitCursor;
+    } else if (cursor != 0 && cursor == LoadCursor(0, IDC_HAND)) {
+        shape = Qt::PointingHandCursor;
     }
     if (shape == Qt::ArrowCursor) {
         if (cursor_overridden_) QGuiApplication::restoreOverrideCursor();
@@ -185,6 +189,10 @@ void QtHost::cursor_changed(HCURSOR cursor, int show_count) {
 
 void QtHost::beep() {
     QApplication::beep();
+}
+
+bool QtHost::open_url(const std::string& url) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 // ---- Boxes ---------------------------------------------------------------------------

@@ -55,6 +55,7 @@ public:
     void client_updated(Window& window) override;
     void cursor_changed(HCURSOR cursor, int show_count) override;
     void beep() override;
+    bool open_url(const std::string& url) override;
     void box_opened(MessageBoxState& box) override;
     void box_closed(MessageBoxState& box) override;
     void dialog_opened(Dialog& dialog) override;

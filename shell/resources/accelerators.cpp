@@ -16,5 +16,6 @@ void register_foliovue_accelerators() {
                                                     {VK_UP, false, command_up_page},
                                                     {VK_DOWN, true, command_down_line},
                                                     {VK_DOWN, false, command_down_page},
+                                                    {VK_LEFT, false, command_back, true},
                                                 });
 }

@@ -29,3 +29,4 @@ constexpr WORD command_up_page = 149;
 constexpr WORD command_down_line = 150;
 constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
+constexpr WORD command_back = 163;  // back to where the last followed link was
