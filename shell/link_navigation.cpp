@@ -28,6 +28,7 @@ struct view_place {
 std::vector<view_place> history;
 
 int16 pointer_x = -1, pointer_y = -1;
+bool pointer_over_link = false;
 
 int16 low_word_signed(LPARAM value) {
     return static_cast<int16>(LOWORD(value));
@@ -91,9 +92,17 @@ void open_external(HWND window, const std::string& url) {
 
 }  // namespace
 
+// The hand is set here as well as at WM_SETCURSOR: the platform asks for the
+// cursor before the move that says where the pointer now is has arrived.
 void on_mouse_move(LPARAM lParam) {
     pointer_x = low_word_signed(lParam);
     pointer_y = high_word_signed(lParam);
+    const bool over_link = link_under(pointer_x, pointer_y) != nullptr;
+    if (over_link)
+        SetCursor(LoadCursor(0, IDC_HAND));
+    else if (pointer_over_link)
+        SetCursor(LoadCursor(0, IDC_ARROW));
+    pointer_over_link = over_link;
 }
 
 bool on_set_cursor() {
