@@ -12,3 +12,5 @@ for name in colour links-dvips links-hypertex; do
   latex -interaction=nonstopmode -output-directory="$scratch" "$name.tex" >/dev/null
   cp "$scratch/$name.dvi" .
 done
+latex -interaction=nonstopmode -synctex=1 -output-directory="$scratch" synctex.tex >/dev/null
+cp "$scratch/synctex.dvi" "$scratch/synctex.synctex.gz" .
