@@ -55,6 +55,9 @@ struct Window {
     Surface client;          // the client area's pixels
     ScrollBarState vertical;
     ScrollBarState horizontal;
+    // Rectangles shown over the client area for a moment (client pixels);
+    // never drawn into `client`.
+    std::vector<RECT> highlight;
 };
 
 struct Control {
@@ -109,6 +112,9 @@ public:
     virtual void beep() {}
     // Open a URL with the desktop's handler (ShellExecute); false when none took it.
     virtual bool open_url(const std::string& /*url*/) { return false; }
+    // The window's highlight changed; one that is not empty is to be taken
+    // away (with clear_highlight) after `milliseconds`.
+    virtual void highlight_changed(Window&, int /*milliseconds*/) {}
 
     // Modal boxes and dialogs: the platform runs its own loop until the box has
     // an answer or the dialog has ended; the host sets the answer (at once or
@@ -160,6 +166,7 @@ void scroll_thumb(HWND window, std::int16_t bar, std::int16_t position, bool fin
 // The client area got a new size: the surface is resized and WM_SIZE queued.
 void resize_client(HWND window, int width, int height);
 void system_command(HWND window, WORD code);  // WM_SYSCOMMAND, e.g. SC_CLOSE
+void clear_highlight(HWND window);
 // The desktop's colours changed: new system colours, WM_SYSCOLORCHANGE queued.
 void system_colours_changed(COLORREF window_colour, COLORREF text_colour);
 

@@ -58,6 +58,10 @@ std::int16_t ShowCursor(BOOL show);
 HICON LoadIcon(HINSTANCE instance, const char* name);
 void MessageBeep(WORD type);
 
+// Shows `rects` (client pixels) over the window's client area for
+// `milliseconds`, without changing its pixels; an empty list takes it away.
+void HighlightClient(HWND window, const RECT* rects, std::int16_t count, std::int16_t milliseconds);
+
 // Opens `file` (a URL) with the desktop's handler for it; a result above 32
 // means it was handed over.
 HINSTANCE ShellExecute(HWND window, const char* operation, const char* file,

@@ -6,6 +6,7 @@
 #include "shell/messages.h"
 #include "shell/resources/commands.h"
 #include "shell/scroll_bars.h"
+#include "shell/source_search.h"
 #include "shell/window_procedure.h"
 
 namespace {
@@ -58,6 +59,7 @@ void open_command(HWND window) {
     if (open_document(dvi_path) == 0) {
         document_open = 1;
         request_paint(window, true);
+        forward_search_after_open(window);
     } else {
         close_document();
         clear_client_area(window);

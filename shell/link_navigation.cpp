@@ -8,13 +8,12 @@
 #include "platform/user.h"
 #include "shell/messages.h"
 #include "shell/resources/commands.h"
-#include "shell/scroll_bars.h"
+#include "shell/source_search.h"
+#include "shell/view_place.h"
 #include "shell/window_procedure.h"
 
 namespace {
 
-// Where a followed target is put: half an inch below the top of the window.
-constexpr double target_depth_inches = 0.5;
 constexpr std::size_t max_history = 100;
 constexpr const char* link_caption = "Foliovue";
 constexpr const char* confirm_link_format = "Open this link?\n\n%s";
@@ -42,26 +41,6 @@ const page_link* link_under(int16 x, int16 y) {
     return link_at(x, y);
 }
 
-void show_place(HWND window, int16 page, double new_x_scroll, double new_y_scroll) {
-    current_page = page;
-    x_scroll = new_x_scroll;
-    y_scroll = new_y_scroll;
-    update_horizontal_scroll_bar();
-    update_vertical_scroll_bar();
-    origin_x = compute_origin_x();
-    origin_y = compute_origin_y();
-    request_paint(window, true);
-}
-
-// The y_scroll that puts vertical DVI position v at target_depth_inches: the
-// window row of v is client_height - page_height_px + origin_y + v x conv.
-double y_scroll_showing(int32 v) {
-    const double wanted_row = target_depth_inches * screen_dpi;
-    const double wanted_origin =
-        wanted_row - client_height + page_height_px - static_cast<double>(v) * conv;
-    return wanted_origin / screen_dpi - y_margin - y_fit;
-}
-
 void go_to_target(HWND window, const std::string& name) {
     link_target target;
     if (!find_link_target(name, &target) || target.page < 0 || target.page >= page_count) {
@@ -70,7 +49,8 @@ void go_to_target(HWND window, const std::string& name) {
     }
     if (history.size() == max_history) history.erase(history.begin());
     history.push_back({dvi_path, current_page, x_scroll, y_scroll});
-    show_place(window, static_cast<int16>(target.page), x_scroll, y_scroll_showing(target.v));
+    show_place(window, static_cast<int16>(target.page), x_scroll,
+               y_scroll_showing(static_cast<double>(target.v) * conv));
 }
 
 bool opens_without_asking(const std::string& url) {
@@ -113,7 +93,10 @@ bool on_set_cursor() {
 
 void on_left_button(HWND window, WPARAM keys, LPARAM lParam) {
     on_mouse_move(lParam);
-    if (keys & MK_CONTROL) return;  // Ctrl+click belongs to the source search
+    if (keys & MK_CONTROL) {
+        inverse_search(pointer_x, pointer_y);
+        return;
+    }
     const page_link* link = link_under(pointer_x, pointer_y);
     if (link == nullptr) return;
     const page_link followed = *link;  // the page may be drawn again meanwhile

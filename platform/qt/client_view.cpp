@@ -49,6 +49,10 @@ void ClientView::paintEvent(QPaintEvent* event) {
         painter.drawImage(event->rect().topLeft(), image, event->rect());
         shown_width = surface.width;
         shown_height = surface.height;
+        // A passing highlight lies over the pixels, which stay as drawn.
+        const QColor mark(255, 160, 0, 96);
+        for (const RECT& r : window->highlight)
+            painter.fillRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)), mark);
     }
     // Between a resize and the program's next paint the buffer may be smaller.
     const QColor background = colour_of(GetSysColor(COLOR_WINDOW));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QTimer>
 #include <QUrl>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -154,6 +155,17 @@ void QtHost::scroll_changed(Window& window, std::int16_t bar) {
 
 void QtHost::client_updated(Window& window) {
     if (MainWindow* widget = window_widget(window.handle)) widget->show_client();
+}
+
+void QtHost::highlight_changed(Window& window, int milliseconds) {
+    if (MainWindow* widget = window_widget(window.handle)) widget->show_client();
+    if (window.highlight.empty()) return;
+    const HWND handle = window.handle;
+    QTimer::singleShot(milliseconds, [this, handle] {
+        post([handle] {
+            if (find_window(handle)) clear_highlight(handle);
+        });
+    });
 }
 
 void QtHost::palette_changed() {

@@ -56,6 +56,7 @@ public:
     void cursor_changed(HCURSOR cursor, int show_count) override;
     void beep() override;
     bool open_url(const std::string& url) override;
+    void highlight_changed(Window& window, int milliseconds) override;
     void box_opened(MessageBoxState& box) override;
     void box_closed(MessageBoxState& box) override;
     void dialog_opened(Dialog& dialog) override;

@@ -12,5 +12,8 @@ for name in colour links-dvips links-hypertex; do
   latex -interaction=nonstopmode -output-directory="$scratch" "$name.tex" >/dev/null
   cp "$scratch/$name.dvi" .
 done
-latex -interaction=nonstopmode -synctex=1 -output-directory="$scratch" synctex.tex >/dev/null
+# From a copy in the scratch folder, so that the SyncTeX file names no folder
+# of this machine that matters.
+cp synctex.tex "$scratch/"
+(cd "$scratch" && latex -interaction=nonstopmode -synctex=1 synctex.tex >/dev/null)
 cp "$scratch/synctex.dvi" "$scratch/synctex.synctex.gz" .

@@ -1,0 +1,182 @@
+// SyncTeX places are big points from the paper's top left corner, where TeX's
+// origin lies one inch right and one inch down; page pixels are counted from
+// the DVI origin at the current Size.
+#include "shell/source_search.h"
+
+#include <cctype>
+#include <optional>
+
+#include "dvi/source_map.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/messages.h"
+#include "shell/view_place.h"
+
+namespace {
+
+constexpr std::int16_t highlight_milliseconds = 1500;
+constexpr double big_points_per_inch = 72.0;
+constexpr double dvi_origin_inches = 1.0;
+constexpr double units_per_inch_of_num_den = 254000.0;  // num / den is in 10^-7 m
+constexpr int editor_command_size = 256;
+constexpr const char* search_caption = "Foliovue";
+constexpr const char* no_synctex_text =
+    "There is no SyncTeX file beside this document, so the search between source and page "
+    "cannot work.\n\nRun latex with -synctex=1 to make one.";
+constexpr const char* no_editor_text =
+    "No editor is set for the search from the page to the source.\n\nSet the key editor in "
+    "the section [foliovue] of the profile, for example\neditor=emacsclient +%l %f";
+
+struct forward_request {
+    std::string dvi, file;
+    int line = 0, column = 0;
+};
+std::optional<forward_request> pending;
+std::string told_no_synctex;  // the document that was last said to have none
+bool told_no_editor = false;
+
+double pixels_per_inch() {
+    if (dvi_num == 0) return 0;
+    return conv * units_per_inch_of_num_den * static_cast<double>(static_cast<uint32>(dvi_den)) /
+           static_cast<uint32>(dvi_num);
+}
+
+double pixels_of(double big_points) {
+    return (big_points / big_points_per_inch - dvi_origin_inches) * pixels_per_inch();
+}
+
+double big_points_of(double pixels) {
+    const double ppi = pixels_per_inch();
+    return ppi > 0 ? (pixels / ppi + dvi_origin_inches) * big_points_per_inch : 0;
+}
+
+void notice(const char* text) {
+    MessageBox(main_window, text, search_caption, notice_box_style);
+}
+
+// The SyncTeX file read afresh, since latex may have rewritten it since.
+bool read_source_map() {
+    if (open_source_map(dvi_path)) return true;
+    if (told_no_synctex != dvi_path) {
+        told_no_synctex = dvi_path;
+        notice(no_synctex_text);
+    }
+    return false;
+}
+
+RECT window_rect(const source_box& box) {
+    const double ppi = pixels_per_inch();
+    const double left = origin_x + pixels_of(box.left);
+    const double top = origin_row() + pixels_of(box.top);
+    const double width = box.width / big_points_per_inch * ppi;
+    const double height = box.height / big_points_per_inch * ppi;
+    return {trunc_to_int16(left), trunc_to_int16(top), trunc_to_int16(left + width + 1),
+            trunc_to_int16(top + height + 1)};
+}
+
+bool all_digits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char ch : text)
+        if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
+    return true;
+}
+
+}  // namespace
+
+void request_forward_search(const std::string& dvi, const std::string& file, int line, int column) {
+    pending = forward_request{dvi, file, line, column};
+}
+
+void forward_search_after_open(HWND window) {
+    if (!pending || pending->dvi != dvi_path) return;
+    const forward_request request = *pending;
+    pending.reset();
+    forward_search(window, request.file, request.line, request.column);
+}
+
+bool forward_search(HWND window, const std::string& file, int line, int column) {
+    if (document_open == 0 || !read_source_map()) return false;
+    const std::vector<source_box> boxes = boxes_of_line(file, line, column, current_page);
+    if (boxes.empty() || boxes.front().page < 0 || boxes.front().page >= page_count) {
+        MessageBeep(0);
+        return false;
+    }
+    const int page = boxes.front().page;
+    show_place(window, static_cast<int16>(page), x_scroll, y_scroll_showing(pixels_of(boxes.front().top)));
+    std::vector<RECT> marks;
+    for (const source_box& box : boxes)
+        if (box.page == page) marks.push_back(window_rect(box));
+    HighlightClient(window, marks.data(), static_cast<std::int16_t>(marks.size()),
+                    highlight_milliseconds);
+    return true;
+}
+
+void inverse_search(int16 x, int16 y) {
+    if (document_open == 0 || !read_source_map()) return;
+    source_place place;
+    if (!line_at(current_page, big_points_of(x - origin_x), big_points_of(y - origin_row()), &place)) {
+        MessageBeep(0);
+        return;
+    }
+    char command[editor_command_size];
+    GetProfileString("foliovue", "editor", "", command, sizeof command);
+    if (command[0] == '\0') {
+        if (!told_no_editor) notice(no_editor_text);
+        told_no_editor = true;
+        return;
+    }
+    const std::vector<std::string> arguments = editor_arguments(command, place.file, place.line);
+    if (!spawn_program(arguments))
+        show_error(format_message("Cannot run the editor [%s]", arguments.empty() ? "" : arguments[0].c_str()));
+}
+
+std::vector<std::string> editor_arguments(const std::string& command, const std::string& file,
+                                          int line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false;
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char ch = command[i];
+        if (ch == ' ' || ch == '\t') {
+            if (in_word) words.push_back(word);
+            word.clear();
+            in_word = false;
+            continue;
+        }
+        in_word = true;
+        if (ch == '%' && i + 1 < command.size()) {
+            const char next = command[++i];
+            if (next == 'f') {
+                word += file;
+            } else if (next == 'l') {
+                word += std::to_string(line);
+            } else if (next == '%') {
+                word += '%';
+            } else {
+                word += ch;
+                word += next;
+            }
+            continue;
+        }
+        word += ch;
+    }
+    if (in_word) words.push_back(word);
+    return words;
+}
+
+bool parse_source_position(const std::string& text, std::string* file, int* line, int* column) {
+    const std::size_t last = text.rfind(':');
+    if (last == std::string::npos || last == 0 || !all_digits(text.substr(last + 1))) return false;
+    const std::size_t before = text.rfind(':', last - 1);
+    const bool has_column = before != std::string::npos && before > 0 &&
+                            all_digits(text.substr(before + 1, last - before - 1));
+    const std::size_t file_end = has_column ? before : last;
+    try {
+        *line = std::stoi(text.substr(file_end + 1, has_column ? last - before - 1 : std::string::npos));
+        *column = has_column ? std::stoi(text.substr(last + 1)) : 0;
+    } catch (const std::exception&) {
+        return false;  // numbers too large
+    }
+    *file = text.substr(0, file_end);
+    return *line > 0;
+}
