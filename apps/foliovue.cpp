@@ -1,6 +1,8 @@
 // foliovue: the viewer in its window. The whole command line after the program
-// name is the file to open, blanks and all. Without any display it says so and
-// has the renderer draw the first page to a PNG file instead.
+// name is the file to open, blanks and all; or --forward-search FILE:LINE[:COLUMN]
+// DVIFILE, which a viewer already showing DVIFILE carries out (this start then
+// ends at once), else this one, after opening DVIFILE. Without any display it
+// says so and has the renderer draw the first page to a PNG file instead.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/instance_channel.h"
 #include "platform/qt/qt_host.h"
+#include "shell/source_search.h"
 #include "shell/winmain.h"
 
 extern char** environ;
@@ -72,16 +76,44 @@ int render_instead(const char* argv0, const std::string& file) {
     return WEXITSTATUS(status);
 }
 
+constexpr const char* forward_option = "--forward-search";
+constexpr int usage_error = 2;
+
+struct forward_search_request {
+    std::string dvi, file;
+    int line = 0, column = 0;
+};
+
+bool forward_request_of(int argc, char** argv, forward_search_request* request) {
+    if (argc != 4) return false;
+    std::error_code error;
+    const std::filesystem::path dvi = std::filesystem::absolute(argv[3], error);
+    request->dvi = error ? argv[3] : dvi.string();
+    return parse_source_position(argv[2], &request->file, &request->line, &request->column);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string line = joined_arguments(argc, argv);
+    std::string line = joined_arguments(argc, argv);
+    const bool forward = argc > 1 && std::string(argv[1]) == forward_option;
+    forward_search_request request;
+    if (forward && !forward_request_of(argc, argv, &request)) {
+        std::fprintf(stderr, "usage: foliovue --forward-search FILE.tex:LINE[:COLUMN] FILE.dvi\n");
+        return usage_error;
+    }
+    if (forward) line = request.dvi;
     if (!has_display()) return render_instead(argv[0], line);
     QApplication app(argc, argv);
     // No display name: Qt would append it to every window caption.
     QApplication::setApplicationName("foliovue");
+    const std::string message =
+        forward_search_message(request.dvi, request.file, request.line, request.column);
+    if (forward && platform::hand_over(message)) return 0;
     platform::QtHost host;
     platform::set_host(&host);
+    const platform::InstanceChannel channel(host, "Foliovue");
+    if (forward) request_forward_search(request.dvi, request.file, request.line, request.column);
     const int result = foliovue_main(line.c_str());
     platform::set_host(nullptr);
     return result;

@@ -12,6 +12,8 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, std::i
                   std::int16_t y, std::int16_t width, std::int16_t height, HWND parent, HMENU menu,
                   HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
+// The first live top-level window of `class_name`, or 0.
+HWND FindWindow(const char* class_name);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL ShowWindow(HWND window, std::int16_t show);
 void UpdateWindow(HWND window);

@@ -4,6 +4,7 @@
 #include "shell/source_search.h"
 
 #include <cctype>
+#include <filesystem>
 #include <optional>
 
 #include "dvi/source_map.h"
@@ -26,6 +27,17 @@ constexpr const char* no_synctex_text =
 constexpr const char* no_editor_text =
     "No editor is set for the search from the page to the source.\n\nSet the key editor in "
     "the section [foliovue] of the profile, for example\neditor=emacsclient +%l %f";
+
+constexpr const char* forward_search_kind = "forward-search";
+
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const auto canonical_a = std::filesystem::weakly_canonical(a, error);
+    if (error) return a == b;
+    const auto canonical_b = std::filesystem::weakly_canonical(b, error);
+    if (error) return a == b;
+    return canonical_a == canonical_b;
+}
 
 struct forward_request {
     std::string dvi, file;
@@ -83,12 +95,55 @@ bool all_digits(const std::string& text) {
 
 }  // namespace
 
+std::string forward_search_message(const std::string& dvi, const std::string& file, int line,
+                                   int column) {
+    std::string message = forward_search_kind;
+    for (const std::string& field : {dvi, file, std::to_string(line), std::to_string(column)}) {
+        message += '\0';
+        message += field;
+    }
+    return message;
+}
+
+LRESULT on_copy_data(HWND window, HGLOBAL block) {
+    const auto* bytes = static_cast<const char*>(GlobalLock(block));
+    if (bytes == nullptr) return 0;
+    // Fields are separated by NULs; the block may be longer than the message,
+    // by NULs too.
+    std::string message(bytes, GlobalSize(block));
+    while (!message.empty() && message.back() == '\0') message.pop_back();
+    std::vector<std::string> fields;
+    std::string field;
+    for (std::size_t i = 0; i <= message.size(); ++i) {
+        if (i == message.size() || message[i] == '\0') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += message[i];
+        }
+    }
+    GlobalUnlock(block);
+    constexpr std::size_t forward_fields = 5;
+    if (fields.size() != forward_fields || fields[0] != forward_search_kind) return 0;
+    if (document_open == 0 || !same_file(fields[1], dvi_path)) return 0;
+    int line = 0, column = 0;
+    try {
+        line = std::stoi(fields[3]);
+        column = std::stoi(fields[4]);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    // Taken even when the line has no place: the user is told here, in this window.
+    forward_search(window, fields[2], line, column);
+    return 1;
+}
+
 void request_forward_search(const std::string& dvi, const std::string& file, int line, int column) {
     pending = forward_request{dvi, file, line, column};
 }
 
 void forward_search_after_open(HWND window) {
-    if (!pending || pending->dvi != dvi_path) return;
+    if (!pending || !same_file(pending->dvi, dvi_path)) return;
     const forward_request request = *pending;
     pending.reset();
     forward_search(window, request.file, request.line, request.column);

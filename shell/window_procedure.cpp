@@ -2,6 +2,7 @@
 
 #include "platform/user.h"
 #include "shell/resources/commands.h"
+#include "shell/source_search.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONDOWN:
             on_left_button(window, wParam, lParam);
             return 0;
+        case WM_COPYDATA:
+            return on_copy_data(window, static_cast<HGLOBAL>(lParam));
         default:
             return DefWindowProc(window, message, wParam, lParam);
     }

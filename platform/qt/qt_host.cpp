@@ -158,10 +158,13 @@ void QtHost::client_updated(Window& window) {
 }
 
 void QtHost::highlight_changed(Window& window, int milliseconds) {
-    if (MainWindow* widget = window_widget(window.handle)) widget->show_client();
+    MainWindow* widget = window_widget(window.handle);
+    if (widget == nullptr) return;
+    widget->show_client();
     if (window.highlight.empty()) return;
+    // Tied to the widget: a window closed meanwhile takes the timer with it.
     const HWND handle = window.handle;
-    QTimer::singleShot(milliseconds, [this, handle] {
+    QTimer::singleShot(milliseconds, widget, [this, handle] {
         post([handle] {
             if (find_window(handle)) clear_highlight(handle);
         });
