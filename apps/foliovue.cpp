@@ -7,15 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/qt/instance_channel.h"
-#include "platform/qt/qt_host.h"
+#include "core/names.h"
+#include "platform/qt/qt_main.h"
 #include "shell/source_search.h"
 #include "shell/winmain.h"
 
@@ -104,17 +103,10 @@ int main(int argc, char** argv) {
     }
     if (forward) line = request.dvi;
     if (!has_display()) return render_instead(argv[0], line);
-    QApplication app(argc, argv);
-    // No display name: Qt would append it to every window caption.
-    QApplication::setApplicationName("foliovue");
-    const std::string message =
-        forward_search_message(request.dvi, request.file, request.line, request.column);
-    if (forward && platform::hand_over(message)) return 0;
-    platform::QtHost host;
-    platform::set_host(&host);
-    const platform::InstanceChannel channel(host, "Foliovue");
     if (forward) request_forward_search(request.dvi, request.file, request.line, request.column);
-    const int result = foliovue_main(line.c_str());
-    platform::set_host(nullptr);
-    return result;
+    const std::string message =
+        forward ? forward_search_message(request.dvi, request.file, request.line, request.column)
+                : std::string();
+    return platform::run_in_qt_host(
+        argc, argv, [&line] { return foliovue_main(line.c_str()); }, program_name, message);
 }

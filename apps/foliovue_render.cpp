@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
-#include "platform/image/png.h"
 #include "platform/kernel.h"
+#include "platform/qt/png.h"
 #include "platform/user.h"
 #include "shell/winmain.h"
 
@@ -30,8 +31,9 @@ constexpr const char* usage_text =
     "  --size ITEM        choose a Size item, e.g. 300dpi, through its menu command\n"
     "  --page N           go to page N (counted from 1; * for the last) through the\n"
     "                     Goto dialog, typed as a user would\n"
-    "  --command ID       send the menu command ID (repeatable, in order), e.g. 108\n"
-    "                     turns warnings on, 143 is LastPage, 147 scrolls right\n"
+    "  --command ID       send the menu command ID (repeatable, in order), by number\n"
+    "                     or by name: 108 or Warnings turns warnings on, 143 is\n"
+    "                     LastPage, RIGHT scrolls a page right, Right a line\n"
     "  --answer A         answer the next message box with yes, no, ok or cancel\n"
     "                     (repeatable, for the boxes in turn; without one a box\n"
     "                     gets No or OK)\n"
@@ -57,20 +59,6 @@ struct Options {
     int client_height = 1100;
     std::vector<Step> steps;
     std::vector<int> answers;
-};
-
-// The headless host with the client size asked for.
-class RenderHost : public platform::HeadlessHost {
-public:
-    RenderHost(int width, int height) : width_(width), height_(height) {}
-    void initial_client_size(int& width, int& height) override {
-        width = width_;
-        height = height_;
-    }
-
-private:
-    int width_;
-    int height_;
 };
 
 int usage_error(const char* what, const char* detail) {
@@ -101,6 +89,16 @@ int size_command(const std::string& item) {
     for (int i = 0; i < resolution_count; ++i) {
         if (strcasecmp(item.c_str(), resolution_names[i]) == 0) return first_size_command + i;
     }
+    return -1;
+}
+
+// A command by its number or its name (names are case-sensitive: Left is a
+// line step, LEFT a page step); -1 when it is neither.
+long command_id(const char* text) {
+    long id = 0;
+    if (parse_number(text, 0, 65535, id)) return id;
+    for (const named_command& c : command_names)
+        if (std::strcmp(text, c.name) == 0) return c.id;
     return -1;
 }
 
@@ -149,9 +147,11 @@ int parse_options(int argc, char** argv, Options& options) {
         } else if (arg == "--page") {
             options.steps.push_back({StepKind::Page, value});
         } else if (arg == "--command") {
-            long id = 0;
-            if (!parse_number(value, 0, 65535, id)) {
-                return usage_error("--command wants a number from 0 to 65535, not ", value);
+            if (command_id(value) < 0) {
+                return usage_error(
+                    "--command wants a number from 0 to 65535 or a command name such as "
+                    "LastPage, not ",
+                    value);
             }
             options.steps.push_back({StepKind::Command, value});
         } else if (arg == "--answer") {
@@ -165,7 +165,7 @@ int parse_options(int argc, char** argv, Options& options) {
     return -1;
 }
 
-void queue_step(RenderHost& host, const Step& step) {
+void queue_step(platform::HeadlessHost& host, const Step& step) {
     switch (step.kind) {
         case StepKind::Size: {
             const auto id = static_cast<WORD>(size_command(step.value));
@@ -177,16 +177,16 @@ void queue_step(RenderHost& host, const Step& step) {
             // earlier by --command cannot take it.
             using Kind = platform::DialogStep::Kind;
             platform::DialogScript script{"GotoBox", {}};
-            script.steps.push_back({Kind::SetText, 401, step.value, 0, 0, false});
+            script.steps.push_back({Kind::SetText, control_entry, step.value, 0, 0, false});
             script.steps.push_back({Kind::Command, 1, "", 0, 0, false});
             host.queue_action([&host, script] {
                 host.queue_dialog(script);
-                platform::menu_command(main_window, 113);
+                platform::menu_command(main_window, command_goto);
             });
             break;
         }
         case StepKind::Command: {
-            const auto id = static_cast<WORD>(std::atol(step.value.c_str()));
+            const auto id = static_cast<WORD>(command_id(step.value.c_str()));
             host.queue_action([id] { platform::menu_command(main_window, id); });
             break;
         }
@@ -200,7 +200,8 @@ struct Outcome {
 };
 
 // Once the last step's paint has happened: take the picture, then leave.
-void finish(RenderHost& host, const Options& options, Outcome& outcome, int tries_left) {
+void finish(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
+            int tries_left) {
     if (platform::window_paint_pending(main_window) && tries_left > 0) {
         // A held-back paint is due once the double-click time has passed.
         platform::advance_clock(static_cast<DWORD>(paint_delay > 0 ? paint_delay : 1));
@@ -217,7 +218,7 @@ void finish(RenderHost& host, const Options& options, Outcome& outcome, int trie
             outcome.image_failed = true;
         }
     }
-    platform::menu_command(main_window, 107);
+    platform::menu_command(main_window, command_exit);
 }
 
 std::string one_line(const std::string& text) {
@@ -240,7 +241,8 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
 
     if (!options.ini.empty()) platform::set_profile_path(options.ini);
-    RenderHost host(options.client_width, options.client_height);
+    platform::HeadlessHost host;
+    host.set_initial_client_size(options.client_width, options.client_height);
     platform::set_host(&host);
     for (const int answer : options.answers) host.queue_answer(answer);
     for (const Step& step : options.steps) queue_step(host, step);

@@ -1,3 +1,4 @@
+// Big-endian numbers and byte runs read from a stream, 255 past its end.
 #include "core/byte_input.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The register's storage, its start values, and the conversions between
+// DVI units, inches and pixels.
 #include "core/state.h"
 
 #include <cmath>

@@ -31,8 +31,7 @@ constexpr int16 vertical_thumb_min = -100, vertical_thumb_max = 1100;
 constexpr int16 horizontal_thumb_min = -100, horizontal_thumb_max = 850;
 constexpr int resolution_count = 18;
 constexpr int16 default_resolution_index = 10;
-constexpr WORD first_size_command = 120;  // Size item i has command 120 + i
-constexpr int max_pages = 999;            // entries of page_table
+constexpr int max_pages = 999;  // entries of page_table
 
 // Size menu: item i shows `resolution_names[i]` and stands for `resolution_table[i]`.
 extern const int16 resolution_table[resolution_count];

@@ -8,29 +8,23 @@
 #include <string>
 
 #include "core/byte_input.h"
+#include "core/messages.h"
+#include "core/names.h"
+#include "dvi/opcodes.h"
 #include "dvi/specials.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
+#include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/messages.h"
 
 namespace {
 
-constexpr int pre = 247;
-constexpr int post = 248;
-constexpr int post_post = 249;
-constexpr int bop = 139;
-constexpr int fnt_def1 = 243;
-constexpr int fnt_def4 = 246;
-constexpr int trailer_filler = 223;
-constexpr int dvi_id = 2;
+using namespace dvi_op;
+
 // 502 / 1270000: the DVI unit num / den is in tenths of a micrometre.
 constexpr double unit_scale = 0.0003952755905511811;
-
-const char untitled_title[] = "TeX Previewer";
-const char title_prefix[] = "TeX Previewer - ";
 
 inline int read_byte() {
     return static_cast<uint8>(get_unsigned(dvi_file, 1));
@@ -44,24 +38,14 @@ const char* file_name_part(const char* path) {
 }
 
 void set_title_for(const char* path) {
-    std::snprintf(message_text, sizeof message_text, "%s%s", title_prefix, file_name_part(path));
+    std::snprintf(message_text, sizeof message_text, "%s - %s", program_title,
+                  file_name_part(path));
     SetWindowText(main_window, message_text);
 }
 
 void set_cursor(WORD id, BOOL show) {
     SetCursor(LoadCursor(0, id));
     ShowCursor(show);
-}
-
-// Lets the window procedure run (File Close sets abort_loading there).
-void pump_messages() {
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        if (!TranslateAccelerator(main_window, accelerators, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
 }
 
 int16 load_document(const char* path) {
@@ -171,7 +155,9 @@ int16 read_postamble() {
             show_error(" POST_POST missing after fontdefs");
             return 1;
         }
-        pump_messages();
+        // The window procedure runs between font definitions (File Close sets
+        // abort_loading there); a quit is kept for the program's own loop.
+        platform::pump_pending(main_window, accelerators);
         if (abort_loading) {
             loading_fonts = 0;
             return 1;
@@ -215,7 +201,7 @@ void skip_font_def() {
 }
 
 void close_document() {
-    SetWindowText(main_window, untitled_title);
+    SetWindowText(main_window, program_title);
     if (dvi_file != nullptr) {
         std::fclose(dvi_file);
         dvi_file = nullptr;

@@ -6,14 +6,15 @@
 #include <cstdio>
 
 #include "core/byte_input.h"
+#include "core/messages.h"
 #include "dvi/document.h"
 #include "dvi/links.h"
+#include "dvi/opcodes.h"
 #include "dvi/specials.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
 
 namespace {
 
@@ -53,12 +54,6 @@ bool current_space(int32* space) {
     *space = font->space;
     GlobalUnlock(current_font);
     return true;
-}
-
-void erase_client_area() {
-    SelectObject(window_dc, background_brush);
-    SelectObject(window_dc, background_pen);
-    Rectangle(window_dc, 0, 0, client_width, client_height);
 }
 
 // The state of one page while it is interpreted.
@@ -102,35 +97,7 @@ struct page_state {
     }
 };
 
-// DVI opcodes; a group of four takes a parameter of 1 to 4 bytes.
-constexpr uint8 set_char_127 = 127;
-constexpr uint8 set1 = 128;
-constexpr uint8 set_rule_op = 132;
-constexpr uint8 put1 = 133;
-constexpr uint8 put_rule_op = 137;
-constexpr uint8 nop = 138;
-constexpr uint8 bop = 139;
-constexpr uint8 eop = 140;
-constexpr uint8 push = 141;
-constexpr uint8 pop = 142;
-constexpr uint8 right1 = 143;
-constexpr uint8 w0 = 147;
-constexpr uint8 w1 = 148;
-constexpr uint8 x0 = 152;
-constexpr uint8 x1 = 153;
-constexpr uint8 down1 = 157;
-constexpr uint8 y0 = 161;
-constexpr uint8 y1 = 162;
-constexpr uint8 z0 = 166;
-constexpr uint8 z1 = 167;
-constexpr uint8 fnt_num_0 = 171;
-constexpr uint8 fnt_num_63 = 234;
-constexpr uint8 fnt1 = 235;
-constexpr uint8 xxx1 = 239;
-constexpr uint8 fnt_def1 = 243;
-constexpr uint8 pre = 247;
-constexpr uint8 post = 248;
-constexpr uint8 post_post = 249;
+using namespace dvi_op;
 constexpr long bop_parameter_bytes = 44;  // c0..c9 and p
 
 // The group of four that starts at `first` holds `opcode`.
@@ -238,6 +205,12 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
 }
 
 }  // namespace
+
+void erase_client_area() {
+    SelectObject(window_dc, background_brush);
+    SelectObject(window_dc, background_pen);
+    Rectangle(window_dc, 0, 0, client_width, client_height);
+}
 
 int16 render_page(int32 bop_offset) {
     // The state is set here as well as at bop, so that a page that does not

@@ -4,6 +4,8 @@
 #include "core/state.h"
 
 int16 render_page(int32 bop_offset);
+// The whole client area in the background colour, on window_dc.
+void erase_client_area();
 void set_char(uint8 c, bool advance);
 void set_rule(int32 a, int32 b, bool advance);
 void draw_rule(int16 left, int16 bottom, int16 width, int16 height);

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/messages.h"
 #include "dvi/colour.h"
 #include "dvi/links.h"
 #include "dvi/page_scan.h"
 #include "platform/gdi.h"
-#include "shell/messages.h"
 
 namespace {
 

@@ -7,16 +7,14 @@
 #include <cstring>
 
 #include "core/byte_input.h"
+#include "core/messages.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
 #include "fonts/pk_directory.h"
+#include "fonts/pk_format.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
 
 namespace {
-
-constexpr int32 pk_pre = 247;
-constexpr int32 pk_id = 89;
 
 // s / d in thousandths. A design size of 0 counts as unmagnified; a huge or
 // negative ratio saturates, and both land on the top table entry.
@@ -69,8 +67,9 @@ int16 load_font_directory(font_entry* font, HGLOBAL) {
     const double x = find_magnification(size_ratio(font->scaled_size, font->design_size));
     const double y = find_magnification(dvi_mag);
     const double resolution_scale =
-        static_cast<double>(static_cast<uint32>(font_resolution)) / 502.0;
-    font->resolution = trunc_to_int32(x * resolution_scale * y * 502.0 + rounding_addend);
+        static_cast<double>(static_cast<uint32>(font_resolution)) / reference_resolution;
+    font->resolution =
+        trunc_to_int32(x * resolution_scale * y * reference_resolution + rounding_addend);
     font->hppp = 0;
     clear_chars(font);
 
@@ -80,7 +79,7 @@ int16 load_font_directory(font_entry* font, HGLOBAL) {
     std::fseek(pk_file, 0, SEEK_SET);
     const int32 pre = get_unsigned(pk_file, 1);
     const int32 id = get_unsigned(pk_file, 1);
-    if (pre == pk_pre && id == pk_id && read_pk_directory() == 0) return 0;
+    if (pre == pk_op::pre && id == pk_op::id && read_pk_directory() == 0) return 0;
     show_error(format_message(" Font file [%s] is not a valid PK file", font->font_file_name));
     return 1;
 }

@@ -2,14 +2,13 @@
 // also through the substitution file) and the table of two open PK streams.
 #include "fonts/font_files.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "core/messages.h"
 #include "fonts/font_records.h"
+#include "fonts/font_substitution.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
 
 namespace {
 
@@ -125,18 +124,6 @@ void reopen(font_entry* font) {
 }
 
 }  // namespace
-
-stream open_regular_file(const char* path, const char* mode) {
-    struct stat info;
-    // Looked at before the open, since opening a pipe waits for a writer.
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-    stream s = std::fopen(path, mode);
-    if (s != nullptr && (fstat(fileno(s), &info) != 0 || !S_ISREG(info.st_mode))) {
-        std::fclose(s);
-        return nullptr;
-    }
-    return s;
-}
 
 int32 directory_number(int32 mag) {
     const double q = (static_cast<double>(mag) + 3.0) / 5.0;

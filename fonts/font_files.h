@@ -10,16 +10,9 @@ constexpr int max_open_font_files = 2;
 // raster_font = current_font and the font's `file`.
 void open_font_file(const char* name, bool reopen);
 
-// fopen of a regular file only. A directory, device or pipe is a file that
-// cannot be opened: reading one may block, fail at once, or never end.
-stream open_regular_file(const char* path, const char* mode);
-
 // Directory number for a mag number: q = (v + 3) / 5, integer part, less 1 when whole.
 int32 directory_number(int32 mag);
 
 // prefix, directory number, "/", name, ".pk" into out (size bytes with the zero).
 // Returns false, leaving out empty, when the path does not fit.
 bool pk_file_name(char* out, int out_size, const char* prefix, const char* name, int16 mag);
-
-// Looks name and mag up in the substitution file. target has target_size bytes.
-bool fontsub(char* target, int target_size, int16* target_mag, const char* name, int16 mag);

@@ -1,3 +1,4 @@
+// The magnification table and the record helpers of the font list.
 #include "fonts/font_records.h"
 
 #include "platform/kernel.h"

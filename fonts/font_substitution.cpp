@@ -1,10 +1,13 @@
 // The font substitution file: one rule a line, "source [mag] -> target [mag]",
 // '%' starting a comment, '.' read as a blank.
+#include "fonts/font_substitution.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "fonts/font_files.h"
-#include "shell/messages.h"
+#include "core/messages.h"
+#include "platform/kernel.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -38,16 +41,9 @@ void prepare_line(char* line) {
     }
 }
 
-// Only a to z are folded: other bytes compare as themselves.
-char folded(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
+// Font names match without regard to the case of their letters.
 bool same_name(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (folded(*a) != folded(*b)) return false;
-    }
-    return *a == *b;
+    return platform::same_ignoring_case(a, b);
 }
 
 void copy_target(char* target, int target_size, const char* from) {

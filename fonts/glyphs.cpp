@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/messages.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
+#include "fonts/pk_format.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
 
 namespace {
 
 constexpr DWORD glyph_rop = ROP_BRUSH_WHERE_SOURCE;
-constexpr uint8 bitmap_form = 14;
 
 // Decoder state: one decoding runs at a time.
 int16 words_per_row = 0;  // of the character being decoded, for clear_row

@@ -4,16 +4,13 @@
 #include <cstdio>
 
 #include "core/byte_input.h"
+#include "core/messages.h"
 #include "fonts/font_records.h"
+#include "fonts/pk_format.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
 
 namespace {
 
-constexpr int32 pk_xxx1 = 240;
-constexpr int32 pk_yyy = 244;
-constexpr int32 pk_post = 245;
-constexpr int32 pk_no_op = 246;
 // Every packet must end by here, so that its position fits in 16 bits.
 constexpr uint64_t last_packet_end = 32766;
 constexpr uint32 largest_raster_side = 254;
@@ -114,7 +111,7 @@ void store_metrics(char_entry& c, const packet_header& p, int32 scaled_size) {
 int16 read_packet(font_entry* font) {
     const uint64_t start = position();
     const uint32 flag = unsigned_field(1);
-    if (flag == pk_post) return 1;
+    if (flag == pk_op::post) return 1;
     const packet_form form = form_of(flag);
     packet_header p;
     read_length_and_code(p, form, flag);
@@ -152,16 +149,16 @@ int16 skpkspec() {
     if (pk_file == nullptr) return 1;
     for (;;) {
         const int32 b = get_unsigned(pk_file, 1);
-        if (b < pk_xxx1 || b == pk_post) {
+        if (b < pk_op::xxx1 || b == pk_op::post) {
             std::ungetc(b, pk_file);
             return 0;
         }
-        if (b < pk_yyy) {
-            const uint32 length = unsigned_field(static_cast<uint8>(b - pk_xxx1 + 1));
+        if (b < pk_op::yyy) {
+            const uint32 length = unsigned_field(static_cast<uint8>(b - pk_op::xxx1 + 1));
             std::fseek(pk_file, static_cast<long>(length), SEEK_CUR);
-        } else if (b == pk_yyy) {
+        } else if (b == pk_op::yyy) {
             get_unsigned(pk_file, 4);
-        } else if (b != pk_no_op) {
+        } else if (b != pk_op::no_op) {
             font_entry* font = lock_font(current_font);
             show_error(format_message("skpkspec():  Bad PK font file [%s]",
                                       font != nullptr ? font->font_file_name : ""));

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/state.h"
-#include "fonts/font_files.h"
+#include "fonts/font_substitution.h"
 #include "fuzz/fuzz_files.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"

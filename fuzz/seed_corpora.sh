@@ -12,6 +12,14 @@ for dvi in "$fixtures"/dvi/*.dvi; do
         { printf "\\$(printf %03o "$size")"; cat "$dvi"; } > "$out/dvi_document/$name-$size"
     done
 done
+# The damaged files the tests keep as regressions, at Size 100dpi.
+regressions=$(dirname "$0")/../tests/data/regressions
+for dvi in "$regressions"/dvi/*.dvi; do
+    { printf '\012'; cat "$dvi"; } > "$out/dvi_document/regression-$(basename "$dvi" .dvi)"
+done
+for pk in "$regressions"/pk/*.pk; do
+    cp "$pk" "$out/pk_font/regression-$(basename "$pk")"
+done
 for pk in 100/cmr10 100/cmbx10 300/cmr10 40/cmr10 1178/cmti10; do
     [ -f "$fixtures/pk/$pk.pk" ] && cp "$fixtures/pk/$pk.pk" "$out/pk_font/$(echo "$pk" | tr / -)"
 done

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/types.h"
@@ -55,5 +56,11 @@ void set_sys_color(std::int16_t index, COLORREF colour);
 std::uint32_t surface_pixel(COLORREF colour);
 
 std::size_t live_gdi_objects();  // brushes, pens, bitmaps and DCs not yet deleted
+
+// Where BitBlt draws, for tests that check where glyphs land: the observer
+// sees the destination of every BitBlt call, before clipping. Empty: none.
+using BlitObserver =
+    std::function<void(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height)>;
+void set_blit_observer(BlitObserver observer);
 
 }  // namespace platform

@@ -50,9 +50,9 @@ struct Window {
     HICON icon = 0;
     HBRUSH background = 0;  // class background: a COLOR_ index + 1
     bool visible = false;
-    bool invalid = false;    // WM_PAINT is due while set
-    bool erase = false;      // BeginPaint erases with the class background
-    Surface client;          // the client area's pixels
+    bool invalid = false;  // WM_PAINT is due while set
+    bool erase = false;    // BeginPaint erases with the class background
+    Surface client;        // the client area's pixels
     ScrollBarState vertical;
     ScrollBarState horizontal;
     // Rectangles shown over the client area for a moment (client pixels);
@@ -89,7 +89,7 @@ struct MessageBoxState {
     std::string text;
     std::string caption;  // already defaulted when the program gave none
     WORD style = 0;
-    int answer = 0;       // 0 while open; IDOK, IDCANCEL, IDYES or IDNO
+    int answer = 0;  // 0 while open; IDOK, IDCANCEL, IDYES or IDNO
 };
 
 class Host {
@@ -140,10 +140,11 @@ Host* host();
 
 // What the platform holds, for hosts and tests.
 Window* find_window(HWND window);
+HWND first_window();  // the first window made that is still alive, or 0
 Menu* find_menu_state(HMENU menu);
 Dialog* find_dialog_state(HWND dialog);
-Dialog* top_dialog();                // innermost dialog still open, or null
-MessageBoxState* top_box();          // innermost box still open, or null
+Dialog* top_dialog();        // innermost dialog still open, or null
+MessageBoxState* top_box();  // innermost box still open, or null
 HCURSOR current_cursor();
 int cursor_show_count();
 bool window_paint_pending(HWND window);
@@ -180,7 +181,8 @@ void answer_box(MessageBoxState& box, int answer);
 
 // Run queued messages until none is waiting and no paint is due (the loop
 // itself: GetMessage/TranslateAccelerator/DispatchMessage as the program's own
-// loop would). Used by the headless host and tests.
+// loop would); a WM_QUIT is posted again and ends the pump, so that the
+// program's own loop still sees it. Used while fonts load.
 void pump_pending(HWND main_window, HACCEL accelerators);
 
 // Forget every window, menu, dialog, box, message and cursor state: tests start

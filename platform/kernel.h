@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ bool spawn_program(const std::vector<std::string>& arguments);
 // regular file exists and stores its absolute name in info->szPathName
 // (cut to fit). Returns 0 when it exists, HFILE_ERROR otherwise.
 std::int16_t OpenFile(const char* name, OFSTRUCT* info, WORD style);
+
+// fopen of a regular file only. A directory, device or pipe is a file that
+// cannot be opened: reading one may block, fail at once, or never end.
+std::FILE* open_regular_file(const char* path, const char* mode);
 
 // Milliseconds on the platform's one monotonic clock.
 DWORD GetCurrentTime();

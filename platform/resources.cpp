@@ -5,16 +5,11 @@
 #include <cctype>
 #include <map>
 
+#include "platform/text.h"
+
 namespace platform {
 
 namespace {
-
-std::string key_of(const std::string& name) {
-    std::string key = name;
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return key;
-}
 
 template <typename T>
 std::map<std::string, T>& registry() {
@@ -25,23 +20,23 @@ std::map<std::string, T>& registry() {
 template <typename T>
 const T* lookup(const std::string& name) {
     auto& entries = registry<T>();
-    auto it = entries.find(key_of(name));
+    auto it = entries.find(folded(name));
     return it == entries.end() ? nullptr : &it->second;
 }
 
 }  // namespace
 
 void register_menu(const std::string& name, MenuResource menu) {
-    registry<MenuResource>()[key_of(name)] = std::move(menu);
+    registry<MenuResource>()[folded(name)] = std::move(menu);
 }
 void register_accelerators(const std::string& name, std::vector<AcceleratorResource> table) {
-    registry<std::vector<AcceleratorResource>>()[key_of(name)] = std::move(table);
+    registry<std::vector<AcceleratorResource>>()[folded(name)] = std::move(table);
 }
 void register_dialog(const std::string& name, DialogResource dialog) {
-    registry<DialogResource>()[key_of(name)] = std::move(dialog);
+    registry<DialogResource>()[folded(name)] = std::move(dialog);
 }
 void register_icon(const std::string& name, IconResource icon) {
-    registry<IconResource>()[key_of(name)] = std::move(icon);
+    registry<IconResource>()[folded(name)] = std::move(icon);
 }
 
 const MenuResource* find_menu(const std::string& name) {

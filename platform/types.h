@@ -120,7 +120,6 @@ constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
-constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
@@ -146,8 +145,6 @@ constexpr WORD SB_PAGEUP = 2;
 constexpr WORD SB_PAGEDOWN = 3;
 constexpr WORD SB_THUMBPOSITION = 4;
 constexpr WORD SB_THUMBTRACK = 5;
-constexpr WORD SB_TOP = 6;
-constexpr WORD SB_BOTTOM = 7;
 constexpr WORD SB_ENDSCROLL = 8;
 
 // System commands (wParam of WM_SYSCOMMAND).
@@ -161,7 +158,6 @@ constexpr WORD SC_KEYMENU = 0xF100;
 constexpr WORD SC_RESTORE = 0xF120;
 
 // Message boxes.
-constexpr WORD MB_OK = 0x0000;
 constexpr WORD MB_OKCANCEL = 0x0001;
 constexpr WORD MB_YESNO = 0x0004;
 constexpr WORD MB_ICONHAND = 0x0010;
@@ -174,15 +170,12 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 // Memory.
-constexpr WORD GMEM_FIXED = 0x0000;
 constexpr WORD GMEM_MOVEABLE = 0x0002;
 constexpr WORD GMEM_ZEROINIT = 0x0040;
-constexpr WORD LMEM_FIXED = 0x0000;
 constexpr WORD LMEM_MOVEABLE = 0x0002;
 constexpr WORD LMEM_ZEROINIT = 0x0040;
 
 // OpenFile.
-constexpr WORD OF_READ = 0x0000;
 constexpr WORD OF_EXIST = 0x4000;
 constexpr std::int16_t HFILE_ERROR = -1;
 
@@ -196,7 +189,6 @@ constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD ROP_BRUSH_WHERE_SOURCE = 0x00E20746;  // (S & P) | (~S & D)
 
 // Menus.
-constexpr WORD MF_BYCOMMAND = 0x0000;
 constexpr WORD MF_UNCHECKED = 0x0000;
 constexpr WORD MF_CHECKED = 0x0008;
 
@@ -213,6 +205,7 @@ constexpr WPARAM MK_CONTROL = 0x0008;
 // Window styles and creation.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_BORDER = 0x00800000;
@@ -248,5 +241,4 @@ constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
 
 // PeekMessage.
-constexpr WORD PM_NOREMOVE = 0x0000;
 constexpr WORD PM_REMOVE = 0x0001;

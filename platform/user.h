@@ -48,8 +48,7 @@ HACCEL LoadAccelerators(HINSTANCE instance, const char* name);
 std::int16_t TranslateAccelerator(HWND window, HACCEL table, const MSG* msg);
 
 // Scroll bars.
-void SetScrollRange(HWND window, std::int16_t bar, std::int16_t min, std::int16_t max,
-                    BOOL redraw);
+void SetScrollRange(HWND window, std::int16_t bar, std::int16_t min, std::int16_t max, BOOL redraw);
 std::int16_t SetScrollPos(HWND window, std::int16_t bar, std::int16_t pos, BOOL redraw);
 std::int16_t GetScrollPos(HWND window, std::int16_t bar);
 
@@ -81,8 +80,7 @@ void EndDialog(HWND dialog, std::int16_t result);
 HWND GetDlgItem(HWND dialog, std::int16_t id);
 void SetDlgItemText(HWND dialog, std::int16_t id, const char* text);
 std::int16_t GetDlgItemText(HWND dialog, std::int16_t id, char* buffer, std::int16_t size);
-LONG SendDlgItemMessage(HWND dialog, std::int16_t id, UINT message, WPARAM wParam,
-                        LPARAM lParam);
+LONG SendDlgItemMessage(HWND dialog, std::int16_t id, UINT message, WPARAM wParam, LPARAM lParam);
 HWND SetFocus(HWND window);
 // Fills list box `list_id` with the directories (as "[name]", "[..]" first) and
 // the files of the directory in `path` that match its pattern; a directory in
@@ -93,6 +91,3 @@ std::int16_t DlgDirList(HWND dialog, char* path, std::int16_t list_id, std::int1
 // Copies the list box selection into `out` (at most 256 bytes with the zero):
 // a directory as "name/" (returns nonzero), a file as its name (returns 0).
 BOOL DlgDirSelect(HWND dialog, char* out, std::int16_t list_id);
-
-// Strings.
-char* AnsiPrev(const char* start, const char* position);

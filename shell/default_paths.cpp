@@ -1,3 +1,4 @@
+// The bundled font tree and substitution file: installed, or in the build tree.
 #include "shell/default_paths.h"
 
 #include <sys/stat.h>
@@ -9,13 +10,13 @@ bool is_directory(const char* path) {
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
-
-// Installed fonts win; a program run from its build tree uses the source tree's.
+// Installed fonts win; a program run from its build tree uses the build tree's.
 std::string data_directory() {
     if (is_directory(FOLIOVUE_INSTALLED_DATA_DIR)) return FOLIOVUE_INSTALLED_DATA_DIR;
-    return FOLIOVUE_SOURCE_DATA_DIR;
+    return FOLIOVUE_BUILD_DATA_DIR;
 }
+
+}  // namespace
 
 std::string default_font_path() {
     return data_directory() + "/pk/";

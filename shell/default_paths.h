@@ -4,6 +4,5 @@
 
 #include <string>
 
-std::string data_directory();
 std::string default_font_path();   // data directory + "/pk/"
 std::string default_subst_file();  // data directory + "/fonts.sub"

@@ -1,10 +1,15 @@
+// The document commands: Open, Close and Exit, and the client-area erase.
+#include <algorithm>
+
+#include "core/commands.h"
+#include "core/messages.h"
+#include "core/names.h"
 #include "dvi/document.h"
+#include "dvi/render.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
-#include "shell/messages.h"
-#include "shell/resources/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/source_search.h"
 #include "shell/window_procedure.h"
@@ -29,41 +34,50 @@ void exit_command(HWND window) {
 
 void clear_client_area(HWND window) {
     window_dc = GetDC(window);
-    SelectObject(window_dc, background_brush);
-    SelectObject(window_dc, background_pen);
-    Rectangle(window_dc, 0, 0, client_width, client_height);
+    erase_client_area();
     ReleaseDC(window, window_dc);
     window_dc = 0;
 }
 
-void open_command(HWND window) {
-    // The buffers hold all that the file-setting dialogs may write.
-    GetProfileString("foliovue", "subfile", "", subst_file_name, sizeof subst_file_name);
-    GetProfileString("foliovue", "fontpath", "", font_path, sizeof font_path);
-    if (subst_file_name[0] == '\0' || font_path[0] == '\0') {
-        MessageBox(window, no_file_paths_text, nullptr, notice_box_style);
-        return;
-    }
+void reset_view() {
     x_scroll = 0.0;
     update_horizontal_scroll_bar();
     y_scroll = 0.0;
     update_vertical_scroll_bar();
-    current_page = 0;
     out_of_space_warned = 0;
     origin_x = compute_origin_x();
     origin_y = compute_origin_y();
+}
+
+bool reopen_document(HWND window) {
+    if (open_document(dvi_path) != 0) {
+        close_document();
+        return false;
+    }
+    document_open = 1;
+    if (current_page >= page_count) current_page = static_cast<int16>(std::max(0, page_count - 1));
+    request_paint(window, true);
+    return true;
+}
+
+void open_command(HWND window) {
+    // The buffers hold all that the file-setting dialogs may write.
+    GetProfileString(profile_section, "subfile", "", subst_file_name, sizeof subst_file_name);
+    GetProfileString(profile_section, "fontpath", "", font_path, sizeof font_path);
+    if (subst_file_name[0] == '\0' || font_path[0] == '\0') {
+        MessageBox(window, no_file_paths_text, nullptr, notice_box_style);
+        return;
+    }
+    reset_view();
+    current_page = 0;
     if (document_open != 0) close_document();
     if (name_from_command_line == 0) run_dialog("Open", OPENDLG);
     name_from_command_line = 0;
     if (have_dvi_name == 0) return;
-    if (open_document(dvi_path) == 0) {
-        document_open = 1;
-        request_paint(window, true);
+    if (reopen_document(window))
         forward_search_after_open(window);
-    } else {
-        close_document();
+    else
         clear_client_area(window);
-    }
 }
 
 bool document_command(HWND window, WORD id) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
+#include "core/messages.h"
 #include "dvi/links.h"
 #include "platform/user.h"
-#include "shell/messages.h"
-#include "shell/resources/commands.h"
 #include "shell/source_search.h"
 #include "shell/view_place.h"
 #include "shell/window_procedure.h"

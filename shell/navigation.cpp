@@ -1,8 +1,10 @@
+// Moving through the document: page turns, Goto, line and page steps, and
+// the two scroll bars.
 #include <algorithm>
 
+#include "core/commands.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
-#include "shell/resources/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 

@@ -1,15 +1,17 @@
+// The Open dialog's procedure: the typed name, the file list and its folder.
 #include <cstdio>
 #include <cstring>
 
+#include "core/commands.h"
+#include "core/messages.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
-#include "shell/messages.h"
 
 namespace {
 
-constexpr std::int16_t name_field = 401;
-constexpr std::int16_t directory_text = 403;
-constexpr std::int16_t file_list = 404;
+constexpr WORD name_field = control_entry;
+constexpr WORD directory_text = control_directory;
+constexpr WORD file_list = control_file_list;
 constexpr WORD list_attributes = 0x4010;  // directories and drives besides the files
 constexpr std::size_t max_name_length = sizeof dvi_path - 1;
 
@@ -46,7 +48,7 @@ BOOL list_typed_pattern(HWND dialog, const char* typed) {
     }
     std::strcpy(file_pattern, pattern);
     if (directory[0] != '\0') std::strcpy(open_directory, directory);
-    if (extension[0] != '\0') std::strcpy(default_extension, extension);
+    take_default_extension(pattern);
     fill_file_list(dialog);
     return TRUE;
 }

@@ -1,12 +1,13 @@
-#include <algorithm>
+// The option commands: Size, ResetMargins, FilePaths and SaveParameters.
 #include <cstdio>
 
+#include "core/commands.h"
+#include "core/messages.h"
+#include "core/names.h"
 #include "dvi/document.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
-#include "shell/messages.h"
-#include "shell/resources/commands.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
@@ -23,25 +24,11 @@ constexpr const char* save_parameters_text =
 // file that now has fewer pages shows its last one.
 void size_command(HWND window, HMENU menu, int16 index) {
     check_resolution_item(index, menu);
-    x_scroll = 0.0;
-    update_horizontal_scroll_bar();
-    y_scroll = 0.0;
-    update_vertical_scroll_bar();
-    out_of_space_warned = 0;
-    origin_x = compute_origin_x();
-    origin_y = compute_origin_y();
+    reset_view();
     if (document_open == 0) return;
     close_document();
     document_open = 0;
-    if (open_document(dvi_path) == 0) {
-        document_open = 1;
-        if (current_page >= page_count) {
-            current_page = static_cast<int16>(std::max(0, page_count - 1));
-        }
-        request_paint(window, true);
-    } else {
-        close_document();
-    }
+    reopen_document(window);
 }
 
 void file_paths_command() {
@@ -63,7 +50,7 @@ void save_parameters_command() {
     }
     std::snprintf(message_text, sizeof message_text, "%d %le %le", resolution_index, x_margin,
                   y_margin);
-    WriteProfileString("foliovue", "params", message_text);
+    WriteProfileString(profile_section, "params", message_text);
 }
 
 // The view becomes the margins; the sums, and so the origins, stay.
@@ -77,6 +64,14 @@ void reset_margins_command() {
 }
 
 }  // namespace
+
+void check_resolution_item(int16 index, HMENU menu) {
+    if (index < 0 || index >= resolution_count) return;
+    CheckMenuItem(menu, static_cast<WORD>(first_size_command + resolution_index), MF_UNCHECKED);
+    resolution_index = index;
+    CheckMenuItem(menu, static_cast<WORD>(first_size_command + index), MF_CHECKED);
+    font_resolution = static_cast<int32>(resolution_table[index]);
+}
 
 bool option_command(HWND window, HMENU menu, WORD id) {
     if (id >= first_size_command && id < first_size_command + resolution_count) {

@@ -1,3 +1,4 @@
+// WM_PAINT: the current page drawn, and the deferral of repaints.
 #include <cstdint>
 
 #include "dvi/document.h"

@@ -1,3 +1,4 @@
+// The scroll thumbs, set from the scroll offsets.
 #include "shell/scroll_bars.h"
 
 #include "platform/user.h"
@@ -8,12 +9,4 @@ void update_vertical_scroll_bar() {
 
 void update_horizontal_scroll_bar() {
     SetScrollPos(main_window, SB_HORZ, horizontal_thumb(), TRUE);
-}
-
-void check_resolution_item(int16 index, HMENU menu) {
-    if (index < 0 || index >= resolution_count) return;
-    CheckMenuItem(menu, static_cast<WORD>(first_size_command + resolution_index), MF_UNCHECKED);
-    resolution_index = index;
-    CheckMenuItem(menu, static_cast<WORD>(first_size_command + index), MF_CHECKED);
-    font_resolution = static_cast<int32>(resolution_table[index]);
 }

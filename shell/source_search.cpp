@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/messages.h"
 #include "dvi/source_map.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/messages.h"
 #include "shell/view_place.h"
 
 namespace {

@@ -1,7 +1,9 @@
+// FOLIOVUEWNDPROC: every message of the main window to its handler, with busy
+// mode refusing work while fonts load.
 #include "shell/window_procedure.h"
 
+#include "core/commands.h"
 #include "platform/user.h"
-#include "shell/resources/commands.h"
 #include "shell/source_search.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Window messages (window_setup.cpp, painting.cpp).
+// Window messages (window_messages.cpp, painting.cpp).
 void on_create(HWND window);
 void apply_client_size(LPARAM lParam);  // WM_SIZE steps that hold in busy mode too
 void on_size(HMENU menu, LPARAM lParam);
@@ -18,11 +18,18 @@ void on_paint(HWND window);
 // true when it knew the id.
 void open_command(HWND window);
 void clear_client_area(HWND window);
+// Both scroll offsets and thumbs back to the top left, the origins with them.
+void reset_view();
+// Opens dvi_path and shows its current page at once (the last page when the
+// file has fewer); on failure closes what was half-opened and returns false.
+bool reopen_document(HWND window);
 bool document_command(HWND window, WORD id);
 bool navigation_command(HWND window, WORD id);
 bool option_command(HWND window, HMENU menu, WORD id);
 void on_vertical_scroll(HWND window, WORD code, LPARAM lParam);
 void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam);
+// Moves the Size check mark to item `index` and takes its resolution.
+void check_resolution_item(int16 index, HMENU menu);
 
 // Hyperlinks (link_navigation.cpp): the pointer's place, the hand over a link
 // (true when it was set), a click, and Back.

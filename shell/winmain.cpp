@@ -1,9 +1,12 @@
+// Start-up: the resources, the window class, the saved parameters, the main
+// window and the message loop.
 #include "shell/winmain.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 
+#include "core/names.h"
 #include "fonts/glyphs.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -16,13 +19,13 @@ namespace {
 constexpr int params_buffer_size = 90;
 
 HWND create_main_window(HINSTANCE program) {
-    return CreateWindow("Foliovue", "TeX Previewer", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
+    return CreateWindow(program_name, program_title, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
                         CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, 0, program, nullptr);
 }
 
 // "%d%le%le" into an int first: the Size index keeps only its low 16 bits.
 void read_saved_parameters() {
-    GetProfileString("foliovue", "params", "", message_text, params_buffer_size);
+    GetProfileString(profile_section, "params", "", message_text, params_buffer_size);
     if (message_text[0] == '\0') return;
     int index = 0;
     double x = saved_x_margin;
@@ -61,8 +64,8 @@ BOOL register_window_class(HINSTANCE program) {
     record->hIcon = LoadIcon(program, "Dviicon");
     record->hCursor = LoadCursor(0, IDC_ARROW);
     record->hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-    record->lpszMenuName = "Foliovue";
-    record->lpszClassName = "Foliovue";
+    record->lpszMenuName = program_name;
+    record->lpszClassName = program_name;
     const BOOL registered = RegisterClass(record);
     LocalUnlock(block);
     LocalFree(block);
@@ -83,7 +86,7 @@ int16 WinMain(HINSTANCE program, HINSTANCE previous, const char* line, int16 sho
     font_path[0] = '\0';
     ShowWindow(window, show);
     UpdateWindow(window);
-    accelerators = LoadAccelerators(program, "Foliovue");
+    accelerators = LoadAccelerators(program, program_name);
     return run_message_loop(window);
 }
 

@@ -9,12 +9,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" --target foliovue-render $( [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo foliovue )
 
-# A profile of its own, pointing at the bundled fonts, so the user's stays
+# A profile of its own, pointing at the bundled fonts (which the build copies
+# from the fixture tree), so the user's stays
 # untouched; its saved parameters give the page a margin of 0.3 inch.
 ini=$root/build/sample.ini
 cat > "$ini" <<INI
 [foliovue]
-fontpath=$root/samples/pk/
+fontpath=$root/build/data/pk/
 subfile=$root/samples/fonts.sub
 params=10 3.000000e-01 3.000000e-01
 INI

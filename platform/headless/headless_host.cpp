@@ -8,30 +8,16 @@
 #include <cctype>
 
 #include "platform/kernel.h"
+#include "platform/text.h"
 #include "platform/user.h"
-#include "platform/user_internal.h"
 
 namespace platform {
 
 namespace {
 
-bool same_name(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 int default_answer(WORD style) {
     const WORD buttons = style & 0x000F;
     return buttons == MB_YESNO ? IDNO : IDOK;
-}
-
-HWND main_window() {
-    // The first window made that is still alive.
-    for (HWND handle : user::state().window_order)
-        if (find_window(handle)) return handle;
-    return 0;
 }
 
 // Ten minutes of waiting in timed steps with nothing else happening means the
@@ -80,7 +66,7 @@ void HeadlessHost::dialog_opened(Dialog& dialog) {
     open.handle = dialog.handle;
     if (!dialog_scripts_.empty()) {
         const std::string& wanted = dialog_scripts_.front().template_name;
-        if (wanted.empty() || same_name(wanted, dialog.template_name)) {
+        if (wanted.empty() || same_ignoring_case(wanted, dialog.template_name)) {
             open.script = std::move(dialog_scripts_.front());
             dialog_scripts_.pop_front();
         }
@@ -118,7 +104,8 @@ bool HeadlessHost::work_top_dialog() {
                 int index = -1;
                 if (const Control* list = dialog->control(step.id)) {
                     for (std::size_t k = 0; k < list->items.size(); ++k)
-                        if (same_name(list->items[k], step.text)) index = static_cast<int>(k);
+                        if (same_ignoring_case(list->items[k], step.text))
+                            index = static_cast<int>(k);
                 }
                 dialog_list_select(*dialog, step.id, index, step.double_click);
                 break;
@@ -179,7 +166,7 @@ void HeadlessHost::wait_for_input(int timeout_ms) {
     // Nothing left to do: close the main window as a user would, and if the
     // program still waits, tell it to quit.
     if (idle_waits_++ == 0) {
-        if (const HWND window = main_window()) {
+        if (const HWND window = first_window()) {
             system_command(window, SC_CLOSE);
             return;
         }

@@ -72,6 +72,15 @@ public:
     }
     int double_click_time() override { return double_click_ms_; }
     void set_double_click_time(int ms) { double_click_ms_ = ms; }
+    // The client size of a window created with CW_USEDEFAULT.
+    void initial_client_size(int& width, int& height) override {
+        width = client_width_;
+        height = client_height_;
+    }
+    void set_initial_client_size(int width, int height) {
+        client_width_ = width;
+        client_height_ = height;
+    }
 
     // True when no action, box answer or dialog work is left to do.
     bool script_done() const;
@@ -94,6 +103,8 @@ private:
     int beeps_ = 0;
     std::vector<std::string> opened_urls_;
     int double_click_ms_ = 400;
+    int client_width_ = 800;
+    int client_height_ = 600;
     int idle_waits_ = 0;   // waits with nothing left to do since the last action
     int timed_waits_ = 0;  // timed waits in a row
 };

@@ -1,3 +1,4 @@
+// The client area widget: the framebuffer painted as it stands, input passed on.
 #include "platform/qt/client_view.h"
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// Platform dialogs built as Qt dialogs from their templates.
 #include "platform/qt/dialog_window.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// Icon resources drawn as Qt icons.
 #include "platform/qt/icon.h"
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// Qt key codes as the platform's virtual keys.
 #include "platform/qt/key_map.h"
 
 #include <Qt>

@@ -1,3 +1,4 @@
+// A top-level platform window as a Qt main window.
 #include "platform/qt/main_window.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// Message boxes shown as Qt message boxes.
 #include "platform/qt/message_box.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The Qt host: the platform's windows, boxes and dialogs as widgets, and the
+// user's input turned into the platform's input calls.
 #include "platform/qt/qt_host.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// One scroll bar of a window, shown from its state and worked by the user.
 #include "platform/qt/scroll_bar_input.h"
 
 #include <QMouseEvent>

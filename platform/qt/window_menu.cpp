@@ -1,3 +1,4 @@
+// A window's menu bar, built from the platform's menu state.
 #include "platform/qt/window_menu.h"
 
 #include <QAction>

@@ -5,8 +5,8 @@
 
 namespace resource_style {
 
-constexpr DWORD dialog_window = 0x80400000;  // pop-up with a dialog frame, no caption
-constexpr DWORD child = 0x40000000;
+constexpr DWORD dialog_window = WS_POPUP | WS_DLGFRAME;  // no caption
+constexpr DWORD child = WS_CHILD;
 constexpr DWORD visible = WS_VISIBLE;
 constexpr DWORD control = child | visible;
 constexpr DWORD group = WS_GROUP;

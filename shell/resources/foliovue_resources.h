@@ -5,11 +5,7 @@
 
 void register_foliovue_menu();
 void register_foliovue_accelerators();
-void register_open_dialog();
-void register_font_path_dialog();
-void register_font_subs_dialog();
-void register_goto_dialog();
-void register_about_dialog();
+void register_dialog_templates();  // Open, FontPath, FontSubs, GotoBox, AboutBox
 void register_dvi_icon();
 
 // All of the above.

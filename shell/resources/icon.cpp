@@ -1,3 +1,4 @@
+// The program's icon "Dviicon".
 #include "platform/resources.h"
 #include "shell/resources/foliovue_resources.h"
 

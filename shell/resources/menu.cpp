@@ -1,6 +1,8 @@
+// The main window's menu, the Size items included.
+#include "core/commands.h"
+#include "core/names.h"
 #include "core/state.h"
 #include "platform/resources.h"
-#include "shell/resources/commands.h"
 #include "shell/resources/foliovue_resources.h"
 
 namespace {
@@ -46,5 +48,5 @@ void register_foliovue_menu() {
           item(command_file_paths, "&FilePaths..."), item(command_warnings, "&Warnings"),
           item(command_debug_font_success, "DebugFont&Success"),
           item(command_debug_font_fail, "DebugFontFai&l")}});
-    platform::register_menu("Foliovue", std::move(menu));
+    platform::register_menu(program_name, std::move(menu));
 }

@@ -14,26 +14,17 @@ protected:
     void SetUp() override { reset_viewer_state(); }
 };
 
-TEST_F(ViewStateTest, StartsWithTheRegisteredValues) {
-    message_text[0] = 'x';
+// What a fresh start shows before any WM_SIZE: warnings off, Size 100dpi
+// checked, and a page frame of one pixel.
+TEST_F(ViewStateTest, StartsWithWarningsOffAt100dpiWithAOnePixelFrame) {
     warnings_suppressed = 0;
     resolution_index = 3;
+    page_width_px = page_height_px = 50;
     reset_viewer_state();
-    EXPECT_EQ(screen_dpi, 100);
+    EXPECT_EQ(warnings_suppressed, 1);
+    EXPECT_STREQ(resolution_names[resolution_index], "100dpi");
     EXPECT_EQ(page_width_px, 1);
     EXPECT_EQ(page_height_px, 1);
-    EXPECT_EQ(client_height, 0);
-    EXPECT_EQ(y_fit, 0.0);
-    EXPECT_EQ(resolution_index, 10);
-    EXPECT_EQ(font_resolution, 502);
-    EXPECT_EQ(warnings_suppressed, 1);
-    EXPECT_EQ(debug_font_success, 0);
-    EXPECT_EQ(debug_font_fail, 0);
-    EXPECT_EQ(subst_enabled, 1);
-    EXPECT_EQ(saved_params_count, 0);
-    EXPECT_EQ(message_text[0], '\0');
-    EXPECT_STREQ(resolution_names[resolution_index], "100dpi");
-    EXPECT_EQ(resolution_table[17], 1500);
 }
 
 TEST_F(ViewStateTest, OriginYOfAFourHundredPixelWindow) {

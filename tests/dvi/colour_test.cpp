@@ -7,7 +7,7 @@
 
 #include "dvi/colour.h"
 #include "dvi/document.h"
-#include "dvi/dvi_builder.h"
+#include "support/dvi_file.h"
 #include "dvi/render.h"
 #include "platform/gdi.h"
 #include "platform/headless/headless_host.h"

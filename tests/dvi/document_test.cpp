@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "dvi/dvi_builder.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/user.h"
+#include "support/dvi_file.h"
 #include "support/fresh_start.h"
 
 namespace {

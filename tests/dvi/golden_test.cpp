@@ -7,12 +7,12 @@
 #include <string>
 
 #include "dvi/document.h"
-#include "dvi/dvi_builder.h"
 #include "dvi/render.h"
 #include "fonts/glyphs.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
-#include "platform/image/png.h"
+#include "platform/qt/png.h"
+#include "support/dvi_file.h"
 #include "support/fresh_start.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dvi/document.h"
-#include "dvi/dvi_builder.h"
+#include "support/dvi_file.h"
 #include "dvi/link_specials.h"
 #include "dvi/links.h"
 #include "dvi/render.h"

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "dvi/dvi_builder.h"
+#include "dvi/opcodes.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "support/dvi_file.h"
 
 namespace {
+
+using namespace dvi_op;
 
 using test_dvi::Bytes;
 using test_dvi::Canvas;
@@ -40,9 +43,9 @@ protected:
     // A page: bop, `body`, and (unless the body ends it otherwise) eop.
     static Bytes page(const std::vector<int>& body, bool with_eop = true) {
         Bytes b;
-        b.u8(139).repeat(0, 40).u32(0xFFFFFFFFu);
+        b.u8(bop).repeat(0, 40).u32(0xFFFFFFFFu);
         for (int byte : body) b.u8(byte);
-        if (with_eop) b.u8(140);
+        if (with_eop) b.u8(eop);
         return b;
     }
     int16 render(const Bytes& bytes) {
@@ -90,8 +93,8 @@ std::vector<int> cat(std::initializer_list<std::vector<int>> parts) {
 TEST_F(RenderTest, PageEndsAtEopPostOrTheNextBopWithoutASecondErase) {
     Canvas canvas(60, 40);
     // A 4 x 4 rule, then the end of the page in three forms.
-    std::vector<int> rule = cat({{137}, be(4, 4), be(4, 4)});
-    for (const Bytes& bytes : {page(rule), page(cat({rule, {248}}), false), [&] {
+    std::vector<int> rule = cat({{put_rule_op}, be(4, 4), be(4, 4)});
+    for (const Bytes& bytes : {page(rule), page(cat({rule, {post}}), false), [&] {
                                    Bytes b = page(rule, false);
                                    for (std::uint8_t byte : page({}).data) b.u8(byte);
                                    return b;
@@ -113,16 +116,16 @@ TEST_F(RenderTest, ErrorsInsideAPage) {
         Bytes bytes;
         const char* message;
     } const cases[] = {
-        {"pre", page({247}), "  PRE occurs within file"},
-        {"post_post", page({249}), " POST_POST with no preceding POST"},
+        {"pre", page({pre}), "  PRE occurs within file"},
+        {"post_post", page({post_post}), " POST_POST with no preceding POST"},
         {"undefined", page({250}), "  250 is an undefined command"},
         {"end of file", page({}, false), "  255 is an undefined command"},
         {"special past the end", page(cat({{242}, be(0xFFFFFFFFu, 4)}), false),
          "  255 is an undefined command"},
-        {"unknown font", page({171 + 5}), "font 5 undefined"},
+        {"unknown font", page({fnt_num_0 + 5}), "font 5 undefined"},
         {"unknown font, 4-byte number", page(cat({{238}, be(70000, 4)})), "font 70000 undefined"},
-        {"pop at bop", page({142}), "dvi file bad (stack underflow)"},
-        {"61 pushes", page(std::vector<int>(61, 141)), "dvi file too complicated"},
+        {"pop at bop", page({pop}), "dvi file bad (stack underflow)"},
+        {"61 pushes", page(std::vector<int>(61, push)), "dvi file too complicated"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +137,7 @@ TEST_F(RenderTest, ErrorsInsideAPage) {
 TEST_F(RenderTest, StateIsSoundWhenTheOffsetHoldsNoBop) {
     Canvas canvas(60, 40);
     Bytes b;
-    b.u8(141).u8(142).u8(142);
+    b.u8(push).u8(pop).u8(pop);
     EXPECT_EQ(render(b), 1);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"dvi file bad (stack underflow)"});
 }
@@ -143,11 +146,11 @@ TEST_F(RenderTest, SixtyPushesAndPopsRestoreEveryRegister) {
     Canvas canvas(60, 40);
     // w = 10, x = 20, y = 30, z = 40 (each move applies), then sixty pushes,
     // other values and moves, sixty pops, and moves by the restored registers.
-    std::vector<int> body = {148, 10, 153, 20, 162, 30, 167, 40};
-    body.insert(body.end(), 60, 141);
-    body.insert(body.end(), {148, 1, 153, 2, 162, 3, 167, 4, 143, 9, 157, 9});
-    body.insert(body.end(), 60, 142);
-    body.insert(body.end(), {147, 152, 161, 166});
+    std::vector<int> body = {w1, 10, x1, 20, dvi_op::y1, 30, z1, 40};
+    body.insert(body.end(), 60, push);
+    body.insert(body.end(), {w1, 1, x1, 2, dvi_op::y1, 3, z1, 4, right1, 9, down1, 9});
+    body.insert(body.end(), 60, pop);
+    body.insert(body.end(), {w0, x0, dvi_op::y0, z0});
     ASSERT_EQ(render(page(body)), 0);
     EXPECT_TRUE(host.boxes().empty());
     EXPECT_EQ(h, 60);
@@ -158,7 +161,7 @@ TEST_F(RenderTest, SixtyPushesAndPopsRestoreEveryRegister) {
 
 TEST_F(RenderTest, RegisterMovesRightAfterBopMoveByZero) {
     Canvas canvas(60, 40);
-    ASSERT_EQ(render(page({147, 152, 161, 166})), 0);
+    ASSERT_EQ(render(page({w0, x0, dvi_op::y0, z0})), 0);
     EXPECT_EQ(h, 0);
     EXPECT_EQ(v, 0);
     EXPECT_EQ(hh, origin_x);
@@ -295,20 +298,20 @@ TEST_F(RenderTest, ParametersTakeTheirGroupsByteCountAndSign) {
             std::vector<int> parameter;
             int32 h, v;
         } const cases[] = {
-            {143, minus_five, -5, 0},                                           // right
-            {148, minus_five, -5, 0},                                           // w
-            {153, minus_five, -5, 0},                                           // x
-            {157, minus_five, 0, -5},                                           // down
-            {162, minus_five, 0, -5},                                           // y
-            {167, minus_five, 0, -5},                                           // z
-            {128, be(0xFFFFFF41u & mask, n), 3000, 0},                          // set: code 65
-            {133, be(0xFFFFFF41u & mask, n), 0, 0},                             // put
-            {239, cat({be(2, n), {250, 250}}), 0, 0},                           // xxx
-            {243, cat({top_bit, std::vector<int>(12, 0), {0, 1, 250}}), 0, 0},  // fnt_def
+            {right1, minus_five, -5, 0},                                             // right
+            {w1, minus_five, -5, 0},                                                 // w
+            {x1, minus_five, -5, 0},                                                 // x
+            {down1, minus_five, 0, -5},                                              // down
+            {dvi_op::y1, minus_five, 0, -5},                                         // y
+            {z1, minus_five, 0, -5},                                                 // z
+            {set1, be(0xFFFFFF41u & mask, n), 3000, 0},                              // set: code 65
+            {put1, be(0xFFFFFF41u & mask, n), 0, 0},                                 // put
+            {xxx1, cat({be(2, n), {250, 250}}), 0, 0},                               // xxx
+            {fnt_def1, cat({top_bit, std::vector<int>(12, 0), {0, 1, 250}}), 0, 0},  // fnt_def
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.first);
-            EXPECT_EQ(render(page(cat({{171, c.first + n - 1}, c.parameter}))), 0);
+            EXPECT_EQ(render(page(cat({{fnt_num_0, c.first + n - 1}, c.parameter}))), 0);
             EXPECT_TRUE(host.boxes().empty());
             EXPECT_EQ(h, c.h);
             EXPECT_EQ(v, c.v);
@@ -316,7 +319,7 @@ TEST_F(RenderTest, ParametersTakeTheirGroupsByteCountAndSign) {
         // fnt1..fnt4 with the top bit of the number set.
         const char* unsigned_font[] = {"font 128 undefined", "font 32768 undefined",
                                        "font 8388608 undefined", "font -2147483648 undefined"};
-        EXPECT_EQ(render(page(cat({{235 + n - 1}, top_bit}))), 1);
+        EXPECT_EQ(render(page(cat({{fnt1 + n - 1}, top_bit}))), 1);
         EXPECT_EQ(box_texts(), std::vector<std::string>{unsigned_font[n - 1]});
     }
 }
@@ -383,7 +386,11 @@ TEST_F(RenderTest, RulePixelsIsTheCeiling) {
         int16 pixels;
     } const cases[] = {{1, 1}, {192, 3}, {205, 4}, {0, 0}, {-64, -1}, {-65, -1}};
     for (const auto& c : cases) EXPECT_EQ(rule_pixels(c.d), c.pixels) << c.d;
-    // Absurd factors still give defined values.
+}
+
+// Absurd conversion factors still give defined values: a case for the
+// sanitizer build, which fails it on any undefined conversion.
+TEST_F(RenderTest, AbsurdConversionFactorsStayDefined) {
     for (double factor : {std::numeric_limits<double>::quiet_NaN(),
                           std::numeric_limits<double>::infinity(), 1e300, -1e300}) {
         conv = factor;

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "dvi/dvi_builder.h"
+#include "support/dvi_file.h"
 #include "dvi/source_map.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "font_test_support.h"
+#include "fonts/font_substitution.h"
 
 namespace {
 

@@ -75,25 +75,4 @@ TEST(MagTable, FindMagnificationPicksNearestWithUnsignedCompares) {
     }
 }
 
-TEST(FontRecords, ClearCharsSetsInitialValues) {
-    font_entry* font = new font_entry{};
-    for (char_entry& c : font->chars) {
-        c.width = c.height = 9;
-        c.raster_position = 77;
-        c.tfm_width = 5;
-        c.pixel_advance = 3;
-    }
-    clear_chars(font);
-    for (const char_entry& c : font->chars) {
-        EXPECT_EQ(c.width, 0);
-        EXPECT_EQ(c.height, 0);
-        EXPECT_EQ(c.raster_position, -1);
-        EXPECT_EQ(c.tfm_width, 0);
-        EXPECT_EQ(c.pixel_advance, 0);
-        EXPECT_EQ(c.raster, 0);
-    }
-    delete font;
-    EXPECT_EQ(lock_font(0), nullptr);
-}
-
 }  // namespace

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/state.h"
 #include "fonts/font_records.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
-#include "shell/messages.h"
 #include "support/bytes.h"
 
 namespace font_test {

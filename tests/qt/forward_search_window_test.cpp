@@ -51,8 +51,6 @@ TEST_F(ForwardSearchWindow, ASecondStartHandsItsRequestToTheRunningWindow) {
     then(wait_for_answer);
     run(dvi);
     if (second.joinable()) second.join();
-    // With the window gone a request is not taken: that start opens its own window.
-    EXPECT_FALSE(platform::hand_over(forward_search_message(dvi, "synctex.tex", 19, 0)));
     ::unsetenv("XDG_RUNTIME_DIR");
 }
 

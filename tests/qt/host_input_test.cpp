@@ -23,22 +23,16 @@
 #include "platform/qt/window_menu.h"
 #include "platform/resources.h"
 #include "platform/user.h"
+#include "support/message_log.h"
 #include "viewer_session.h"
 
 namespace {
 
-struct Seen {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    bool operator==(const Seen&) const = default;
-};
+using test_support::expected_message;
+using test_support::lparam;
+using test_support::wparam;
 
-void PrintTo(const Seen& s, std::ostream* out) {
-    *out << "{message " << s.message << ", wParam " << s.wParam << ", lParam " << s.lParam << "}";
-}
-
-std::vector<Seen> seen;
+test_support::message_log seen;
 int box_answer_seen = 0;
 
 constexpr UINT show_box = WM_USER + 10;  // wParam: the box style
@@ -66,7 +60,7 @@ DWORD hold_paint_until = 0;
 int held_paints = 0;
 
 LRESULT probe_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (recorded(message)) seen.push_back({message, wParam, lParam});
+    if (recorded(message)) seen.push_back({message, wParam, lParam, 0});
     if (message == WM_PAINT && GetCurrentTime() < hold_paint_until) {
         ++held_paints;
         return 0;
@@ -82,15 +76,13 @@ LRESULT probe_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-// Only the scroll-bar messages, with the hit-test word of the non-client ones
-// and the code of the scroll ones.
-std::vector<Seen> scroll_messages() {
-    std::vector<Seen> out;
-    for (Seen s : seen) {
-        if (s.message == WM_NCLBUTTONDOWN || s.message == WM_NCLBUTTONDBLCLK) {
-            out.push_back({s.message, 0, 0});
-        } else if (s.message == WM_VSCROLL || s.message == WM_HSCROLL) {
-            out.push_back({s.message, s.wParam, 0});
+// Only the scroll-bar messages: the non-client presses and the scroll codes.
+test_support::message_log scroll_messages() {
+    test_support::message_log out;
+    for (const test_support::logged_message& m : seen) {
+        if (m.message == WM_NCLBUTTONDOWN || m.message == WM_NCLBUTTONDBLCLK ||
+            m.message == WM_VSCROLL || m.message == WM_HSCROLL) {
+            out.push_back(m);
         }
     }
     return out;
@@ -164,9 +156,9 @@ TEST_F(HostInput, ScrollBarPressesComeAfterTheirNonClientMessage) {
     struct Case {
         const char* what;
         Gesture gesture;
-        std::vector<Seen> expected;
+        std::vector<expected_message> expected;
     };
-    const Seen down{WM_NCLBUTTONDOWN, 0, 0}, twice{WM_NCLBUTTONDBLCLK, 0, 0};
+    const expected_message down{WM_NCLBUTTONDOWN}, twice{WM_NCLBUTTONDBLCLK};
     const auto click = [](std::int16_t which, QStyle::SubControl part) {
         return [which, part](HostInput& t) {
             QScrollBar* b = t.bar(which);
@@ -176,13 +168,13 @@ TEST_F(HostInput, ScrollBarPressesComeAfterTheirNonClientMessage) {
     const std::vector<Case> cases = {
         {"arrow down",
          click(SB_VERT, QStyle::SC_ScrollBarAddLine),
-         {down, {WM_VSCROLL, SB_LINEDOWN, 0}}},
+         {down, {WM_VSCROLL, wparam, SB_LINEDOWN}}},
         {"shaft above the thumb",
          click(SB_VERT, QStyle::SC_ScrollBarSubPage),
-         {down, {WM_VSCROLL, SB_PAGEUP, 0}}},
+         {down, {WM_VSCROLL, wparam, SB_PAGEUP}}},
         {"left arrow",
          click(SB_HORZ, QStyle::SC_ScrollBarSubLine),
-         {down, {WM_HSCROLL, SB_LINEUP, 0}}},
+         {down, {WM_HSCROLL, wparam, SB_LINEUP}}},
         {"double click on the up arrow",
          [](HostInput& t) {
              QScrollBar* b = t.bar(SB_VERT);
@@ -190,7 +182,7 @@ TEST_F(HostInput, ScrollBarPressesComeAfterTheirNonClientMessage) {
              QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {},
                                 b->mapTo(top, part_of(b, QStyle::SC_ScrollBarSubLine)));
          },
-         {down, {WM_VSCROLL, SB_LINEUP, 0}, twice, {WM_VSCROLL, SB_LINEUP, 0}}},
+         {down, {WM_VSCROLL, wparam, SB_LINEUP}, twice, {WM_VSCROLL, wparam, SB_LINEUP}}},
         {"wheel turned towards the user",
          [](HostInput& t) {
              QWidget* client = t.window()->client();
@@ -199,7 +191,7 @@ TEST_F(HostInput, ScrollBarPressesComeAfterTheirNonClientMessage) {
                               false);
              QApplication::sendEvent(client, &turn);
          },
-         {down, {WM_VSCROLL, SB_LINEDOWN, 0}, down, {WM_VSCROLL, SB_LINEDOWN, 0}}},
+         {down, {WM_VSCROLL, wparam, SB_LINEDOWN}, down, {WM_VSCROLL, wparam, SB_LINEDOWN}}},
     };
     for (const Case& c : cases) {
         then([&] {
@@ -207,7 +199,7 @@ TEST_F(HostInput, ScrollBarPressesComeAfterTheirNonClientMessage) {
             c.gesture(*this);
         });
         then([&] {
-            EXPECT_EQ(scroll_messages(), c.expected) << c.what;
+            EXPECT_SEQUENCE(scroll_messages(), c.expected, c.what);
             // The program moves the thumb, nobody else.
             EXPECT_EQ(bar(SB_VERT)->value(), 500) << c.what;
             EXPECT_EQ(bar(SB_HORZ)->value(), 0) << c.what;
@@ -236,7 +228,10 @@ TEST_F(HostInput, ThumbDragTracksAndDropGivesThePosition) {
             EXPECT_EQ(seen[i].message, WM_VSCROLL);
             EXPECT_EQ(seen[i].wParam, SB_THUMBTRACK);
         }
-        EXPECT_EQ(seen.back(), (Seen{WM_VSCROLL, SB_THUMBPOSITION, MAKELONG(*dropped, 0)}));
+        EXPECT_SEQUENCE(test_support::message_log{seen.back()},
+                        (std::vector<expected_message>{{WM_VSCROLL, wparam | lparam,
+                                                        SB_THUMBPOSITION, MAKELONG(*dropped, 0)}}),
+                        "the drop");
         EXPECT_EQ(bar(SB_VERT)->value(), 500);
         EXPECT_EQ(bar(SB_VERT)->sliderPosition(), 500);
         SetScrollPos(handle_, SB_VERT, static_cast<std::int16_t>(*dropped), TRUE);
@@ -254,7 +249,11 @@ TEST_F(HostInput, WindowEventsBecomeTheirMessages) {
     then([&] {
         const QWidget* client = window()->client();
         ASSERT_FALSE(seen.empty());
-        EXPECT_EQ(seen.back(), (Seen{WM_SIZE, 0, MAKELONG(client->width(), client->height())}));
+        EXPECT_SEQUENCE(
+            test_support::message_log{seen.back()},
+            (std::vector<expected_message>{
+                {WM_SIZE, wparam | lparam, 0, MAKELONG(client->width(), client->height())}}),
+            "the resize");
         const platform::Window* w = platform::find_window(handle_);
         EXPECT_EQ(w->client.width, client->width());
         EXPECT_EQ(w->client.height, client->height());
@@ -263,7 +262,10 @@ TEST_F(HostInput, WindowEventsBecomeTheirMessages) {
         QTest::keyClick(window()->client(), Qt::Key_Left, Qt::ShiftModifier);
     });
     then([&] {
-        EXPECT_EQ(seen, (std::vector<Seen>{{WM_KEYDOWN, VK_NEXT, 1}, {WM_KEYDOWN, VK_LEFT, 1}}));
+        EXPECT_SEQUENCE(seen,
+                        (std::vector<expected_message>{{WM_KEYDOWN, wparam | lparam, VK_NEXT, 1},
+                                                       {WM_KEYDOWN, wparam | lparam, VK_LEFT, 1}}),
+                        "the keys");
         seen.clear();
         QPalette dark = QApplication::palette();
         dark.setColor(QPalette::Base, QColor(20, 30, 40));
@@ -271,7 +273,9 @@ TEST_F(HostInput, WindowEventsBecomeTheirMessages) {
         QApplication::setPalette(dark);
     });
     then([&] {
-        EXPECT_EQ(seen, (std::vector<Seen>{{WM_SYSCOLORCHANGE, 0, 0}}));
+        EXPECT_SEQUENCE(seen,
+                        (std::vector<expected_message>{{WM_SYSCOLORCHANGE, wparam | lparam, 0, 0}}),
+                        "the palette");
         EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(20, 30, 40));
         EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(220, 210, 200));
         QApplication::setPalette(QApplication::style()->standardPalette());
@@ -281,7 +285,9 @@ TEST_F(HostInput, WindowEventsBecomeTheirMessages) {
     run();
     // Closing asked the program, whose default handling destroyed the window.
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), (Seen{WM_SYSCOMMAND, SC_CLOSE, 0}));
+    EXPECT_SEQUENCE(test_support::message_log{seen.front()},
+                    (std::vector<expected_message>{{WM_SYSCOMMAND, wparam | lparam, SC_CLOSE, 0}}),
+                    "the close");
     EXPECT_FALSE(IsWindow(handle_));
     EXPECT_EQ(host_->window_widget(handle_), nullptr);
 }
@@ -334,7 +340,8 @@ TEST_F(HostInput, MenuItemsSendCommandsAndChecksFollowTheProgram) {
         marked->trigger();  // Qt would uncheck it; the program has not
     });
     then([&] {
-        EXPECT_EQ(seen, (std::vector<Seen>{{WM_COMMAND, 11, 0}}));
+        EXPECT_SEQUENCE(seen, (std::vector<expected_message>{{WM_COMMAND, wparam | lparam, 11, 0}}),
+                        "the accelerator");
         EXPECT_TRUE(window()->window_menu().action(11)->isChecked());
         CheckMenuItem(GetMenu(handle_), 11, MF_UNCHECKED);
         CheckMenuItem(GetMenu(handle_), 10, MF_CHECKED);

@@ -1,3 +1,4 @@
+// The viewer run in Qt widgets on the offscreen platform, worked by a script.
 #include "viewer_session.h"
 
 #include <unistd.h>
@@ -118,7 +119,7 @@ void QtViewerTest::SetUp() {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
     platform::set_profile_path((folder_ / "foliovue.ini").string());
-    write_profile(samples() / "pk", samples() / "fonts.sub");
+    write_profile(FOLIOVUE_SAMPLE_FONTS, samples() / "fonts.sub");
     platform::set_manual_clock(false);
     previous_directory_ = std::filesystem::current_path();
     std::filesystem::current_path(samples());

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "core/commands.h"
 #include "core/state.h"
 #include "platform/gdi.h"
 #include "platform/qt/client_view.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr WORD size_100dpi = 130;
 constexpr WORD size_300dpi = 137;
-constexpr WORD warnings_item = 108;
+constexpr WORD warnings_item = command_warnings;
 
 // A real double click (press, release, double click, release) comes only
 // through the window.
@@ -62,7 +63,7 @@ TEST_F(ViewerWindow, OpensADocumentTypedIntoTheOpenDialog) {
         ASSERT_NE(dialog, nullptr);
         platform::DialogWindow* widget = host_->dialog_widget(dialog->handle);
         ASSERT_NE(widget, nullptr);
-        auto* edit = qobject_cast<QLineEdit*>(widget->control(401));
+        auto* edit = qobject_cast<QLineEdit*>(widget->control(control_entry));
         ASSERT_NE(edit, nullptr);
         // The pattern is shown selected with the focus in the field, so
         // typing replaces it; the default extension is added on Enter.

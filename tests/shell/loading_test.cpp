@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/commands.h"
 #include "platform/host.h"
 #include "platform/user.h"
 #include "shell/window_procedure.h"
@@ -33,11 +34,11 @@ TEST_F(Loading, BusyModeRefusesWorkKeepsTheGeometryAndCloseAborts) {
         std::strcpy(dvi_path, FOLIOVUE_TEST_DATA "/fixtures/dvi/basic.dvi");
         have_dvi_name = 1;
         name_from_command_line = 1;
-        platform::menu_command(main_window, 104);
-        platform::menu_command(main_window, 140);
+        platform::menu_command(main_window, command_open);
+        platform::menu_command(main_window, command_next);
         platform::resize_client(main_window, 640, 480);
         platform::system_command(main_window, SC_CLOSE);
-        platform::menu_command(main_window, 106);
+        platform::menu_command(main_window, command_close);
     });
     then([] {
         EXPECT_EQ(document_open, 0);
@@ -60,8 +61,8 @@ TEST_F(Loading, BusyModeBeepsAtWorkAndOnlyCloseGetsThrough) {
         int16 abort;
     };
     const Case cases[] = {
-        {WM_COMMAND, 106, 0, 1},
-        {WM_COMMAND, 104, 1, 0},
+        {WM_COMMAND, command_close, 0, 1},
+        {WM_COMMAND, command_open, 1, 0},
         {WM_COMMAND, 130, 1, 0},
         {WM_SYSCOMMAND, SC_SIZE, 1, 0},
         {WM_SYSCOMMAND, SC_MOVE, 1, 0},
@@ -100,7 +101,7 @@ TEST_F(Loading, BusyModeBeepsAtWorkAndOnlyCloseGetsThrough) {
 }
 
 TEST_F(Loading, SizeReloadKeepsThePageAndShowsItFromTheTop) {
-    command(140);
+    command(command_next);
     then([] {
         y_scroll = -1.0;
         x_scroll = -1.0;
@@ -124,7 +125,7 @@ TEST_F(Loading, SizeReloadKeepsThePageAndShowsItFromTheTop) {
 
 TEST_F(Loading, SizeReloadOfAFileWithFewerPagesShowsItsLastPage) {
     const std::string paper = copy_of("basic.dvi", "paper.dvi");
-    command(143);
+    command(command_last_page);
     then([this] {
         EXPECT_EQ(current_page, 2);
         copy_of("rulesonly.dvi", "paper.dvi");  // rewritten meanwhile: 2 pages

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/commands.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -45,33 +46,33 @@ struct PageCase {
 
 TEST_F(Navigation, PageCommandsAtAndAwayFromTheEnds) {
     const PageCase cases[] = {
-        {"Next", 0, 140, "", 1, true},
-        {"Next at the end", 2, 140, "", 2, false},
-        {"Prior", 1, 141, "", 0, true},
-        {"Prior at the start", 0, 141, "", 0, false},
-        {"FirstPage", 2, 142, "", 0, true},
-        {"FirstPage on it", 0, 142, "", 0, false},
-        {"LastPage", 0, 143, "", 2, true},
-        {"LastPage on it", 2, 143, "", 2, false},
-        {"Goto 2", 0, 113, "2", 1, true},
-        {"Goto *", 0, 113, "*", 2, true},
-        {"Goto 12abc", 0, 113, "12abc", 0, false},
-        {"Goto 3 with blanks", 0, 113, "  3", 2, true},
-        {"Goto the current page", 1, 113, "2", 1, false},
-        {"Goto 0", 1, 113, "0", 1, false},
-        {"Goto -2", 1, 113, "-2", 1, false},
-        {"Goto past the end", 1, 113, "4", 1, false},
-        {"Goto blank star", 1, 113, " *", 1, false},
-        {"Goto cancelled", 1, 113, nullptr, 1, false},
+        {"Next", 0, command_next, "", 1, true},
+        {"Next at the end", 2, command_next, "", 2, false},
+        {"Prior", 1, command_prior, "", 0, true},
+        {"Prior at the start", 0, command_prior, "", 0, false},
+        {"FirstPage", 2, command_first_page, "", 0, true},
+        {"FirstPage on it", 0, command_first_page, "", 0, false},
+        {"LastPage", 0, command_last_page, "", 2, true},
+        {"LastPage on it", 2, command_last_page, "", 2, false},
+        {"Goto 2", 0, command_goto, "2", 1, true},
+        {"Goto *", 0, command_goto, "*", 2, true},
+        {"Goto 12abc", 0, command_goto, "12abc", 0, false},
+        {"Goto 3 with blanks", 0, command_goto, "  3", 2, true},
+        {"Goto the current page", 1, command_goto, "2", 1, false},
+        {"Goto 0", 1, command_goto, "0", 1, false},
+        {"Goto -2", 1, command_goto, "-2", 1, false},
+        {"Goto past the end", 1, command_goto, "4", 1, false},
+        {"Goto blank star", 1, command_goto, " *", 1, false},
+        {"Goto cancelled", 1, command_goto, nullptr, 1, false},
     };
     int checked = 0;
     for (const auto& c : cases) {
         start_at(c.start);
-        if (c.id == 113) {
+        if (c.id == command_goto) {
             using Kind = platform::DialogStep::Kind;
             platform::DialogScript script{"GotoBox", {}};
             if (c.goto_text != nullptr) {
-                script.steps = {{Kind::SetText, 401, c.goto_text, 0, 0, false},
+                script.steps = {{Kind::SetText, control_entry, c.goto_text, 0, 0, false},
                                 {Kind::Command, 1, "", 0, 0, false}};
             } else {
                 script.steps = {{Kind::Command, 2, "", 0, 0, false}};
@@ -84,7 +85,7 @@ TEST_F(Navigation, PageCommandsAtAndAwayFromTheEnds) {
             ++checked;
             EXPECT_EQ(current_page, c.page);
             EXPECT_DOUBLE_EQ(x_scroll, -0.25);
-            const bool to_top = c.moved || c.id == 142 || c.id == 143;
+            const bool to_top = c.moved || c.id == command_first_page || c.id == command_last_page;
             EXPECT_DOUBLE_EQ(y_scroll, to_top ? 0.0 : -0.5);
             if (to_top) {
                 EXPECT_EQ(GetScrollPos(main_window, SB_VERT), 0);
@@ -116,9 +117,9 @@ TEST_F(Navigation, ADocumentWithoutPagesOpensAndIsNeverPainted) {
         EXPECT_EQ(page_count, 0);
         watch_paints();
     });
-    command(143);
+    command(command_last_page);
     then([] { EXPECT_EQ(current_page, 0); });  // page 0, not index -1
-    for (const WORD id : {140, 141, 143}) command(id);
+    for (const WORD id : {command_next, command_prior, command_last_page}) command(id);
     then([] { platform::scroll_press(main_window, SB_VERT, SB_LINEDOWN, true); });
     settle([this] {
         EXPECT_EQ(current_page, 0);
@@ -190,14 +191,14 @@ TEST_F(Navigation, KeysAndScrollBarsMoveByFractionsOfTheClient) {
     };
     // 800 x 400 client area.
     const Case cases[] = {
-        {"Left", key(144), 0.571424, 0, true},
-        {"LEFT", key(145), 7.42856, 0, true},
-        {"Right", key(146), -0.571424, 0, true},
-        {"RIGHT", key(147), -7.42856, 0, true},
-        {"Up", key(148), 0, 0.285712, true},
-        {"UP", key(149), 0, 3.71428, true},
-        {"Down", key(150), 0, -0.285712, true},
-        {"DOWN", key(151), 0, -3.71428, true},
+        {"Left", key(command_left_line), 0.571424, 0, true},
+        {"LEFT", key(command_left_page), 7.42856, 0, true},
+        {"Right", key(command_right_line), -0.571424, 0, true},
+        {"RIGHT", key(command_right_page), -7.42856, 0, true},
+        {"Up", key(command_up_line), 0, 0.285712, true},
+        {"UP", key(command_up_page), 0, 3.71428, true},
+        {"Down", key(command_down_line), 0, -0.285712, true},
+        {"DOWN", key(command_down_page), 0, -3.71428, true},
         {"bar right arrow", bar(SB_HORZ, SB_LINEDOWN), -0.285712, 0, true},
         {"bar left page", bar(SB_HORZ, SB_PAGEUP), 3.71428, 0, true},
         {"bar up arrow", bar(SB_VERT, SB_LINEUP), 0, 0.285712, false},
@@ -285,8 +286,8 @@ TEST_F(Navigation, WithoutADocumentOnlyTheHorizontalBarArrowsMove) {
         platform::scroll_press(main_window, SB_HORZ, SB_LINEDOWN, false);
         platform::scroll_press(main_window, SB_VERT, SB_LINEDOWN, false);
         platform::scroll_thumb(main_window, SB_HORZ, 300, true);
-        platform::menu_command(main_window, 151);
-        platform::menu_command(main_window, 147);
+        platform::menu_command(main_window, command_down_page);
+        platform::menu_command(main_window, command_right_page);
     });
     then([] {
         EXPECT_NEAR(x_scroll, -0.285712, 1e-9);

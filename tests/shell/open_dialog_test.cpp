@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/commands.h"
 #include "platform/host.h"
 #include "shell/dialogs.h"
 #include "shell_run.h"
@@ -13,13 +14,13 @@ namespace {
 using Kind = platform::DialogStep::Kind;
 
 platform::DialogStep type(const std::string& text) {
-    return {Kind::SetText, 401, text, 0, 0, false};
+    return {Kind::SetText, control_entry, text, 0, 0, false};
 }
 platform::DialogStep press(std::int16_t id) {
     return {Kind::Command, id, "", 0, 0, false};
 }
 platform::DialogStep pick(const std::string& entry) {
-    return {Kind::ListSelectName, 404, entry, 0, 0, false};
+    return {Kind::ListSelectName, control_file_list, entry, 0, 0, false};
 }
 
 std::string fixtures_dir() {
@@ -34,7 +35,7 @@ protected:
     }
     void open_with(std::vector<platform::DialogStep> steps) {
         host.queue_dialog({"Open", std::move(steps)});
-        command(104);
+        command(command_open);
     }
 };
 
@@ -81,8 +82,8 @@ TEST_F(OpenDialog, TheListShowsDirectoriesAndTheFilesMatchingThePattern) {
     std::vector<std::string> items;
     std::string directory_shown;
     host.on_dialog_closed = [&](platform::Dialog& dialog) {
-        items = dialog.control(404)->items;
-        directory_shown = dialog.control(403)->text;
+        items = dialog.control(control_file_list)->items;
+        directory_shown = dialog.control(control_directory)->text;
     };
     open_with({type(fixtures_dir() + "/dvi/*.DVI"), press(1), press(2)});
     run();
@@ -100,12 +101,12 @@ TEST_F(OpenDialog, ComesBackWithTheDirectoryAndPatternLastUsedAndADoubleClickOpe
     std::vector<std::string> items;
     std::string directory_shown;
     host.on_dialog_closed = [&](platform::Dialog& dialog) {
-        items = dialog.control(404)->items;
-        directory_shown = dialog.control(403)->text;
+        items = dialog.control(control_file_list)->items;
+        directory_shown = dialog.control(control_directory)->text;
     };
     open_with({type(fixtures_dir() + "/dvi/b*.dvi"), press(1), press(2)});
     then([] { std::filesystem::current_path(FOLIOVUE_TEST_DATA); });
-    open_with({{Kind::ListSelectName, 404, "basic.dvi", 0, 0, true}});
+    open_with({{Kind::ListSelectName, control_file_list, "basic.dvi", 0, 0, true}});
     then([&] {
         EXPECT_EQ(directory_shown, fixtures_dir() + "/dvi");
         EXPECT_NE(std::find(items.begin(), items.end(), "bigglyphs.dvi"), items.end());

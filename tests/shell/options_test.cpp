@@ -1,6 +1,7 @@
 // FilePaths, ResetMargins, SaveParameters and About.
 #include <cstdio>
 
+#include "core/commands.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -13,7 +14,7 @@ using Kind = platform::DialogStep::Kind;
 using Options = ShellRun;
 
 platform::DialogStep type(const std::string& text) {
-    return {Kind::SetText, 401, text, 0, 0, false};
+    return {Kind::SetText, control_entry, text, 0, 0, false};
 }
 platform::DialogStep press(std::int16_t id) {
     return {Kind::Command, id, "", 0, 0, false};
@@ -21,7 +22,7 @@ platform::DialogStep press(std::int16_t id) {
 
 TEST_F(Options, FilePathsIsRefusedWhileADocumentIsOpen) {
     set_fixture_paths();
-    command(112);
+    command(command_file_paths);
     run(fixture_dvi("basic.dvi"));
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text,
@@ -74,7 +75,7 @@ TEST_F(Options, FilePathsWritesWhatTheDialogsConfirm) {
         host.queue_answer(c.answer);
         host.queue_dialog({"FontPath", c.font_path});
         host.queue_dialog({"FontSubs", c.font_subs});
-        command(112);
+        command(command_file_paths);
         run();
         EXPECT_EQ(host.boxes().size(), 1u);
         if (!host.boxes().empty()) {
@@ -92,14 +93,14 @@ TEST_F(Options, FilePathsWritesWhatTheDialogsConfirm) {
 
 TEST_F(Options, ResetMarginsThenSaveParametersComeBackAfterARestart) {
     set_fixture_paths();
-    command(151);  // DOWN: 3.71428 inches in a 400-pixel-high client area
-    command(147);  // RIGHT: 7.42856 inches in an 800-pixel-wide one
+    command(command_down_page);   // DOWN: 3.71428 inches in a 400-pixel-high client area
+    command(command_right_page);  // RIGHT: 7.42856 inches in an 800-pixel-wide one
     int16 kept_x = 0, kept_y = 0;
     then([&] {
         kept_x = origin_x;
         kept_y = origin_y;
     });
-    command(111);
+    command(command_reset_margins);
     then([&] {
         EXPECT_NEAR(y_margin, -3.71428, 1e-9);
         EXPECT_NEAR(x_margin, -7.42856, 1e-9);
@@ -112,7 +113,7 @@ TEST_F(Options, ResetMarginsThenSaveParametersComeBackAfterARestart) {
     });
     command(first_size_command + 17);
     host.queue_answer(IDOK);
-    command(114);
+    command(command_save_parameters);
     run(fixture_dvi("basic.dvi"));
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].caption, "Save Parameters");
@@ -133,7 +134,7 @@ TEST_F(Options, ResetMarginsThenSaveParametersComeBackAfterARestart) {
 
 TEST_F(Options, SaveParametersCancelledWritesNothing) {
     host.queue_answer(IDCANCEL);
-    command(114);
+    command(command_save_parameters);
     run();
     EXPECT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(profile_entry("params"), "");
@@ -141,7 +142,7 @@ TEST_F(Options, SaveParametersCancelledWritesNothing) {
 
 TEST_F(Options, AboutOpensTheAboutBox) {
     host.queue_dialog({"AboutBox", {press(1)}});
-    command(152);
+    command(command_about);
     run();
     ASSERT_EQ(host.dialogs_opened().size(), 1u);
     EXPECT_EQ(host.dialogs_opened()[0], "AboutBox");

@@ -77,6 +77,7 @@ TEST_F(Renderer, ExitStatusAndBoxesOnStandardError) {
          "form]\\nIgnore further warnings?\n"},  // Yes: no more warnings
         {with_ini("--page 2 --command 106 " + dvi("basic.dvi")), 1, ""},
         {"--size 99dpi " + dvi("basic.dvi"), 2, ""},
+        {"--command lastpage " + dvi("basic.dvi"), 2, ""},  // names are case-sensitive
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -95,10 +96,14 @@ TEST_F(Renderer, StepsApplyInTheOrderGiven) {
     ASSERT_EQ(run(with_ini("-o " + png("steps.png") + " --command 113 --command 140 --page 2 " +
                            dvi("basic.dvi"))),
               0);
+    ASSERT_EQ(run(with_ini("-o " + png("named.png") + " --command Goto --command Next --page 2 " +
+                           dvi("basic.dvi"))),
+              0);
     ASSERT_EQ(run(with_ini("-o " + png("page2.png") + " --page 2 " + dvi("basic.dvi"))), 0);
     ASSERT_EQ(run(with_ini("-o " + png("page3.png") + " --page 3 " + dvi("basic.dvi"))), 0);
     const std::string steps = read_all(dir / "steps.png");
     EXPECT_TRUE(steps == read_all(dir / "page2.png"));
+    EXPECT_TRUE(steps == read_all(dir / "named.png"));
     EXPECT_FALSE(steps == read_all(dir / "page3.png"));
 }
 

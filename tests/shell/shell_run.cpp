@@ -1,7 +1,9 @@
+// The whole viewer run on the headless host, worked by queued actions.
 #include "shell_run.h"
 
 #include <unistd.h>
 
+#include "core/commands.h"
 #include "dvi/document.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
@@ -79,7 +81,7 @@ void ShellRun::settle(std::function<void()> check, int tries) {
 }
 
 int ShellRun::run(const std::string& command_line) {
-    command(107);
+    command(command_exit);
     return foliovue_main(command_line.c_str());
 }
 

@@ -15,14 +15,9 @@
 
 class TestHost : public platform::HeadlessHost {
 public:
-    int client_width = 800;
-    int client_height = 400;
+    TestHost() { set_initial_client_size(800, 400); }
     std::function<void(platform::MessageBoxState&)> on_box;
     std::function<void(platform::Dialog&)> on_dialog_closed;
-    void initial_client_size(int& width, int& height) override {
-        width = client_width;
-        height = client_height;
-    }
     void box_opened(platform::MessageBoxState& box) override {
         if (on_box) on_box(box);
         HeadlessHost::box_opened(box);

@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/commands.h"
+#include "core/messages.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/messages.h"
 #include "shell_run.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(StartUp, OpensTheCommandLineFileWithoutTheOpenDialog) {
 
 TEST_F(StartUp, CloseClearsTheWindowAndLaterPaintsDrawNothing) {
     set_fixture_paths();
-    command(106);
+    command(command_close);
     then([this] {
         EXPECT_EQ(document_open, 0);
         EXPECT_FALSE(client_has_ink());
@@ -68,7 +69,7 @@ TEST_F(StartUp, WithoutFilePathsTheNoticeShowsAndTheFileWaits) {
         EXPECT_EQ(name_from_command_line, 1);  // still waiting for the paths
         set_fixture_paths();
     });
-    command(104);
+    command(command_open);
     then([] { EXPECT_EQ(document_open, 1); });
     run(fixture_dvi("basic.dvi"));
     ASSERT_EQ(host.boxes().size(), 1u);
@@ -86,7 +87,7 @@ TEST_F(StartUp, OpenWithAPathMissingKeepsTheDocumentAndItsView) {
         current_page = 1;
         WriteProfileString("foliovue", "subfile", nullptr);
     });
-    command(104);
+    command(command_open);
     then([] {
         EXPECT_EQ(document_open, 1);
         EXPECT_EQ(current_page, 1);

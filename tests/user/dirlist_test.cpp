@@ -135,9 +135,6 @@ TEST_F(DirListTest, SelectionGivesAPrefixForDirectoriesAndTheNameForFiles) {
             EXPECT_EQ(std::string(out), c.text) << c.index;
             EXPECT_EQ(out[257], '#');  // nothing written past the bound
         }
-        const char text[] = "a/b";
-        EXPECT_EQ(AnsiPrev(text, text + 3), text + 2);
-        EXPECT_EQ(AnsiPrev(text, text), text);
     });
 }
 

@@ -48,7 +48,7 @@ TEST_F(QueueTest, PaintRepeatsUntilValidatedWaitingBetweenRepeats) {
     drain();
 
     std::vector<DWORD> paint_times;
-    for (const Logged& l : log)
+    for (const test_support::logged_message& l : log)
         if (l.message == WM_PAINT) paint_times.push_back(l.time);
     const std::vector<UINT> expected = {WM_PAINT, WM_PAINT, WM_USER, WM_PAINT, WM_PAINT, WM_PAINT};
     EXPECT_EQ(messages(WM_CREATE), expected);

@@ -11,15 +11,13 @@
 #include "platform/headless/headless_host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "support/message_log.h"
 
 namespace user_test {
 
-struct Logged {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    DWORD time;  // GetMessageTime() while it was handled
-};
+using test_support::expected_message;
+using test_support::lparam;
+using test_support::wparam;
 
 inline platform::DialogStep command_step(std::int16_t id) {
     platform::DialogStep step;
@@ -79,7 +77,7 @@ protected:
 
     std::vector<UINT> messages(UINT except = WM_NULL) const {
         std::vector<UINT> out;
-        for (const Logged& l : log)
+        for (const test_support::logged_message& l : log)
             if (l.message != except) out.push_back(l.message);
         return out;
     }
@@ -92,7 +90,7 @@ protected:
 
     platform::HeadlessHost host;
     HWND window = 0;
-    std::vector<Logged> log;
+    test_support::message_log log;
     std::function<bool(HWND, UINT, WPARAM, LPARAM)> handler;
     static inline UserTest* current = nullptr;
 };

@@ -14,8 +14,11 @@ TEST_F(WindowTest, CreateShowUpdateDeliverAtOnce) {
     EXPECT_EQ(messages(), (std::vector<UINT>{WM_CREATE}));
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    ASSERT_EQ(messages(), (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_PAINT}));
-    EXPECT_EQ(log[1].lParam, MAKELONG(800, 600));  // the host's initial client size
+    // WM_SIZE carries the host's initial client size.
+    EXPECT_SEQUENCE(log,
+                    (std::vector<expected_message>{
+                        {WM_CREATE}, {WM_SIZE, lparam, 0, MAKELONG(800, 600)}, {WM_PAINT}}),
+                    "create, show, update");
     EXPECT_FALSE(platform::window_paint_pending(window));
     UpdateWindow(window);  // valid now: nothing
     EXPECT_EQ(log.size(), 3u);
@@ -62,8 +65,10 @@ TEST_F(WindowTest, ResizeQueuesTheNewSizeAndAsksForAPaint) {
     EXPECT_EQ(w->client.width, 321);
     EXPECT_EQ(w->client.height, 123);
     drain();
-    EXPECT_EQ(messages(), (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_PAINT}));
-    EXPECT_EQ(log[1].lParam, MAKELONG(321, 123));
+    EXPECT_SEQUENCE(log,
+                    (std::vector<expected_message>{
+                        {WM_CREATE}, {WM_SIZE, lparam, 0, MAKELONG(321, 123)}, {WM_PAINT}}),
+                    "resize");
 }
 
 TEST_F(WindowTest, ScrollPositionStaysInItsRange) {

@@ -1,0 +1,173 @@
+// Bit-block transfers. The glyph path (a monochrome bitmap onto a surface with
+// "brush where the source has ink") reads the source a byte at a time and skips
+// empty bytes; everything else goes through a general raster-operation evaluator.
+#include <algorithm>
+#include <vector>
+
+#include "platform/gdi/objects.h"
+
+using namespace platform::gdi;
+
+namespace {
+
+// A transfer clipped to both canvases: `width` x `height` pixels from
+// (source_x, source_y) to (x, y).
+struct Area {
+    int x = 0;
+    int y = 0;
+    int source_x = 0;
+    int source_y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Moves the start of one axis so that neither coordinate is negative and cuts the
+// length at both canvases' ends. Returns false when nothing is left.
+bool clip_axis(int& dest, int& source, int& length, int dest_limit, int source_limit) {
+    const int shift = std::max({0, -dest, -source});
+    dest += shift;
+    source += shift;
+    length -= shift;
+    length = std::min({length, dest_limit - dest, source_limit - source});
+    return length > 0;
+}
+
+bool clip_area(Area& area, const Canvas& dest, const Canvas* source) {
+    const int source_width = source ? source->width() : dest.width();
+    const int source_height = source ? source->height() : dest.height();
+    if (!source) {
+        // No source: only the destination limits the area.
+        area.source_x = area.x;
+        area.source_y = area.y;
+    }
+    return clip_axis(area.x, area.source_x, area.width, dest.width(), source_width) &&
+           clip_axis(area.y, area.source_y, area.height, dest.height(), source_height);
+}
+
+// The raster operation's code is its third byte: bit (P << 2 | S << 1 | D) of it
+// is the result for those inputs. Evaluated on all 32 bits at once.
+std::uint32_t apply_rop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    std::uint32_t result = 0;
+    for (int inputs = 0; inputs < 8; ++inputs) {
+        if (!(code & (1u << inputs))) continue;
+        const std::uint32_t term =
+            ((inputs & 4) ? p : ~p) & ((inputs & 2) ? s : ~s) & ((inputs & 1) ? d : ~d);
+        result |= term;
+    }
+    return result & 0x00FFFFFF;
+}
+
+// Ink (1 bits) of a monochrome bitmap painted in `pixel` onto a surface; 0 bits
+// leave the surface alone. The first and last bytes of each row are masked to
+// the clipped columns, so the inner loop needs no bounds checks.
+void paint_ink(const MonoBitmap& source, platform::Surface& dest, const Area& area,
+               std::uint32_t pixel) {
+    const int first_byte = area.source_x / 8;
+    const int last_byte = (area.source_x + area.width - 1) / 8;
+    const auto first_mask = static_cast<std::uint8_t>(0xFF >> (area.source_x % 8));
+    const auto last_mask =
+        static_cast<std::uint8_t>(0xFF << (7 - (area.source_x + area.width - 1) % 8));
+    // The surface column of bit 0 of source byte 0.
+    const int origin = area.x - area.source_x;
+    for (int row = 0; row < area.height; ++row) {
+        const std::uint8_t* bits =
+            source.bits.data() + static_cast<std::size_t>(area.source_y + row) * source.stride;
+        std::uint32_t* out =
+            dest.pixels.data() + static_cast<std::size_t>(area.y + row) * dest.width;
+        for (int index = first_byte; index <= last_byte; ++index) {
+            std::uint8_t byte = bits[index];
+            if (index == first_byte) byte &= first_mask;
+            if (index == last_byte) byte &= last_mask;
+            if (byte == 0) continue;
+            for (int bit = 0; bit < 8; ++bit) {
+                if (byte & (0x80 >> bit)) out[origin + index * 8 + bit] = pixel;
+            }
+        }
+    }
+}
+
+void general_blit(Canvas& dest, const Canvas* source, const Area& area, std::uint8_t code,
+                  std::uint32_t pattern) {
+    // Read the source first: it may be the destination itself, overlapping.
+    std::vector<std::uint32_t> copied;
+    if (source) {
+        copied.reserve(static_cast<std::size_t>(area.width) * area.height);
+        for (int row = 0; row < area.height; ++row) {
+            for (int column = 0; column < area.width; ++column) {
+                copied.push_back(source->get(area.source_x + column, area.source_y + row));
+            }
+        }
+    }
+    std::size_t next = 0;
+    for (int row = 0; row < area.height; ++row) {
+        for (int column = 0; column < area.width; ++column) {
+            const std::uint32_t s = source ? copied[next++] : 0;
+            const int x = area.x + column;
+            const int y = area.y + row;
+            dest.put(x, y, apply_rop3(code, pattern, s, dest.get(x, y)));
+        }
+    }
+}
+
+platform::BlitObserver& blit_observer() {
+    static platform::BlitObserver observer;
+    return observer;
+}
+
+bool uses_source(std::uint8_t code) {
+    return ((code >> 2) & 0x33) != (code & 0x33);
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC dest_handle, std::int16_t x, std::int16_t y, std::int16_t width,
+            std::int16_t height, HDC source_handle, std::int16_t source_x, std::int16_t source_y,
+            DWORD rop) {
+    if (blit_observer()) blit_observer()(x, y, width, height);
+    DeviceContext* dest_dc = find_dc(dest_handle);
+    if (!dest_dc) return FALSE;
+    Canvas dest(dest_dc);
+    const auto code = static_cast<std::uint8_t>(rop >> 16);
+
+    DeviceContext* source_dc = nullptr;
+    if (uses_source(code)) {
+        source_dc = find_dc(source_handle);
+        if (!source_dc) return FALSE;
+    }
+    Canvas source(source_dc);
+    if (!dest.valid() || (source_dc && !source.valid())) return TRUE;
+
+    Area area{x, y, source_x, source_y, width, height};
+    if (!clip_area(area, dest, source_dc ? &source : nullptr)) return TRUE;
+
+    const std::uint32_t* brush = find_brush_pixel(dest_dc->brush);
+    const std::uint32_t pattern = brush ? *brush : kWhite;
+    if (rop == ROP_BRUSH_WHERE_SOURCE && dest.surface() && source.bitmap()) {
+        paint_ink(*source.bitmap(), *dest.surface(), area, pattern);
+    } else if (rop == SRCCOPY && dest.surface() && source.surface()) {
+        // Row copies that stay right when source and destination overlap.
+        const platform::Surface& from = *source.surface();
+        std::vector<std::uint32_t> rows(static_cast<std::size_t>(area.width) * area.height);
+        for (int row = 0; row < area.height; ++row) {
+            const auto start = from.pixels.begin() +
+                               static_cast<std::ptrdiff_t>(area.source_y + row) * from.width +
+                               area.source_x;
+            std::copy(start, start + area.width,
+                      rows.begin() + static_cast<std::ptrdiff_t>(row) * area.width);
+        }
+        platform::Surface& to = *dest.surface();
+        for (int row = 0; row < area.height; ++row) {
+            std::copy(
+                rows.begin() + static_cast<std::ptrdiff_t>(row) * area.width,
+                rows.begin() + static_cast<std::ptrdiff_t>(row + 1) * area.width,
+                to.pixels.begin() + static_cast<std::ptrdiff_t>(area.y + row) * to.width + area.x);
+        }
+    } else {
+        general_blit(dest, source_dc ? &source : nullptr, area, code, pattern);
+    }
+    return TRUE;
+}
+
+void platform::set_blit_observer(BlitObserver observer) {
+    blit_observer() = std::move(observer);
+}

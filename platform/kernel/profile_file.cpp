@@ -1,0 +1,177 @@
+// Reading, editing and atomically rewriting the profile's lines.
+#include "platform/kernel/profile_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/text.h"
+
+namespace platform::profile {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return std::string();
+    const auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+// The name in a `[name]` line, or nothing when the line is not a header.
+std::optional<std::string> section_of(const std::string& line) {
+    const std::string text = trimmed(line);
+    if (text.size() < 2 || text.front() != '[') return std::nullopt;
+    const auto close = text.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    return trimmed(text.substr(1, close - 1));
+}
+
+bool is_entry_for(const std::string& line, const std::string& key) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) return false;
+    const std::string name = trimmed(line.substr(0, equals));
+    return !name.empty() && name[0] != ';' && same_ignoring_case(name, key);
+}
+
+// [begin, end) of the first section with that name: begin is its header line.
+struct Range {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+std::optional<Range> find_section(const Lines& lines, const std::string& section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = section_of(lines[i]);
+        if (!name || !same_ignoring_case(*name, section)) continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && !section_of(lines[end])) ++end;
+        return Range{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> find_entry(const Lines& lines, Range range, const std::string& key) {
+    for (std::size_t i = range.begin + 1; i < range.end; ++i) {
+        if (is_entry_for(lines[i], key)) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string without_line_breaks(const char* text) {
+    std::string result;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\r' && *p != '\n') result += *p;
+    }
+    return result;
+}
+
+Lines read_lines(const std::string& path, bool* complete) {
+    Lines lines;
+    if (complete) *complete = true;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return lines;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(status)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        if (complete) *complete = false;
+        return lines;
+    }
+    std::string line;
+    while (in && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool write_lines_atomically(const std::string& path, const Lines& lines) {
+    std::filesystem::path target(path);
+    std::error_code error;
+    // A profile kept as a link (to a folder of dotfiles, say) stays a link: the
+    // file it points to is the one replaced.
+    if (std::filesystem::is_symlink(target, error)) {
+        const auto resolved = std::filesystem::weakly_canonical(target, error);
+        if (!error) target = resolved;
+    }
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+
+    const std::string final_name = target.string();
+    std::string temporary = final_name + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (ok) {
+        // Keep the old file's permissions; mkstemp makes the file private.
+        const auto old = std::filesystem::status(target, error);
+        if (!error && std::filesystem::exists(old)) {
+            std::filesystem::permissions(temporary, old.permissions(), error);
+        } else {
+            std::filesystem::permissions(temporary, std::filesystem::perms(0644), error);
+        }
+        ok = std::rename(temporary.c_str(), final_name.c_str()) == 0;
+    }
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+std::optional<std::string> find_value(const Lines& lines, const std::string& section,
+                                      const std::string& key) {
+    const auto range = find_section(lines, section);
+    if (!range) return std::nullopt;
+    const auto entry = find_entry(lines, *range, key);
+    if (!entry) return std::nullopt;
+    const std::string& line = lines[*entry];
+    return trimmed(line.substr(line.find('=') + 1));
+}
+
+void set_value(Lines& lines, const std::string& section, const char* key, const char* value) {
+    const auto range = find_section(lines, section);
+    if (!key) {
+        if (range) lines.erase(lines.begin() + range->begin, lines.begin() + range->end);
+        return;
+    }
+    const std::string name = without_line_breaks(key);
+    if (!range) {
+        if (!value) return;
+        if (!lines.empty() && !trimmed(lines.back()).empty()) lines.emplace_back();
+        lines.push_back("[" + section + "]");
+        lines.push_back(name + "=" + without_line_breaks(value));
+        return;
+    }
+    const auto entry = find_entry(lines, *range, name);
+    if (entry) {
+        if (value) {
+            lines[*entry] = name + "=" + without_line_breaks(value);
+        } else {
+            lines.erase(lines.begin() + *entry);
+        }
+        return;
+    }
+    if (!value) return;
+    // Add after the section's last entry, before any blank lines that separate it.
+    std::size_t at = range->end;
+    while (at > range->begin + 1 && trimmed(lines[at - 1]).empty()) --at;
+    lines.insert(lines.begin() + at, name + "=" + without_line_breaks(value));
+}
+
+}  // namespace platform::profile

@@ -1,0 +1,96 @@
+// WM_CREATE, WM_SIZE and WM_DESTROY, and the drawing objects they make and free.
+#include <cstring>
+
+#include "core/commands.h"
+#include "core/messages.h"
+#include "dvi/document.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/scroll_bars.h"
+#include "shell/window_procedure.h"
+
+namespace {
+
+constexpr std::size_t max_name_length = 126;
+
+void copy_name(char* out, const char* in) {
+    std::size_t n = 0;
+    while (n < max_name_length && in[n] != '\0') {
+        out[n] = in[n];
+        ++n;
+    }
+    out[n] = '\0';
+}
+
+// A file named on the command line is opened by a posted Open, once start-up
+// has shown the window at the saved Size.
+void take_command_line_file(HWND window) {
+    if (command_line == nullptr || command_line[0] == '\0') return;
+    copy_name(command_line_name, command_line);
+    OFSTRUCT info;
+    if (OpenFile(command_line_name, &info, OF_EXIST) == HFILE_ERROR) {
+        show_error(format_message("Cannot open file %s", command_line_name));
+        return;
+    }
+    copy_name(dvi_path, info.szPathName);
+    name_from_command_line = 1;
+    have_dvi_name = 1;
+    PostMessage(window, WM_COMMAND, command_open, 0);
+}
+
+template <typename Handle>
+void delete_if_set(Handle& object) {
+    if (object != 0) DeleteObject(object);
+    object = 0;
+}
+
+}  // namespace
+
+void on_create(HWND window) {
+    take_command_line_file(window);
+    create_drawing_objects();
+}
+
+void apply_client_size(LPARAM lParam) {
+    client_width = static_cast<int16>(LOWORD(static_cast<DWORD>(lParam)));
+    client_height = static_cast<int16>(HIWORD(static_cast<DWORD>(lParam)));
+    page_width_px = static_cast<int16>(8 * screen_dpi);
+    page_height_px = static_cast<int16>(11 * screen_dpi);
+    y_fit = compute_y_fit();
+    origin_x = compute_origin_x();
+    origin_y = compute_origin_y();
+}
+
+void on_size(HMENU menu, LPARAM lParam) {
+    if (saved_params_count == 3) {
+        saved_params_count = -1;
+        y_margin = saved_y_margin;
+        x_margin = saved_x_margin;
+        check_resolution_item(saved_resolution_index, menu);
+    }
+    apply_client_size(lParam);
+}
+
+void delete_drawing_objects() {
+    delete_if_set(background_brush);
+    delete_if_set(background_pen);
+    delete_if_set(text_pen);
+    delete_if_set(text_brush);
+}
+
+void create_drawing_objects() {
+    delete_drawing_objects();
+    COLORREF c = GetSysColor(COLOR_WINDOW);
+    background_brush = CreateSolidBrush(c);
+    background_pen = CreatePen(PS_SOLID, 0, c);
+    c = GetSysColor(COLOR_WINDOWTEXT);
+    text_brush = CreateSolidBrush(c);
+    text_pen = CreatePen(PS_SOLID, 0, c);
+}
+
+void on_destroy() {
+    if (document_open != 0) close_document();
+    delete_drawing_objects();
+    PostQuitMessage(0);
+}
