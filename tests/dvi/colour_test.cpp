@@ -12,7 +12,7 @@
 #include "platform/gdi.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
-#include "support/fresh_start.h"
+#include "support/document_test.h"
 
 namespace {
 
@@ -105,30 +105,14 @@ TEST(ColourSpecials, DeepNestingIsBoundedAndBalanced) {
     EXPECT_TRUE(state.stack.empty());
 }
 
-class ColourPageTest : public ::testing::Test {
+class ColourPageTest : public test_support::DocumentTest<> {
 protected:
-    void SetUp() override {
-        test_support::start_fresh(host);
-        test_support::use_fixture_fonts(FOLIOVUE_TEST_DATA);
-        font_resolution = resolution_table[default_resolution_index];
-    }
-    void TearDown() override {
-        close_document();
-        platform::set_host(nullptr);
-    }
-    // After the canvas is made: the frame depends on the client size.
-    void open(const std::string& path) {
-        test_support::frame_page_at_one_inch_margins();
-        std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
-        ASSERT_EQ(open_document(dvi_path), 0);
-    }
     int count(const test_dvi::Canvas& canvas, std::uint32_t pixel) const {
         int n = 0;
         for (std::uint32_t p : canvas.surface.pixels) n += p == pixel;
         return n;
     }
 
-    platform::HeadlessHost host;
     const std::string colour_dvi = std::string(FOLIOVUE_TEST_DATA) + "/latex/colour.dvi";
 };
 

@@ -12,7 +12,7 @@
 #include "dvi/render.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
-#include "support/fresh_start.h"
+#include "support/document_test.h"
 
 namespace {
 
@@ -65,29 +65,13 @@ TEST(LinkSpecials, HypertexAndDvipsSpecialsAreRead) {
     }
 }
 
-class LinkPageTest : public ::testing::TestWithParam<const char*> {
+class LinkPageTest : public test_support::DocumentTest<::testing::TestWithParam<const char*>> {
 protected:
-    void SetUp() override {
-        test_support::start_fresh(host);
-        test_support::use_fixture_fonts(FOLIOVUE_TEST_DATA);
-        font_resolution = resolution_table[default_resolution_index];
-    }
-    void TearDown() override {
-        close_document();
-        platform::set_host(nullptr);
-    }
-    void open(const std::string& path) {
-        test_support::frame_page_at_one_inch_margins();
-        std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
-        ASSERT_EQ(open_document(dvi_path), 0);
-    }
     static const page_link* find(const std::string& target) {
         for (const page_link& link : page_links())
             if (link.target == target) return &link;
         return nullptr;
     }
-
-    platform::HeadlessHost host;
 };
 
 // Both drivers' versions of one document give the same links and targets.
