@@ -28,7 +28,7 @@ constexpr WORD command_up_page = 149;
 constexpr WORD command_down_line = 150;
 constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
-constexpr WORD command_back = 163;  // back to where the last followed link was
+constexpr WORD command_back = 163;        // back to where the last followed link was
 constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
 
 // The commands by their names, for scripts that send them (the Size items go

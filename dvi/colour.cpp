@@ -58,12 +58,18 @@ COLORREF from_hsb(double hue, double saturation, double brightness) {
     const double t = brightness * (1.0 - saturation * (1.0 - f));
     const double b = brightness;
     switch (index) {
-        case 0: return from_rgb(b, t, p);
-        case 1: return from_rgb(q, b, p);
-        case 2: return from_rgb(p, b, t);
-        case 3: return from_rgb(p, q, b);
-        case 4: return from_rgb(t, p, b);
-        default: return from_rgb(b, p, q);
+        case 0:
+            return from_rgb(b, t, p);
+        case 1:
+            return from_rgb(q, b, p);
+        case 2:
+            return from_rgb(p, b, t);
+        case 3:
+            return from_rgb(p, q, b);
+        case 4:
+            return from_rgb(t, p, b);
+        default:
+            return from_rgb(b, p, q);
     }
 }
 

@@ -101,7 +101,8 @@ bool ps_string(std::string_view text, std::size_t at, std::string* out) {
             if (next >= '0' && next <= '7') {
                 int code = 0;
                 int digits = 0;
-                while (digits < octal_digits && i < text.size() && text[i] >= '0' && text[i] <= '7') {
+                while (digits < octal_digits && i < text.size() && text[i] >= '0' &&
+                       text[i] <= '7') {
                     code = code * octal_base + (text[i] - '0');
                     ++i;
                     ++digits;
@@ -175,6 +176,7 @@ link_special ps_special(std::string_view code) {
 link_special parse_link_special(std::string_view text) {
     text = trimmed(text);
     if (starts_with_nocase(text, html_prefix)) return html_special(text.substr(html_prefix.size()));
-    if (text.substr(0, ps_prefix.size()) == ps_prefix) return ps_special(text.substr(ps_prefix.size()));
+    if (text.substr(0, ps_prefix.size()) == ps_prefix)
+        return ps_special(text.substr(ps_prefix.size()));
     return {};
 }

@@ -139,7 +139,8 @@ step interpret_group(uint8 opcode, page_state& page) {
     } else if (in_group(opcode, fnt1)) {
         return result_of(select_font(get_unsigned(dvi_file, parameter_size(opcode, fnt1))));
     } else if (in_group(opcode, xxx1)) {
-        interpret_special(static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, xxx1))));
+        interpret_special(
+            static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, xxx1))));
     } else {  // fnt_def1..4: fonts come from the postamble only
         get_unsigned(dvi_file, parameter_size(opcode, fnt_def1));
         skip_font_def();

@@ -43,7 +43,8 @@ std::vector<source_box> boxes_of_line(const std::string& file, int line, int col
     if (scanner == nullptr || line <= 0) return boxes;
     if (synctex_display_query(scanner, file.c_str(), line, column, page_hint + 1) <= 0)
         return boxes;
-    while (synctex_node_p node = synctex_scanner_next_result(scanner)) boxes.push_back(box_of(node));
+    while (synctex_node_p node = synctex_scanner_next_result(scanner))
+        boxes.push_back(box_of(node));
     return boxes;
 }
 

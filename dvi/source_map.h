@@ -25,7 +25,6 @@ bool source_map_open();
 
 // The boxes that `line` (and `column`, 0 for the whole line) of source file
 // `file` made, on the page nearest `page_hint` first; none when unknown.
-std::vector<source_box> boxes_of_line(const std::string& file, int line, int column,
-                                      int page_hint);
+std::vector<source_box> boxes_of_line(const std::string& file, int line, int column, int page_hint);
 // The source line that made what lies at (`h`, `v`) on page `page`.
 bool line_at(int page, double h, double v, source_place* place);

@@ -23,8 +23,7 @@ std::vector<page_colour_state> page_starts;
 // A copy of a special for a message: printable characters only, cut short.
 std::string quoted(std::string_view text) {
     std::string out;
-    for (char ch : text.substr(0, quoted_special_length))
-        out += ch >= ' ' && ch <= '~' ? ch : '?';
+    for (char ch : text.substr(0, quoted_special_length)) out += ch >= ' ' && ch <= '~' ? ch : '?';
     return out;
 }
 
@@ -118,8 +117,9 @@ void collect_page_specials() {
         page_starts.back().background = running.background;
     }
     if (malformed)
-        show_warning(format_message(" Colour specials that cannot be used are skipped;\n the first: %s",
-                                    first_malformed.c_str()));
+        show_warning(
+            format_message(" Colour specials that cannot be used are skipped;\n the first: %s",
+                           first_malformed.c_str()));
 }
 
 void forget_page_specials() {

@@ -65,8 +65,8 @@ void HighlightClient(HWND window, const RECT* rects, std::int16_t count, std::in
 
 // Opens `file` (a URL) with the desktop's handler for it; a result above 32
 // means it was handed over.
-HINSTANCE ShellExecute(HWND window, const char* operation, const char* file,
-                       const char* parameters, const char* directory, std::int16_t show);
+HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, const char* parameters,
+                       const char* directory, std::int16_t show);
 
 // Message boxes: a modal loop runs until the box is answered.
 std::int16_t MessageBox(HWND owner, const char* text, const char* caption, WORD style);

@@ -157,7 +157,8 @@ bool forward_search(HWND window, const std::string& file, int line, int column) 
         return false;
     }
     const int page = boxes.front().page;
-    show_place(window, static_cast<int16>(page), x_scroll, y_scroll_showing(pixels_of(boxes.front().top)));
+    show_place(window, static_cast<int16>(page), x_scroll,
+               y_scroll_showing(pixels_of(boxes.front().top)));
     std::vector<RECT> marks;
     for (const source_box& box : boxes)
         if (box.page == page) marks.push_back(window_rect(box));
@@ -169,7 +170,8 @@ bool forward_search(HWND window, const std::string& file, int line, int column) 
 void inverse_search(int16 x, int16 y) {
     if (document_open == 0 || !read_source_map()) return;
     source_place place;
-    if (!line_at(current_page, big_points_of(x - origin_x), big_points_of(y - origin_row()), &place)) {
+    if (!line_at(current_page, big_points_of(x - origin_x), big_points_of(y - origin_row()),
+                 &place)) {
         MessageBeep(0);
         return;
     }
@@ -182,7 +184,8 @@ void inverse_search(int16 x, int16 y) {
     }
     const std::vector<std::string> arguments = editor_arguments(command, place.file, place.line);
     if (!spawn_program(arguments))
-        show_error(format_message("Cannot run the editor [%s]", arguments.empty() ? "" : arguments[0].c_str()));
+        show_error(format_message("Cannot run the editor [%s]",
+                                  arguments.empty() ? "" : arguments[0].c_str()));
 }
 
 std::vector<std::string> editor_arguments(const std::string& command, const std::string& file,
@@ -227,7 +230,8 @@ bool parse_source_position(const std::string& text, std::string* file, int* line
                             all_digits(text.substr(before + 1, last - before - 1));
     const std::size_t file_end = has_column ? before : last;
     try {
-        *line = std::stoi(text.substr(file_end + 1, has_column ? last - before - 1 : std::string::npos));
+        *line = std::stoi(
+            text.substr(file_end + 1, has_column ? last - before - 1 : std::string::npos));
         *column = has_column ? std::stoi(text.substr(last + 1)) : 0;
     } catch (const std::exception&) {
         return false;  // numbers too large

@@ -13,7 +13,8 @@ bool spawn_program(const std::vector<std::string>& arguments) {
     }
     if (arguments.empty() || arguments[0].empty()) return false;
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
     return posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0;

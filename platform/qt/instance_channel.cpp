@@ -50,7 +50,8 @@ QByteArray framed(const std::string& message) {
 bool deliver(const std::string& window_class, const QByteArray& message) {
     const HWND window = FindWindow(window_class.c_str());
     if (window == 0 || QtHost::modal_open()) return false;
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(message.size() + 1));
+    const HGLOBAL block =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(message.size() + 1));
     if (block == 0) return false;
     if (void* bytes = GlobalLock(block)) {
         std::memcpy(bytes, message.constData(), static_cast<std::size_t>(message.size()));

@@ -6,14 +6,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QTimer>
-#include <QUrl>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
+#include <QUrl>
 #include <algorithm>
 
 #include "platform/gdi.h"

@@ -1,18 +1,19 @@
 // Colour specials: their parsing, the colour stack, and what the colour pages
 // of a LaTeX document look like where it matters (the stored images of those
 // pages are in the golden test).
+#include "dvi/colour.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dvi/colour.h"
 #include "dvi/document.h"
-#include "support/dvi_file.h"
 #include "dvi/render.h"
 #include "platform/gdi.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "support/document_test.h"
+#include "support/dvi_file.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ TEST(ColourParsing, ModelsAndNamesGiveTheirScreenColours) {
 }
 
 TEST(ColourParsing, MalformedColoursAreRefused) {
-    for (const char* text : {"", "rgb", "rgb 1 0", "rgb 1 0 0 0", "cmyk 0 0 1", "gray",
-                             "gray x", "gray 0.5.5", "rgb nan 0 0", "rgb inf 0 0", "red",
-                             "NoSuchColour", "lab 1 0 0", "rgb 1,0,0"}) {
+    for (const char* text :
+         {"", "rgb", "rgb 1 0", "rgb 1 0 0 0", "cmyk 0 0 1", "gray", "gray x", "gray 0.5.5",
+          "rgb nan 0 0", "rgb inf 0 0", "red", "NoSuchColour", "lab 1 0 0", "rgb 1,0,0"}) {
         COLORREF colour = 0;
         EXPECT_FALSE(parse_colour(text, &colour)) << '"' << text << '"';
     }
@@ -99,7 +100,8 @@ TEST(ColourSpecials, DeepNestingIsBoundedAndBalanced) {
         if (apply_colour_special(text, state) == special_use::malformed) ++refused;
     }
     EXPECT_EQ(refused, pushes - static_cast<int>(colour_stack::max_depth));
-    for (int i = 0; i < pushes - 1; ++i) ASSERT_EQ(apply_colour_special("color pop", state), special_use::applied);
+    for (int i = 0; i < pushes - 1; ++i)
+        ASSERT_EQ(apply_colour_special("color pop", state), special_use::applied);
     EXPECT_EQ(state.stack.top(), RGB(0, 0, 255));
     EXPECT_EQ(apply_colour_special("color pop", state), special_use::applied);
     EXPECT_TRUE(state.stack.empty());
@@ -169,7 +171,8 @@ std::string build_with_specials(const std::vector<std::string>& specials, int pa
         plan.page_body.push_back(static_cast<std::uint8_t>(special.size()));
         plan.page_body.insert(plan.page_body.end(), special.begin(), special.end());
         // A rule after each, drawn in the colour then in force.
-        for (int byte : {137, 0, 1, 0, 0, 0, 1, 0, 0}) plan.page_body.push_back(static_cast<std::uint8_t>(byte));
+        for (int byte : {137, 0, 1, 0, 0, 0, 1, 0, 0})
+            plan.page_body.push_back(static_cast<std::uint8_t>(byte));
     }
     static int serial = 0;
     return test_dvi::write_file("colour-" + std::to_string(serial++) + ".dvi",
@@ -177,10 +180,10 @@ std::string build_with_specials(const std::vector<std::string>& specials, int pa
 }
 
 TEST_F(ColourPageTest, UnusableColourSpecialsAreSkippedWithOneWarningPerDocument) {
-    const std::string path = build_with_specials(
-        {"color push rgb 1 0", "color push Nonsense", "color pop", "color pop", "background",
-         "color push rgb 0 1 0"},
-        3);
+    const std::string path =
+        build_with_specials({"color push rgb 1 0", "color push Nonsense", "color pop", "color pop",
+                             "background", "color push rgb 0 1 0"},
+                            3);
     warnings_suppressed = 0;
     test_dvi::Canvas canvas(800, 1100);
     open(path);

@@ -1,18 +1,19 @@
 // Hyperlinks as hyperref writes them with its two DVI drivers: the specials
 // read, the targets found at open, and the link areas of a drawn page.
+#include "dvi/links.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "dvi/document.h"
-#include "support/dvi_file.h"
 #include "dvi/link_specials.h"
-#include "dvi/links.h"
 #include "dvi/render.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "support/document_test.h"
+#include "support/dvi_file.h"
 
 namespace {
 
@@ -26,14 +27,15 @@ TEST(LinkSpecials, HypertexAndDvipsSpecialsAreRead) {
     };
     const Case cases[] = {
         {"html:<a href=\"#section.1\">", kind::link_start, "section.1", true},
-        {"html:<a href=\"https://example.org/a b\">", kind::link_start, "https://example.org/a b", false},
+        {"html:<a href=\"https://example.org/a b\">", kind::link_start, "https://example.org/a b",
+         false},
         {"HTML:<A HREF='#x'>", kind::link_start, "x", true},
         {"html:<a href=#bare>", kind::link_start, "bare", true},
         {"html:<a name=\"far\">", kind::target, "far", true},
         {"html:</a>", kind::element_end, "", false},
         {"html:< /a >", kind::element_end, "", false},
-        {"html:<a href=\"#open", kind::none, "", false},  // no closing >
-        {"html:<a href=\"#open>", kind::none, "", false}, // the quote never ends
+        {"html:<a href=\"#open", kind::none, "", false},   // no closing >
+        {"html:<a href=\"#open>", kind::none, "", false},  // the quote never ends
         {"html:<abbr title=\"x\">", kind::none, "", false},
         {"html:<img src=\"x.png\">", kind::none, "", false},
         {"ps:SDict begin H.S end", kind::region_start, "", false},
@@ -134,7 +136,8 @@ TEST_F(LinkPageTest, UnbalancedLinkSpecialsAreHarmless) {
         plan.page_body.insert(plan.page_body.end(), text.begin(), text.end());
     };
     auto rule = [&] {
-        for (int byte : {132, 0, 8, 0, 0, 0, 8, 0, 0}) plan.page_body.push_back(static_cast<std::uint8_t>(byte));
+        for (int byte : {132, 0, 8, 0, 0, 0, 8, 0, 0})
+            plan.page_body.push_back(static_cast<std::uint8_t>(byte));
     };
     special("html:</a>");
     special("ps:SDict begin 14 H.L end");

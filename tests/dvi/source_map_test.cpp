@@ -1,5 +1,7 @@
 // The SyncTeX file of a document made with latex -synctex=1, read through
 // libsynctex and checked against the synctex command on the same file.
+#include "dvi/source_map.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "support/dvi_file.h"
-#include "dvi/source_map.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ protected:
 TEST_F(SourceMapTest, ForwardAndInverseSearchAgreeWithTheSynctexCommand) {
     ASSERT_TRUE(open_source_map(dvi));
     for (int line : {8, 10, 11, 13, 16, 19, 21}) {
-        const auto view = synctex_result("view -i " + std::to_string(line) + ":0:synctex.tex -o " + dvi);
+        const auto view =
+            synctex_result("view -i " + std::to_string(line) + ":0:synctex.tex -o " + dvi);
         ASSERT_TRUE(view.count("Page")) << "synctex view found nothing for line " << line;
         const std::vector<source_box> boxes = boxes_of_line("synctex.tex", line, 0, -1);
         ASSERT_FALSE(boxes.empty()) << line;

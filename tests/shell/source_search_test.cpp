@@ -2,6 +2,8 @@
 // requested on the command line shows and marks its line, a Ctrl+click runs
 // the editor of the profile at the line under the pointer, and a document
 // without a SyncTeX file says so once.
+#include "shell/source_search.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,7 +13,6 @@
 
 #include "platform/host.h"
 #include "platform/user.h"
-#include "shell/source_search.h"
 #include "shell_run.h"
 
 namespace {
@@ -103,9 +104,9 @@ TEST_F(SourceSearch, CtrlClickRunsTheEditorAtTheLineWithoutAShell) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path script = folder / "editor.sh";
     const std::filesystem::path output = temp_dir / "editor-arguments.txt";
-    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << output.string()
-                          << ".part'\nmv '" << output.string() << ".part' '" << output.string()
-                          << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '"
+                          << output.string() << ".part'\nmv '" << output.string() << ".part' '"
+                          << output.string() << "'\n";
     ::chmod(script.c_str(), 0755);
     set_profile("editor", script.string() + " +%l %f");
     request_forward_search(synctex_dvi, "synctex.tex", 13, 0);
