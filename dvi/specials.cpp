@@ -11,6 +11,7 @@
 #include "dvi/colour.h"
 #include "dvi/links.h"
 #include "dvi/page_scan.h"
+#include "dvi/source_specials.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -111,6 +112,7 @@ void collect_page_specials() {
                 first_malformed = quoted(text);
             }
             note_target_special(text, page, v);
+            note_source_special(text, page, v);
         });
         // A page's colour is the last one set on it, else the one before.
         page_starts.back().has_background = running.has_background;
@@ -125,6 +127,7 @@ void collect_page_specials() {
 void forget_page_specials() {
     page_starts.clear();
     forget_link_targets();
+    forget_source_specials();
 }
 
 page_specials::page_specials(int32 bop_offset) {

@@ -7,7 +7,7 @@
 #include "core/state.h"
 
 // One pass over every page at open: the colour stack and page colour each page
-// starts with, and where the link targets lie. Warns once about colour
+// starts with, where the link targets lie, and the source specials. Warns once about colour
 // specials that cannot be used.
 void collect_page_specials();
 void forget_page_specials();

@@ -1,5 +1,5 @@
 // The special parsers: the input is a run of specials separated by NUL bytes,
-// applied in turn to one page's colour state and link collection, as the page
+// applied in turn to one page's colour state, link collection and source marks, as the page
 // interpreter hands them over, with a rule's box after each.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "dvi/colour.h"
 #include "dvi/link_specials.h"
 #include "dvi/links.h"
+#include "dvi/source_specials.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const link_special parsed = parse_link_special(special);
         if (parsed.kind == link_special_kind::none && !parsed.value.empty()) std::abort();
         note_target_special(special, 0, row);
+        note_source_special(special, 0, row);
         note_link_special(special);
         note_rule_box(static_cast<int16>(row % 700), row, 10, 10);
         row = static_cast<int16>(row + 3);
@@ -33,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     end_page_links();
     (void)link_at(5, 5);
+    source_mark mark;
+    (void)source_mark_for("a.tex", 10, &mark);
+    (void)source_mark_at(0, 100, &mark);
     forget_link_targets();
+    forget_source_specials();
     return 0;
 }

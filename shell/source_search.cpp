@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "dvi/source_map.h"
+#include "dvi/source_specials.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/view_place.h"
@@ -20,10 +21,12 @@ constexpr double big_points_per_inch = 72.0;
 constexpr double dvi_origin_inches = 1.0;
 constexpr double units_per_inch_of_num_den = 254000.0;  // num / den is in 10^-7 m
 constexpr int editor_command_size = 256;
+constexpr double band_height_inches = 0.15;
+constexpr double band_width_inches = 6.5;
 constexpr const char* search_caption = "Foliovue";
 constexpr const char* no_synctex_text =
-    "There is no SyncTeX file beside this document, so the search between source and page "
-    "cannot work.\n\nRun latex with -synctex=1 to make one.";
+    "There is no SyncTeX file beside this document, and it has no source specials, so the "
+    "search between source and page cannot work.\n\nRun latex with -synctex=1 to make one.";
 constexpr const char* no_editor_text =
     "No editor is set for the search from the page to the source.\n\nSet the key editor in "
     "the section [foliovue] of the profile, for example\neditor=emacsclient +%l %f";
@@ -66,14 +69,38 @@ void notice(const char* text) {
     MessageBox(main_window, text, search_caption, notice_box_style);
 }
 
-// The SyncTeX file read afresh, since latex may have rewritten it since.
-bool read_source_map() {
-    if (open_source_map(dvi_path)) return true;
+enum class search_means { none, synctex, source_specials };
+
+// The SyncTeX file read afresh (latex may have rewritten it since), else the
+// document's source specials.
+search_means means_for_document() {
+    if (open_source_map(dvi_path)) return search_means::synctex;
+    if (have_source_specials()) return search_means::source_specials;
     if (told_no_synctex != dvi_path) {
         told_no_synctex = dvi_path;
         notice(no_synctex_text);
     }
-    return false;
+    return search_means::none;
+}
+
+// The boxes of the line, on the page of the first; false when there is none.
+bool synctex_marks(const std::string& file, int line, int column, int* page, double* top_pixels,
+                   std::vector<source_box>* boxes) {
+    *boxes = boxes_of_line(file, line, column, current_page);
+    if (boxes->empty()) return false;
+    *page = boxes->front().page;
+    *top_pixels = pixels_of(boxes->front().top);
+    std::erase_if(*boxes, [&](const source_box& box) { return box.page != *page; });
+    return true;
+}
+
+// A source special knows only its height: it is marked by a band of one
+// line's height across the text.
+RECT band_at(double pixels_below_origin) {
+    const double ppi = pixels_per_inch();
+    const double bottom = origin_row() + pixels_below_origin;
+    return {origin_x, trunc_to_int16(bottom - band_height_inches * ppi),
+            trunc_to_int16(origin_x + band_width_inches * ppi), trunc_to_int16(bottom + 1)};
 }
 
 RECT window_rect(const source_box& box) {
@@ -150,28 +177,48 @@ void forward_search_after_open(HWND window) {
 }
 
 bool forward_search(HWND window, const std::string& file, int line, int column) {
-    if (document_open == 0 || !read_source_map()) return false;
-    const std::vector<source_box> boxes = boxes_of_line(file, line, column, current_page);
-    if (boxes.empty() || boxes.front().page < 0 || boxes.front().page >= page_count) {
+    if (document_open == 0) return false;
+    const search_means means = means_for_document();
+    if (means == search_means::none) return false;
+    int page = -1;
+    double top_pixels = 0;
+    std::vector<source_box> boxes;
+    source_mark mark;
+    const bool found = means == search_means::synctex
+                           ? synctex_marks(file, line, column, &page, &top_pixels, &boxes)
+                           : source_mark_for(file, line, &mark);
+    if (means == search_means::source_specials && found) {
+        page = mark.page;
+        top_pixels = mark.v * conv;
+    }
+    if (!found || page < 0 || page >= page_count) {
         MessageBeep(0);
         return false;
     }
-    const int page = boxes.front().page;
-    show_place(window, static_cast<int16>(page), x_scroll,
-               y_scroll_showing(pixels_of(boxes.front().top)));
+    show_place(window, static_cast<int16>(page), x_scroll, y_scroll_showing(top_pixels));
     std::vector<RECT> marks;
-    for (const source_box& box : boxes)
-        if (box.page == page) marks.push_back(window_rect(box));
+    for (const source_box& box : boxes) marks.push_back(window_rect(box));
+    if (means == search_means::source_specials) marks.push_back(band_at(top_pixels));
     HighlightClient(window, marks.data(), static_cast<std::int16_t>(marks.size()),
                     highlight_milliseconds);
     return true;
 }
 
 void inverse_search(int16 x, int16 y) {
-    if (document_open == 0 || !read_source_map()) return;
+    if (document_open == 0) return;
+    const search_means means = means_for_document();
+    if (means == search_means::none) return;
     source_place place;
-    if (!line_at(current_page, big_points_of(x - origin_x), big_points_of(y - origin_row()),
-                 &place)) {
+    bool found = false;
+    if (means == search_means::synctex) {
+        found = line_at(current_page, big_points_of(x - origin_x), big_points_of(y - origin_row()),
+                        &place);
+    } else if (conv > 0) {
+        source_mark mark;
+        found = source_mark_at(current_page, trunc_to_int32((y - origin_row()) / conv), &mark);
+        place = {mark.file, mark.line};
+    }
+    if (!found) {
         MessageBeep(0);
         return;
     }

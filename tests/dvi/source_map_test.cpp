@@ -1,6 +1,7 @@
 // The SyncTeX file of a document made with latex -synctex=1, read through
 // libsynctex and checked against the synctex command on the same file.
 #include "dvi/source_map.h"
+#include "dvi/source_specials.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,33 @@ std::map<std::string, std::string> synctex_result(const std::string& arguments) 
     }
     pclose(pipe);
     return result;
+}
+
+TEST(SourceSpecials, TheFormsThatLatexAndOthersWrite) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* file;
+        int line;
+    };
+    const Case cases[] = {
+        {"src:8 synctex.tex", true, "synctex.tex", 8},
+        {"src:120chapter.tex", true, "chapter.tex", 120},
+        {"src:7", true, "", 7},
+        {"src: 7 x.tex", false, "", 0},
+        {"src:0 x.tex", false, "", 0},
+        {"src:99999999999 x.tex", false, "", 0},
+        {"src:x.tex", false, "", 0},
+        {"color push Red", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string file;
+        int line = 0;
+        EXPECT_EQ(parse_source_special(c.text, &file, &line), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(file, c.file) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+    }
 }
 
 class SourceMapTest : public ::testing::Test {

@@ -132,6 +132,40 @@ TEST_F(SourceSearch, CtrlClickRunsTheEditorAtTheLineWithoutAShell) {
     run(synctex_dvi);
 }
 
+// latex -src-specials instead of -synctex=1: the marks are coarser (a band at
+// the height of each special) but lead both ways.
+TEST_F(SourceSearch, SourceSpecialsServeWhenThereIsNoSynctexFile) {
+    set_fixture_paths();
+    const std::filesystem::path output = temp_dir / "editor-arguments.txt";
+    const std::filesystem::path script = temp_dir / "editor.sh";
+    std::ofstream(script) << "#!/bin/sh\necho \"$1\" > '" << output.string() << ".part'\nmv '"
+                          << output.string() << ".part' '" << output.string() << "'\n";
+    ::chmod(script.c_str(), 0755);
+    set_profile("editor", script.string() + " %l");
+    then([&] {
+        ASSERT_EQ(document_open, 1);
+        // The editor names the file with its folder; the special has its name alone.
+        EXPECT_TRUE(forward_search(main_window, "/any/where/synctex.tex", 20, 0));
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 1);
+        ASSERT_EQ(window().highlight.size(), 1u);
+        const RECT band = window().highlight.front();
+        EXPECT_TRUE(inked(band));
+        platform::mouse_press(main_window, band.left + 30, band.bottom - 3, true);
+    });
+    then([&] {
+        for (int tries = 0; tries < 200 && !std::filesystem::exists(output); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string line;
+        std::getline(std::ifstream(output), line);
+        EXPECT_EQ(line, "19");  // the paragraph that starts at line 19
+        EXPECT_TRUE(host.boxes().empty());
+        command(107);
+    });
+    run(std::string(FOLIOVUE_TEST_DATA) + "/latex/srcspecials.dvi");
+}
+
 TEST_F(SourceSearch, WithoutASynctexFileItSaysWhyOnce) {
     set_fixture_paths();
     then([&] {

@@ -17,3 +17,6 @@ done
 cp synctex.tex "$scratch/"
 (cd "$scratch" && latex -interaction=nonstopmode -synctex=1 synctex.tex >/dev/null)
 cp "$scratch/synctex.dvi" "$scratch/synctex.synctex.gz" .
+# The same document with source specials instead of a SyncTeX file.
+(cd "$scratch" && latex -interaction=nonstopmode -src-specials -jobname=srcspecials synctex.tex >/dev/null)
+cp "$scratch/srcspecials.dvi" .
