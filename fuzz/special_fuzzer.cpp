@@ -1,6 +1,6 @@
 // The special parsers: the input is a run of specials separated by NUL bytes,
-// applied in turn to one page's colour state, link collection and source marks, as the page
-// interpreter hands them over, with a rule's box after each.
+// applied in turn to one page's colour state, link collection and source
+// marks, as the page interpreter hands them over, with a rule's box after each.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

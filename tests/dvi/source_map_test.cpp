@@ -1,7 +1,6 @@
 // The SyncTeX file of a document made with latex -synctex=1, read through
 // libsynctex and checked against the synctex command on the same file.
 #include "dvi/source_map.h"
-#include "dvi/source_specials.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "dvi/source_specials.h"
 #include "support/dvi_file.h"
 
 namespace {
