@@ -5,8 +5,9 @@ set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/pk_font" "$out/font_substitution" "$out/profile" "$out/special"
-# A DVI seed is one Size byte and the file; three Sizes per document.
-for dvi in "$fixtures"/dvi/*.dvi; do
+# A DVI seed is one Size byte and the file; three Sizes per document. The
+# LaTeX documents bring colour, link and source specials.
+for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
     name=$(basename "$dvi" .dvi)
     for size in 0 5 17; do
         { printf "\\$(printf %03o "$size")"; cat "$dvi"; } > "$out/dvi_document/$name-$size"
