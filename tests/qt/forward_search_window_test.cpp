@@ -1,14 +1,13 @@
-// A second start of the viewer hands its forward search to the window that
-// already shows the document: the window turns to the line's page and marks
-// it, and the second start is told it was taken (it then exits 0).
-#include <QThread>
-#include <atomic>
+// A second start of the viewer (the program itself, as an editor starts it)
+// hands its forward search to the window that already shows the document: the
+// window turns to the line's page and marks it, and the second start exits 0.
+#include <QElapsedTimer>
+#include <QProcess>
 #include <cstdlib>
-#include <thread>
+#include <functional>
 
 #include "core/state.h"
 #include "platform/qt/instance_channel.h"
-#include "shell/source_search.h"
 #include "viewer_session.h"
 
 namespace {
@@ -28,29 +27,33 @@ TEST_F(ForwardSearchWindow, ASecondStartHandsItsRequestToTheRunningWindow) {
     const platform::InstanceChannel channel(*host_, "Foliovue");
     ASSERT_TRUE(channel.listening());
 
-    std::atomic<int> answer{-1};
-    std::thread second;
+    // The second start is the program itself, as an editor runs it.
+    QProcess second;
     then([&] {
         ASSERT_EQ(document_open, 1);
         EXPECT_EQ(current_page, 0);
-        second = std::thread([&] {
-            answer = platform::hand_over(forward_search_message(dvi, "synctex.tex", 19, 0)) ? 1 : 0;
-        });
+        second.start(FOLIOVUE_PROGRAM,
+                     {"--forward-search", "synctex.tex:19", QString::fromStdString(dvi)});
     });
-    std::function<void()> wait_for_answer = [&] {
-        if (answer < 0) {
-            QThread::msleep(2);
-            then(wait_for_answer);
+    QElapsedTimer waited;
+    waited.start();
+    std::function<void()> wait_for_exit = [&] {
+        // Its request is served while this loop runs between the steps.
+        if (second.state() != QProcess::NotRunning && waited.elapsed() < 20000) {
+            second.waitForFinished(2);
+            then(wait_for_exit);
             return;
         }
-        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
         EXPECT_EQ(current_page, 1);
         EXPECT_FALSE(platform::find_window(main_window)->highlight.empty());
         choose("File", "Exit");
     };
-    then(wait_for_answer);
+    then(wait_for_exit);
     run(dvi);
-    if (second.joinable()) second.join();
+    if (second.state() != QProcess::NotRunning) second.kill();
+    second.waitForFinished();
     ::unsetenv("XDG_RUNTIME_DIR");
 }
 
