@@ -1,26 +1,44 @@
 // foliovue: the viewer in its window. The whole command line after the program
-// name is the file to open, blanks and all; or --forward-search FILE:LINE[:COLUMN]
-// DVIFILE, which a viewer already showing DVIFILE carries out (this start then
-// ends at once), else this one, after opening DVIFILE. Without any display it
-// says so and has the renderer draw the first page to a PNG file instead.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// name is the file to open, blanks and all; only "--help" and "--version"
+// alone are answered instead, and --forward-search FILE:LINE[:COLUMN] DVIFILE,
+// which a viewer already showing DVIFILE carries out (this start then ends at
+// once), else this one after opening DVIFILE. Without any display it says so
+// and ends.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "core/names.h"
 #include "platform/qt/qt_main.h"
 #include "shell/source_search.h"
 #include "shell/winmain.h"
 
-extern char** environ;
-
 namespace {
+
+constexpr const char* usage_text =
+    "Usage: foliovue [FILE.dvi]\n"
+    "       foliovue --forward-search FILE.tex:LINE[:COLUMN] FILE.dvi\n"
+    "Shows FILE.dvi, a DVI file written by TeX, one page at a time, drawn with PK fonts.\n"
+    "Everything after the program name is the file's name, blanks and all.\n"
+    "\n"
+    "  --help       show this text and exit\n"
+    "  --version    show the version and exit\n"
+    "  --forward-search FILE.tex:LINE[:COLUMN] FILE.dvi\n"
+    "               show and mark the place of that source line (from FILE.synctex.gz);\n"
+    "               a viewer already showing FILE.dvi does it, and this one ends\n"
+    "\n"
+    "Keys: PgDn, Space or n the next page; PgUp, Shift+Space, BackSpace or p the\n"
+    "prior one; Home and End the first and last; the arrows scroll (with Shift in\n"
+    "small steps); Ctrl+G goes to a page; Ctrl+O opens a file; F5 or Ctrl+R\n"
+    "reloads it; + and - (or Ctrl with the wheel) choose the next larger or smaller\n"
+    "Size; q or Ctrl+Q quits. A click on a link follows it, Alt+Left goes back;\n"
+    "Ctrl+click runs the editor of the profile key editor at that source line.\n"
+    "\n"
+    "Settings are kept in $FOLIOVUE_INI, else $XDG_CONFIG_HOME/foliovue/foliovue.ini\n"
+    "(~/.config/foliovue/foliovue.ini). Without a display, foliovue-render draws\n"
+    "pages into PNG files. See foliovue(1).\n";
 
 bool has_display() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -37,42 +55,6 @@ std::string joined_arguments(int argc, char** argv) {
         line += argv[i];
     }
     return line;
-}
-
-std::filesystem::path program_directory(const char* argv0) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) return self.parent_path();
-    return std::filesystem::absolute(argv0, error).parent_path();
-}
-
-// Runs foliovue-render from the program's own directory on `file`.
-int render_instead(const char* argv0, const std::string& file) {
-    std::fprintf(stderr, "foliovue: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n");
-    if (file.empty()) {
-        std::fprintf(stderr, "foliovue: no file named, so there is nothing to render.\n");
-        return 1;
-    }
-    const std::filesystem::path renderer = program_directory(argv0) / "foliovue-render";
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    const std::string png = ((error ? std::filesystem::path("/tmp") : folder) /
-                             (std::filesystem::path(file).stem().string() + "-page1.png"))
-                                .string();
-    std::fprintf(stderr, "foliovue: rendering the first page with %s instead.\n", renderer.c_str());
-    const std::string program = renderer.string();
-    std::vector<char*> args = {const_cast<char*>(program.c_str()), const_cast<char*>("-o"),
-                               const_cast<char*>(png.c_str()), const_cast<char*>(file.c_str()),
-                               nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, args.data(), environ) != 0) {
-        std::fprintf(stderr, "foliovue: cannot run %s\n", program.c_str());
-        return 1;
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status)) return 1;
-    if (std::filesystem::exists(png)) std::fprintf(stderr, "foliovue: wrote %s\n", png.c_str());
-    return WEXITSTATUS(status);
 }
 
 constexpr const char* forward_option = "--forward-search";
@@ -94,19 +76,35 @@ bool forward_request_of(int argc, char** argv, forward_search_request* request) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string line = joined_arguments(argc, argv);
-    const bool forward = argc > 1 && std::string(argv[1]) == forward_option;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("foliovue %s\n", FOLIOVUE_VERSION);
+        return 0;
+    }
+    if (!has_display()) {
+        std::fprintf(stderr,
+                     "foliovue: no display (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                     "foliovue: to draw pages without one, run: foliovue-render -o PAGE.png "
+                     "FILE.dvi\n");
+        return 1;
+    }
+    const bool forward = argc > 1 && std::strcmp(argv[1], forward_option) == 0;
     forward_search_request request;
     if (forward && !forward_request_of(argc, argv, &request)) {
-        std::fprintf(stderr, "usage: foliovue --forward-search FILE.tex:LINE[:COLUMN] FILE.dvi\n");
+        std::fputs(usage_text, stderr);
         return usage_error;
     }
-    if (forward) line = request.dvi;
-    if (!has_display()) return render_instead(argv[0], line);
-    if (forward) request_forward_search(request.dvi, request.file, request.line, request.column);
-    const std::string message =
-        forward ? forward_search_message(request.dvi, request.file, request.line, request.column)
-                : std::string();
+    const std::string line = forward ? request.dvi : joined_arguments(argc, argv);
+    std::string message;
+    if (forward) {
+        request_forward_search(request.dvi, request.file, request.line, request.column);
+        message = forward_search_message(request.dvi, request.file, request.line, request.column);
+    }
+    // Qt sees the program's name only: every other word is the file's name,
+    // not one of Qt's own options.
     return platform::run_in_qt_host(
-        argc, argv, [&line] { return foliovue_main(line.c_str()); }, program_name, message);
+        1, argv, [&line] { return foliovue_main(line.c_str()); }, program_name, message);
 }

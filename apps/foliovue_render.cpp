@@ -1,6 +1,7 @@
 // foliovue-render: runs the viewer on the headless host with a file on its
 // command line, applies the steps given as options as a user would, and
 // writes the client area as a PNG.
+#include <getopt.h>
 #include <strings.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/commands.h"
+#include "core/messages.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/kernel.h"
@@ -21,28 +23,29 @@
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: foliovue-render [options] FILE.dvi\n"
+    "Usage: foliovue-render [options] -o FILE.png FILE.dvi\n"
     "Opens FILE.dvi in the viewer without a display and writes what its window shows.\n"
     "\n"
-    "  -o FILE.png        write the client area after the last step to FILE.png\n"
-    "  --client WxH       client area size in pixels (default 800x1100)\n"
-    "  --ini FILE         profile to use (font path, substitution file, saved\n"
-    "                     parameters); default $FOLIOVUE_INI or the user's own\n"
-    "  --size ITEM        choose a Size item, e.g. 300dpi, through its menu command\n"
-    "  --page N           go to page N (counted from 1; * for the last) through the\n"
-    "                     Goto dialog, typed as a user would\n"
-    "  --command ID       send the menu command ID (repeatable, in order), by number\n"
-    "                     or by name: 108 or Warnings turns warnings on, 143 is\n"
-    "                     LastPage, RIGHT scrolls a page right, Right a line\n"
-    "  --answer A         answer the next message box with yes, no, ok or cancel\n"
-    "                     (repeatable, for the boxes in turn; without one a box\n"
-    "                     gets No or OK)\n"
-    "  --help             show this text\n"
+    "  -o, --output=FILE.png   write the client area after the last step to FILE.png\n"
+    "      --client=WxH        client area size in pixels (default 800x1100)\n"
+    "  -i, --ini=FILE          profile to use (font path, substitution file, saved\n"
+    "                          parameters); default $FOLIOVUE_INI or the user's own\n"
+    "  -s, --size=ITEM         choose a Size item, e.g. 300dpi, through its menu command\n"
+    "  -p, --page=N            go to page N (counted from 1; * for the last) through the\n"
+    "                          Goto dialog, typed as a user would\n"
+    "  -c, --command=ID        send the menu command ID (repeatable, in order), by number\n"
+    "                          or by name: 108 or Warnings turns warnings on, 143 is\n"
+    "                          LastPage, RIGHT scrolls a page right, Right a line\n"
+    "  -a, --answer=A          answer the next message box with yes, no, ok or cancel\n"
+    "                          (repeatable, for the boxes in turn; without one a box\n"
+    "                          gets No or OK)\n"
+    "  -h, --help              show this text and exit\n"
+    "  -V, --version           show the version and exit\n"
     "\n"
     "--size, --page and --command are applied in the order given, after the file\n"
-    "has been opened. Every message box is printed on standard error as\n"
-    "'caption: text'. Exit status: 0 when the document is open at the end, 1 when\n"
-    "it is not, 2 for a usage error.\n";
+    "has been opened. Every message box is written on standard error as\n"
+    "'foliovue: caption: text'. Exit status: 0 when the document is open at the\n"
+    "end, 1 when it is not, 2 for a usage error.\n";
 
 enum class StepKind { Size, Page, Command };
 
@@ -61,11 +64,15 @@ struct Options {
     std::vector<int> answers;
 };
 
-int usage_error(const char* what, const char* detail) {
-    std::fprintf(stderr, "foliovue-render: %s%s\n", what, detail);
-    std::fprintf(stderr, "Try 'foliovue-render --help'.\n");
-    return 2;
-}
+// The headless host, writing each box on standard error as the program shows
+// it, unless the program already did.
+class RenderHost : public platform::HeadlessHost {
+public:
+    void box_opened(platform::MessageBoxState& box) override {
+        if (!take_box_mirrored()) write_box_line(box.caption.c_str(), box.text.c_str());
+        HeadlessHost::box_opened(box);
+    }
+};
 
 bool parse_number(const char* text, long low, long high, long& out) {
     char* end = nullptr;
@@ -110,62 +117,141 @@ int parse_answer(const char* text) {
     return 0;
 }
 
+// Each option takes its value into the options; a non-empty result is the
+// reason the value is refused.
+using Apply = std::function<std::string(Options&, const char*)>;
+
+struct OptionEntry {
+    const char* name;
+    char short_name;  // 0: the long form only
+    bool takes_value;
+    Apply apply;
+};
+
+constexpr const char* help_option = "help";
+constexpr const char* version_option = "version";
+
+const std::vector<OptionEntry>& option_table() {
+    static const std::vector<OptionEntry> table = {
+        {"output", 'o', true,
+         [](Options& o, const char* v) {
+             o.output = v;
+             return std::string();
+         }},
+        {"client", 0, true,
+         [](Options& o, const char* v) {
+             return parse_client(v, o.client_width, o.client_height)
+                        ? std::string()
+                        : std::string("--client wants WxH, e.g. 800x1100, not ") + v;
+         }},
+        {"ini", 'i', true,
+         [](Options& o, const char* v) {
+             o.ini = v;
+             return std::string();
+         }},
+        {"size", 's', true,
+         [](Options& o, const char* v) {
+             if (size_command(v) < 0) {
+                 return std::string("--size wants a Size item from 40dpi to 300dpi, not ") + v;
+             }
+             o.steps.push_back({StepKind::Size, v});
+             return std::string();
+         }},
+        {"page", 'p', true,
+         [](Options& o, const char* v) {
+             o.steps.push_back({StepKind::Page, v});
+             return std::string();
+         }},
+        {"command", 'c', true,
+         [](Options& o, const char* v) {
+             if (command_id(v) < 0) {
+                 return std::string(
+                            "--command wants a number from 0 to 65535 or a command name such "
+                            "as LastPage, not ") +
+                        v;
+             }
+             o.steps.push_back({StepKind::Command, v});
+             return std::string();
+         }},
+        {"answer", 'a', true,
+         [](Options& o, const char* v) {
+             const int answer = parse_answer(v);
+             if (answer == 0) return std::string("--answer wants yes, no, ok or cancel, not ") + v;
+             o.answers.push_back(answer);
+             return std::string();
+         }},
+        {help_option, 'h', false, nullptr},
+        {version_option, 'V', false, nullptr},
+    };
+    return table;
+}
+
+int usage_error(const std::string& what) {
+    std::fprintf(stderr, "foliovue-render: %s\n", what.c_str());
+    std::fprintf(stderr, "Try 'foliovue-render --help'.\n");
+    return 2;
+}
+
+// What getopt_long returns for entry i: its short form, or for a long-only
+// option a value past every character.
+int option_value(const std::vector<OptionEntry>& table, std::size_t i) {
+    constexpr int long_only_base = 256;
+    return table[i].short_name ? table[i].short_name : long_only_base + static_cast<int>(i);
+}
+
 // Returns -1 when the options are good, else the exit status.
 int parse_options(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+    const std::vector<OptionEntry>& table = option_table();
+    std::string short_options = ":";  // a missing value is reported as ':'
+    std::vector<option> long_options;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const OptionEntry& entry = table[i];
+        if (entry.short_name) {
+            short_options += entry.short_name;
+            if (entry.takes_value) short_options += ':';
+        }
+        long_options.push_back({entry.name, entry.takes_value ? required_argument : no_argument,
+                                nullptr, option_value(table, i)});
+    }
+    long_options.push_back({nullptr, 0, nullptr, 0});
+
+    opterr = 0;
+    optind = 1;
+    for (;;) {
+        const int found =
+            getopt_long(argc, argv, short_options.c_str(), long_options.data(), nullptr);
+        if (found == -1) break;
+        if (found == '?') {
+            const std::string shown =
+                optopt ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
+            return usage_error("unknown option " + shown);
+        }
+        if (found == ':')
+            return usage_error(std::string("missing value after ") + argv[optind - 1]);
+        const OptionEntry* entry = nullptr;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (option_value(table, i) == found) entry = &table[i];
+        }
+        if (entry == nullptr) return usage_error("unknown option");
+        if (std::strcmp(entry->name, help_option) == 0) {
             std::fputs(usage_text, stdout);
             return 0;
         }
-        const bool takes_value = arg == "-o" || arg == "--client" || arg == "--ini" ||
-                                 arg == "--size" || arg == "--page" || arg == "--command" ||
-                                 arg == "--answer";
-        if (!takes_value) {
-            if (!arg.empty() && arg[0] == '-' && arg != "-") {
-                return usage_error("unknown option ", arg.c_str());
-            }
-            if (!options.file.empty()) return usage_error("more than one file: ", arg.c_str());
-            options.file = arg;
-            continue;
+        if (std::strcmp(entry->name, version_option) == 0) {
+            std::printf("foliovue-render %s\n", FOLIOVUE_VERSION);
+            return 0;
         }
-        if (i + 1 >= argc) return usage_error("missing value after ", arg.c_str());
-        const char* value = argv[++i];
-        if (arg == "-o") {
-            options.output = value;
-        } else if (arg == "--ini") {
-            options.ini = value;
-        } else if (arg == "--client") {
-            if (!parse_client(value, options.client_width, options.client_height)) {
-                return usage_error("--client wants WxH, e.g. 800x1100, not ", value);
-            }
-        } else if (arg == "--size") {
-            if (size_command(value) < 0) {
-                return usage_error("--size wants a Size item from 40dpi to 300dpi, not ", value);
-            }
-            options.steps.push_back({StepKind::Size, value});
-        } else if (arg == "--page") {
-            options.steps.push_back({StepKind::Page, value});
-        } else if (arg == "--command") {
-            if (command_id(value) < 0) {
-                return usage_error(
-                    "--command wants a number from 0 to 65535 or a command name such as "
-                    "LastPage, not ",
-                    value);
-            }
-            options.steps.push_back({StepKind::Command, value});
-        } else if (arg == "--answer") {
-            const int answer = parse_answer(value);
-            if (answer == 0)
-                return usage_error("--answer wants yes, no, ok or cancel, not ", value);
-            options.answers.push_back(answer);
-        }
+        const std::string refused = entry->apply(options, optarg);
+        if (!refused.empty()) return usage_error(refused);
     }
-    if (options.file.empty()) return usage_error("no DVI file given", "");
+    if (optind < argc) options.file = argv[optind++];
+    if (optind < argc) return usage_error(std::string("more than one file: ") + argv[optind]);
+    if (options.file.empty()) return usage_error("no DVI file given");
+    if (options.output.empty()) return usage_error("no output file given (-o FILE.png)");
     return -1;
 }
 
-void queue_step(platform::HeadlessHost& host, const Step& step) {
+void queue_step(RenderHost& host, const Step& step) {
     switch (step.kind) {
         case StepKind::Size: {
             const auto id = static_cast<WORD>(size_command(step.value));
@@ -200,8 +286,7 @@ struct Outcome {
 };
 
 // Once the last step's paint has happened: take the picture, then leave.
-void finish(platform::HeadlessHost& host, const Options& options, Outcome& outcome,
-            int tries_left) {
+void finish(RenderHost& host, const Options& options, Outcome& outcome, int tries_left) {
     if (platform::window_paint_pending(main_window) && tries_left > 0) {
         // A held-back paint is due once the double-click time has passed.
         platform::advance_clock(static_cast<DWORD>(paint_delay > 0 ? paint_delay : 1));
@@ -212,25 +297,11 @@ void finish(platform::HeadlessHost& host, const Options& options, Outcome& outco
     }
     outcome.done = true;
     outcome.document_was_open = document_open != 0;
-    if (!options.output.empty()) {
-        const platform::Window* window = platform::find_window(main_window);
-        if (window == nullptr || !platform::write_png(window->client, options.output)) {
-            outcome.image_failed = true;
-        }
+    const platform::Window* window = platform::find_window(main_window);
+    if (window == nullptr || !platform::write_png(window->client, options.output)) {
+        outcome.image_failed = true;
     }
     platform::menu_command(main_window, command_exit);
-}
-
-std::string one_line(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -241,7 +312,7 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
 
     if (!options.ini.empty()) platform::set_profile_path(options.ini);
-    platform::HeadlessHost host;
+    RenderHost host;
     host.set_initial_client_size(options.client_width, options.client_height);
     platform::set_host(&host);
     for (const int answer : options.answers) host.queue_answer(answer);
@@ -251,9 +322,6 @@ int main(int argc, char** argv) {
 
     foliovue_main(options.file.c_str());
 
-    for (const platform::RecordedBox& box : host.boxes()) {
-        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), one_line(box.text).c_str());
-    }
     platform::set_host(nullptr);
     if (!outcome.done) {
         std::fprintf(stderr, "foliovue-render: the viewer ended before the last step\n");

@@ -55,13 +55,18 @@ void BM_DecodeEveryGlyph(benchmark::State& state) {
         state.SkipWithError("cannot read the font");
         return;
     }
+    // The codes the font has (128 of cmr10's 256 records).
+    int64_t described = 0;
+    for (const char_entry& ce : static_cast<font_entry*>(GlobalLock(handle))->chars)
+        described += ce.width != 0 ? 1 : 0;
+    GlobalUnlock(handle);
     int64_t glyphs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         free_rasters(handle);
         state.ResumeTiming();
         for (int c = 0; c < chars_per_font; ++c) load_glyph(static_cast<uint8>(c));
-        glyphs += chars_per_font;
+        glyphs += described;
     }
     state.SetItemsProcessed(glyphs);
     free_rasters(handle);

@@ -31,6 +31,16 @@ constexpr WORD command_about = 152;
 constexpr WORD command_back = 163;        // back to where the last followed link was
 constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
 
+// Commands of the desktop: reload at the current page, the next larger and
+// smaller Size, and the recent documents (recent1 is the newest).
+constexpr WORD command_reload = 160;
+constexpr WORD command_larger_size = 161;
+constexpr WORD command_smaller_size = 162;
+constexpr WORD command_recent_first = 170;
+constexpr int recent_count = 4;
+// The separator that follows the recent documents in the File menu.
+constexpr WORD recent_separator = command_recent_first + recent_count;
+
 // The commands by their names, for scripts that send them (the Size items go
 // by their menu texts instead).
 struct named_command {
@@ -61,6 +71,9 @@ constexpr named_command command_names[] = {
     {"Down", command_down_line},
     {"DOWN", command_down_page},
     {"About", command_about},
+    {"Reload", command_reload},
+    {"Larger", command_larger_size},
+    {"Smaller", command_smaller_size},
     {"Back", command_back},
 };
 

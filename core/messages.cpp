@@ -20,6 +20,34 @@ constexpr const char* warning_caption = "Foliovue Warning";
 constexpr const char* report_caption = program_name;
 constexpr const char* warning_question = "\nIgnore further warnings?";
 
+bool box_on_standard_error = false;
+
+// A box's text on one line: a run of blanks that holds a line break becomes
+// one blank (none at the start).
+std::string one_line(const std::string& text) {
+    std::string line;
+    std::string blanks;
+    bool breaks = false;
+    for (const char c : text) {
+        const bool is_break = c == '\r' || c == '\n';
+        if (is_break || c == ' ' || c == '\t') {
+            blanks += c;
+            breaks = breaks || is_break;
+            continue;
+        }
+        if (breaks) {
+            if (!line.empty()) line += ' ';
+        } else {
+            line += blanks;
+        }
+        blanks.clear();
+        breaks = false;
+        line += c;
+    }
+    if (!breaks) line += blanks;
+    return line;
+}
+
 // Only Yes counts; every other answer, a failure to show the box included, is No.
 bool answered_yes(const std::string& text, const char* caption) {
     return MessageBox(main_window, text.c_str(), caption, warning_box_style) == IDYES;
@@ -52,14 +80,64 @@ std::string open_report(const char* format, const char* path, const char* mode) 
     return text;
 }
 
+captured_messages* capture = nullptr;
+
 }  // namespace
 
+captured_messages::captured_messages() {
+    if (capture == nullptr) {
+        capture = this;
+        active_ = true;
+    }
+}
+
+void captured_messages::stop() {
+    if (active_ && capture == this) capture = nullptr;
+    active_ = false;
+}
+
+void captured_messages::replay_warnings() const {
+    for (const std::string& text : warnings_) show_warning(text.c_str());
+}
+
+void write_box_line(const char* caption, const char* text) {
+    std::fprintf(stderr, "foliovue: %s: %s\n", caption ? caption : "",
+                 one_line(text ? text : "").c_str());
+    std::fflush(stderr);
+}
+
+void mirror_box(const char* caption, const char* text) {
+    write_box_line(caption, text);
+    box_on_standard_error = true;
+}
+
+bool take_box_mirrored() {
+    const bool mirrored = box_on_standard_error;
+    box_on_standard_error = false;
+    return mirrored;
+}
+
+std::int16_t notice_box(HWND owner, const char* text) {
+    mirror_box(default_box_caption, text);
+    return MessageBox(owner, text, nullptr, notice_box_style);
+}
+
 void show_error(const char* text) {
+    if (capture != nullptr) {
+        capture->errors_.emplace_back(text ? text : "");
+        return;
+    }
+    mirror_box(error_caption, text);
     MessageBox(main_window, text ? text : "", error_caption, error_box_style);
 }
 
 void show_warning(const char* text) {
     if (warnings_suppressed != 0) return;
+    if (capture != nullptr) {
+        capture->warnings_.emplace_back(text ? text : "");
+        return;
+    }
+    mirror_box(warning_caption, text);
     std::string composed = text ? text : "";
     composed += warning_question;
     if (answered_yes(composed, warning_caption)) {
@@ -69,6 +147,7 @@ void show_warning(const char* text) {
 }
 
 void report_open(stream s, const char* path, const char* mode) {
+    if (capture != nullptr) return;
     if (debug_font_success != 0 && s != nullptr) {
         if (answered_yes(open_report(open_succeeded_report, path, mode), report_caption)) {
             debug_font_success = 0;

@@ -17,8 +17,8 @@ int16 client_height;
 int16 page_width_px;
 int16 page_height_px;
 double y_fit;
-int16 origin_x;
-int16 origin_y;
+int32 origin_x;
+int32 origin_y;
 
 double x_scroll;
 double y_scroll;
@@ -34,8 +34,8 @@ int32 font_resolution;
 double conv;
 
 const char* command_line;
-char command_line_name[128];
-char dvi_path[128];
+char command_line_name[file_name_size];
+char dvi_path[file_name_size];
 int16 have_dvi_name;
 int16 name_from_command_line;
 int16 document_open;
@@ -49,8 +49,8 @@ int16 current_page;
 int16 goto_page;
 
 int32 h, v;
-int16 hh, vv;
-int16 glyph_x, glyph_y;
+int32 hh, vv;
+int32 glyph_x, glyph_y;
 
 HGLOBAL font_list;
 HGLOBAL current_font;
@@ -60,8 +60,8 @@ open_font_slot open_font_files[3];
 int16 open_font_file_count;
 stream subst_file;
 uint8 subst_enabled;
-char subst_file_name[96];
-char font_path[96];
+char subst_file_name[file_name_size];
+char font_path[file_name_size];
 int16 mag_index;
 int16 out_of_space_warned;
 uint32 row_buffer[row_buffer_words];
@@ -90,7 +90,7 @@ bool paint_in_progress;
 bool repaint_owed;
 
 char message_text[message_text_size];
-char open_directory[128];
+char open_directory[file_name_size];
 char file_pattern[file_pattern_size];
 char default_extension[default_extension_size];
 char dialog_path[dialog_path_size];
@@ -188,25 +188,66 @@ double compute_y_fit() {
     return 11.0 - static_cast<double>(client_height) / screen_dpi;
 }
 
-int16 compute_origin_x() {
-    return trunc_to_int16((x_scroll + x_margin) * screen_dpi);
+int32 compute_origin_x() {
+    return trunc_to_int32((x_scroll + x_margin) * screen_dpi);
 }
 
-int16 compute_origin_y() {
-    return trunc_to_int16((y_scroll + y_margin + y_fit) * screen_dpi);
+int32 compute_origin_y() {
+    return trunc_to_int32((y_scroll + y_margin + y_fit) * screen_dpi);
 }
 
 namespace {
-int16 clamp16(int16 p, int16 low, int16 high) {
-    return p < low ? low : (p > high ? high : p);
+int16 clamp16(int32 p, int16 low, int16 high) {
+    return p < low ? low : (p > high ? high : static_cast<int16>(p));
+}
+
+// Screen pixels the view travels per thumb position: 1 as long as the page
+// frame at the chosen Size is no longer than the thumb's travel plus the
+// window, more for larger pages, so that the thumb at its limit brings the
+// frame's far edge to the window's edge.
+double thumb_scale(int frame_inches, int16 client_extent, int16 thumb_limit) {
+    const int32 size_dpi = trunc_to_int32(font_resolution / 5.0 + rounding_addend);
+    const double travel = static_cast<double>(frame_inches) * size_dpi - client_extent;
+    return travel > thumb_limit ? travel / thumb_limit : 1.0;
 }
 }  // namespace
 
+double vertical_thumb_scale() {
+    return thumb_scale(page_height_inches, client_height, vertical_thumb_max);
+}
+
+double horizontal_thumb_scale() {
+    return thumb_scale(page_width_inches, client_width, horizontal_thumb_max);
+}
+
 int16 vertical_thumb() {
-    return clamp16(trunc_to_int16(-y_scroll * screen_dpi), vertical_thumb_min, vertical_thumb_max);
+    return clamp16(trunc_to_int32(-y_scroll * screen_dpi / vertical_thumb_scale()),
+                   vertical_thumb_min, vertical_thumb_max);
 }
 
 int16 horizontal_thumb() {
-    return clamp16(trunc_to_int16(-x_scroll * screen_dpi), horizontal_thumb_min,
-                   horizontal_thumb_max);
+    return clamp16(trunc_to_int32(-x_scroll * screen_dpi / horizontal_thumb_scale()),
+                   horizontal_thumb_min, horizontal_thumb_max);
+}
+
+double scroll_of_vertical_thumb(int16 position) {
+    return -static_cast<double>(position) * vertical_thumb_scale() / screen_dpi;
+}
+
+double scroll_of_horizontal_thumb(int16 position) {
+    return -static_cast<double>(position) * horizontal_thumb_scale() / screen_dpi;
+}
+
+int16 size_index_nearest(double dpi) {
+    const double wanted = dpi * 5.0;  // resolution values are fifths of a dpi
+    int16 best = default_resolution_index;
+    double best_distance = -1.0;
+    for (int16 i = 0; i < resolution_count; ++i) {
+        const double distance = std::fabs(resolution_table[i] - wanted);
+        if (best_distance < 0.0 || distance < best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return best;
 }

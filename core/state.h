@@ -1,10 +1,12 @@
 // The viewer's whole run-time state: one set of globals, read and written
 // directly by every part of the program. Units: inches (double) for scroll
-// offsets and margins; screen pixels (int16, 100 per inch) for view geometry;
-// DVI units (int32); resolution values in fifths of a dot per inch (502 =
-// 100.4 dpi); milliseconds for the paint debounce.
+// offsets and margins; screen pixels (100 per inch) for view geometry, int16
+// for the window's size and int32 for positions on the page; DVI units
+// (int32); resolution values in fifths of a dot per inch (502 = 100.4 dpi);
+// milliseconds for the paint debounce.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -29,6 +31,8 @@ constexpr int16 vertical_scroll_min = -200, vertical_scroll_max = 1200;
 constexpr int16 horizontal_scroll_min = -200, horizontal_scroll_max = 950;
 constexpr int16 vertical_thumb_min = -100, vertical_thumb_max = 1100;
 constexpr int16 horizontal_thumb_min = -100, horizontal_thumb_max = 850;
+constexpr int page_height_inches = 11;  // the page frame: page_height_px = 11 x screen_dpi
+constexpr int page_width_inches = 8;    // page_width_px = 8 x screen_dpi
 constexpr int resolution_count = 18;
 constexpr int16 default_resolution_index = 10;
 constexpr int max_pages = 999;  // entries of page_table
@@ -45,8 +49,10 @@ extern int16 client_height;
 extern int16 page_width_px;   // 8 x screen_dpi after the first WM_SIZE, 1 before
 extern int16 page_height_px;  // 11 x screen_dpi after the first WM_SIZE, 1 before
 extern double y_fit;          // 11.0 - client_height / screen_dpi
-extern int16 origin_x;        // hh of the DVI origin
-extern int16 origin_y;        // vv of the DVI origin
+// Pixel positions on the page are 32-bit, so that a point far outside the
+// window never wraps back into it.
+extern int32 origin_x;  // hh of the DVI origin
+extern int32 origin_y;  // vv of the DVI origin
 
 // ---- Scroll offsets, margins, saved parameters ----------------------------------
 
@@ -67,9 +73,12 @@ extern double conv;             // screen pixels per DVI unit of the open docume
 
 // ---- Document and navigation -----------------------------------------------------
 
+// File names hold as much as the system allows (PATH_MAX, the zero included).
+constexpr int file_name_size = PATH_MAX;
+
 extern const char* command_line;
-extern char command_line_name[128];  // at most 126 characters
-extern char dvi_path[128];
+extern char command_line_name[file_name_size];
+extern char dvi_path[file_name_size];
 extern int16 have_dvi_name;
 extern int16 name_from_command_line;
 extern int16 document_open;
@@ -85,8 +94,8 @@ extern int16 goto_page;
 // ---- Positions while a page is interpreted ----------------------------------------
 
 extern int32 h, v;
-extern int16 hh, vv;
-extern int16 glyph_x, glyph_y;
+extern int32 hh, vv;
+extern int32 glyph_x, glyph_y;
 
 // ---- Fonts (records in fonts/font_records.h) --------------------------------------
 
@@ -103,8 +112,8 @@ extern open_font_slot open_font_files[3];  // positions 1 and 2 are used
 extern int16 open_font_file_count;
 extern stream subst_file;
 extern uint8 subst_enabled;
-extern char subst_file_name[96];
-extern char font_path[96];
+extern char subst_file_name[file_name_size];
+extern char font_path[file_name_size];
 extern int16 mag_index;
 extern int16 out_of_space_warned;
 
@@ -152,8 +161,8 @@ extern char message_text[message_text_size];
 // The Open dialog's state, kept from one opening to the next.
 constexpr int file_pattern_size = 14;
 constexpr int default_extension_size = 6;
-constexpr int dialog_path_size = 256;
-extern char open_directory[128];                        // put in front of the pattern
+constexpr int dialog_path_size = file_name_size + file_pattern_size;
+extern char open_directory[file_name_size];             // put in front of the pattern
 extern char file_pattern[file_pattern_size];            // starts as "*.dvi"
 extern char default_extension[default_extension_size];  // starts as ".dvi"
 extern char dialog_path[dialog_path_size];              // scratch for the directory list
@@ -170,10 +179,22 @@ int16 trunc_to_int16(double r);
 int16 rounded(double r);
 
 double compute_y_fit();    // 11.0 - client_height / screen_dpi
-int16 compute_origin_x();  // trunc((x_scroll + x_margin) x screen_dpi)
-int16 compute_origin_y();  // trunc((y_scroll + y_margin + y_fit) x screen_dpi)
-int16 vertical_thumb();    // trunc(-y_scroll x screen_dpi), clamped to -100..1100
-int16 horizontal_thumb();  // trunc(-x_scroll x screen_dpi), clamped to -100..850
+int32 compute_origin_x();  // trunc((x_scroll + x_margin) x screen_dpi)
+int32 compute_origin_y();  // trunc((y_scroll + y_margin + y_fit) x screen_dpi)
+// Thumb positions are hundredths of an inch of travel at screen_dpi, times a
+// scale that grows at Sizes whose page is larger than the travel and the
+// window: so the thumbs reach the whole page at every Size.
+double vertical_thumb_scale();
+double horizontal_thumb_scale();
+int16 vertical_thumb();    // trunc(-y_scroll x screen_dpi / scale), clamped to -100..1100
+int16 horizontal_thumb();  // trunc(-x_scroll x screen_dpi / scale), clamped to -100..850
+// The scroll offset that a thumb dropped at `position` stands for.
+double scroll_of_vertical_thumb(int16 position);
+double scroll_of_horizontal_thumb(int16 position);
+
+// The Size item whose resolution lies nearest to `dpi` dots per inch (the
+// lower one of two equally near).
+int16 size_index_nearest(double dpi);
 
 // Put every variable back to its initial value (a fresh program start).
 void reset_viewer_state();

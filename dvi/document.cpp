@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/byte_input.h"
+#include "core/memory_stream.h"
 #include "core/messages.h"
 #include "core/names.h"
 #include "dvi/opcodes.h"
@@ -15,6 +16,8 @@
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
+#include "fonts/font_reuse.h"
+#include "fonts/pk_copies.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -37,25 +40,31 @@ const char* file_name_part(const char* path) {
     return slash != nullptr ? slash + 1 : path;
 }
 
-void set_title_for(const char* path) {
-    std::snprintf(message_text, sizeof message_text, "%s - %s", program_title,
-                  file_name_part(path));
-    SetWindowText(main_window, message_text);
-}
-
 void set_cursor(WORD id, BOOL show) {
     SetCursor(LoadCursor(0, id));
     ShowCursor(show);
 }
 
-int16 load_document(const char* path) {
+}  // namespace
+
+bool loading_quietly = false;
+
+void set_document_title(const char* path, const char* note) {
+    std::snprintf(message_text, sizeof message_text, "%s - %s%s", program_title,
+                  file_name_part(path), note);
+    SetWindowText(main_window, message_text);
+}
+
+int16 load_document(const char* path, file_bytes bytes) {
     current_font = 0;
     font_list = 0;
     raster_font = 0;
     pk_file = nullptr;
     open_font_file_count = 0;
 
-    dvi_file = std::fopen(path, "rb");
+    // The whole file is read now and every page drawn from this copy: TeX may
+    // rewrite the file at any time while the document is shown.
+    dvi_file = open_memory_stream(std::move(bytes));
     report_open(dvi_file, path, "rb");
     if (dvi_file == nullptr) {
         show_error(format_message("can't open [%s]", path));
@@ -72,11 +81,9 @@ int16 load_document(const char* path) {
     for (open_font_slot& slot : open_font_files) slot.file = nullptr;
     if (read_postamble() != 0) return 1;
     collect_page_specials();
-    set_title_for(path);
+    set_document_title(path, "");
     return 0;
 }
-
-}  // namespace
 
 int16 open_document(const char* path) {
     abort_loading = 0;
@@ -84,7 +91,7 @@ int16 open_document(const char* path) {
     // Our own copy, as long as the caller's path: the caller may change its
     // buffer while fonts load (the window procedure runs then).
     const std::string path_copy = path != nullptr ? path : "";
-    int16 result = load_document(path_copy.c_str());
+    int16 result = load_document(path_copy.c_str(), read_whole_file(path_copy.c_str()));
     set_cursor(IDC_ARROW, FALSE);
     return result;
 }
@@ -157,7 +164,7 @@ int16 read_postamble() {
         }
         // The window procedure runs between font definitions (File Close sets
         // abort_loading there); a quit is kept for the program's own loop.
-        platform::pump_pending(main_window, accelerators);
+        if (!loading_quietly) platform::pump_pending(main_window, accelerators);
         if (abort_loading) {
             loading_fonts = 0;
             return 1;
@@ -200,8 +207,7 @@ void skip_font_def() {
     std::fseek(dvi_file, a + l, SEEK_CUR);
 }
 
-void close_document() {
-    SetWindowText(main_window, program_title);
+void close_document_files() {
     if (dvi_file != nullptr) {
         std::fclose(dvi_file);
         dvi_file = nullptr;
@@ -212,19 +218,13 @@ void close_document() {
             open_font_files[slot].file = nullptr;
         }
     }
-    HGLOBAL font = font_list;
-    while (font != 0) {
-        font_entry* entry = lock_font(font);
-        if (entry == nullptr) break;
-        for (char_entry& ce : entry->chars) {
-            if (ce.raster != 0) GlobalFree(ce.raster);
-            ce.raster = 0;
-        }
-        HGLOBAL next = entry->next;
-        GlobalUnlock(font);
-        GlobalFree(font);
-        font = next;
-    }
+}
+
+void close_document() {
+    SetWindowText(main_window, program_title);
+    close_document_files();
+    for (HGLOBAL font = font_list; font != 0;) font = free_font(font);
+    forget_pk_copies();
     font_list = 0;
     current_font = 0;
     document_open = 0;

@@ -24,8 +24,8 @@ struct drawing_links {
     int page = -1;
     std::vector<page_link> links;
     // The view the boxes were measured in.
-    int16 origin_x = 0;
-    int16 row_offset = 0;
+    int32 origin_x = 0;
+    int32 row_offset = 0;
     // Index into links of each open hypertex element, -1 for a target.
     std::vector<int> open_elements;
     std::size_t unkept_elements = 0;
@@ -39,8 +39,8 @@ drawing_links drawn;
 
 // Window rows move with origin_y and with the client height; this offset
 // takes both out.
-int16 current_row_offset() {
-    return low16(client_height - page_height_px + origin_y);
+int32 current_row_offset() {
+    return client_height - page_height_px + origin_y;
 }
 
 void add_box(page_link& link, const page_link::box& box) {

@@ -3,6 +3,7 @@
 // held within two pixels of the exact ones.
 #include "dvi/render.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "core/byte_input.h"
@@ -23,15 +24,19 @@ constexpr int32 max_drift = 2;
 
 struct saved_position {
     int32 h;
-    int16 hh;
+    int32 hh;
     int32 v;
-    int16 vv;
+    int32 vv;
     int32 w, x, y, z;
 };
 
 // DVI arithmetic wraps in 32 bits, as the file's numbers do.
 inline int32 add32(int32 a, int32 b) {
     return static_cast<int32>(static_cast<uint32>(a) + static_cast<uint32>(b));
+}
+
+inline int32 sub32(int32 a, int32 b) {
+    return static_cast<int32>(static_cast<uint32>(a) - static_cast<uint32>(b));
 }
 
 inline int32 magnitude32(int32 a) {
@@ -43,8 +48,28 @@ inline uint8 read_opcode() {
     return ch == EOF ? 255 : static_cast<uint8>(ch);
 }
 
-inline int16 pixels_of(int32 d) {
-    return rounded(static_cast<double>(d) * conv);
+// Pixel positions keep 32 bits: a far position saturates (pixels_of) or wraps
+// at 2^32 (add32), never back into a window of a few thousand pixels.
+inline int32 pixels_of(int32 d) {
+    return trunc_to_int32(static_cast<double>(d) * conv + rounding_addend);
+}
+
+// A coordinate beyond the client area, moved to just outside it: the 16-bit
+// drawing calls then draw the same pixels inside it and never wrap.
+inline int16 clip_to_client(int64_t p, int16 extent) {
+    if (p < -1) return -1;
+    if (p > extent + 1) return static_cast<int16>(extent + 1);
+    return static_cast<int16>(p);
+}
+
+// Whether any pixel of the character's raster, with its reference point at
+// (glyph_x, glyph_y), falls inside the client area; draw_glyph puts its top
+// left pixel at column glyph_x - x_offset, row client_height - glyph_y -
+// y_offset - 1.
+bool glyph_in_client(const char_entry& ce) {
+    const int64_t left = static_cast<int64_t>(glyph_x) - ce.x_offset;
+    const int64_t top = static_cast<int64_t>(client_height) - glyph_y - ce.y_offset - 1;
+    return left < client_width && left + ce.width > 0 && top < client_height && top + ce.height > 0;
 }
 
 // `space` of the current font, when there is one.
@@ -117,9 +142,9 @@ inline step result_of(int16 failed) {
 // Commands with a parameter of 1 to 4 bytes.
 step interpret_group(uint8 opcode, page_state& page) {
     if (in_group(opcode, set1)) {
-        set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, set1))), true);
+        set_char(static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, set1))), true);
     } else if (in_group(opcode, put1)) {
-        set_char(static_cast<uint8>(get_unsigned(dvi_file, parameter_size(opcode, put1))), false);
+        set_char(static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, put1))), false);
     } else if (in_group(opcode, right1)) {
         move_right(get_signed(dvi_file, parameter_size(opcode, right1)));
     } else if (in_group(opcode, w1)) {
@@ -233,68 +258,69 @@ int16 render_page(int32 bop_offset) {
     }
 }
 
-void set_char(uint8 c, bool advance) {
-    // Codes beyond the font's 128 records, and characters without a font,
-    // are characters the font does not describe: no ink, no advance.
+void set_char(uint32 c, bool advance) {
+    // Codes beyond the font's 256 records, and characters without a font, are
+    // characters the font does not describe: no ink, no advance.
     if (c >= chars_per_font) return;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return;
     const char_entry& ce = font->chars[c];
-    int16 right_edge = low16(hh - ce.x_offset + ce.pixel_advance);
     int32 tfm_width = ce.tfm_width;
-    int16 pixel_advance = ce.pixel_advance;
-    bool in_frame = right_edge >= 0 && right_edge <= page_width_px && hh >= 0 && vv >= 0 &&
-                    vv <= page_height_px;
-    if (in_frame) {
-        glyph_x = hh;
-        glyph_y = low16(page_height_px - vv);
-        draw_glyph(c);
+    int32 pixel_advance = ce.pixel_advance;
+    glyph_x = hh;
+    glyph_y = sub32(page_height_px, vv);
+    if (glyph_in_client(ce)) {
+        draw_glyph(static_cast<uint8>(c));
         note_glyph_box(ce);
     }
     GlobalUnlock(current_font);
     if (advance) {
         h = add32(h, tfm_width);
-        hh = low16(hh + pixel_advance);
-        hh = low16(drift_correct(low16(hh - origin_x), h) + origin_x);
+        hh = add32(hh, pixel_advance);
+        hh = add32(drift_correct(sub32(hh, origin_x), h), origin_x);
     }
 }
 
 void set_rule(int32 a, int32 b, bool advance) {
-    const int16 width = rule_pixels(b);
-    if (a > 0 && b > 0) draw_rule(hh, low16(page_height_px - vv), width, rule_pixels(a));
+    const int32 width = rule_pixels(b);
+    if (a > 0 && b > 0) draw_rule(hh, sub32(page_height_px, vv), width, rule_pixels(a));
     if (advance) {
         h = add32(h, b);
-        hh = low16(hh + width);
-        hh = low16(drift_correct(low16(hh - origin_x), h) + origin_x);
+        hh = add32(hh, width);
+        hh = add32(drift_correct(sub32(hh, origin_x), h), origin_x);
     }
 }
 
-int16 rule_pixels(int32 d) {
+int32 rule_pixels(int32 d) {
     double r = static_cast<double>(d) * conv;
-    int16 t = trunc_to_int16(r);
-    return t < r ? low16(t + 1) : t;
+    int32 t = trunc_to_int32(r);
+    return t < r ? add32(t, 1) : t;
 }
 
-void draw_rule(int16 left, int16 bottom, int16 width, int16 height) {
-    int16 ch = client_height;
-    if (low16(left + width) < 0 || left > client_width || low16(bottom + height) < 0 ||
-        bottom > ch) {
-        return;
-    }
-    int16 r = low16(ch - bottom);
-    note_rule_box(left, low16(r - height), width, height);
+void draw_rule(int32 left, int32 bottom, int32 width, int32 height) {
+    // In 64 bits, so that no sum of a far position and a long rule wraps.
+    const int64_t ch = client_height;
+    const int64_t l = left, w = width, b = bottom, ht = height;
+    if (l + w < 0 || l > client_width || b + ht < 0 || b > ch) return;
+    const int64_t r = ch - b;
     SelectObject(window_dc, text_brush);
     SelectObject(window_dc, text_pen);
+    // What lies beyond the client area is cut off before the 16-bit drawing
+    // calls; the pixels drawn inside it are the same.
+    auto x = [](int64_t column) { return clip_to_client(column, client_width); };
+    auto y = [](int64_t row) { return clip_to_client(row, client_height); };
+    note_rule_box(x(l), y(r - ht), static_cast<int16>(x(l + w) - x(l)),
+                  static_cast<int16>(y(r) - y(r - ht)));
     if (width == 1 && height == 1) {
-        SetPixel(window_dc, left, r, ink_colour());
+        SetPixel(window_dc, x(l), y(r), ink_colour());
     } else if (width == 1) {
-        MoveTo(window_dc, left, low16(r - height));
-        LineTo(window_dc, left, r);
+        MoveTo(window_dc, x(l), y(r - ht));
+        LineTo(window_dc, x(l), y(r));
     } else if (height == 1) {
-        MoveTo(window_dc, left, r);
-        LineTo(window_dc, low16(left + width), r);
+        MoveTo(window_dc, x(l), y(r));
+        LineTo(window_dc, x(l + w), y(r));
     } else {
-        Rectangle(window_dc, left, low16(r - height), low16(left + width), r);
+        Rectangle(window_dc, x(l), y(r - ht), x(l + w), y(r));
     }
 }
 
@@ -302,10 +328,10 @@ void move_right(int32 b) {
     h = add32(h, b);
     int32 space;
     if (current_space(&space) && magnitude32(b) < space) {
-        hh = low16(hh + pixels_of(b));
-        hh = low16(drift_correct(low16(hh - origin_x), h) + origin_x);
+        hh = add32(hh, pixels_of(b));
+        hh = add32(drift_correct(sub32(hh, origin_x), h), origin_x);
     } else {
-        hh = low16(pixels_of(h) + origin_x);
+        hh = add32(pixels_of(h), origin_x);
     }
 }
 
@@ -314,17 +340,18 @@ void move_down(int32 a) {
     int32 space;
     if (current_space(&space) &&
         magnitude32(a) < static_cast<int32>(5u * static_cast<uint32>(space))) {
-        vv = low16(vv + pixels_of(a));
-        vv = low16(drift_correct(low16(vv - origin_y), v) + origin_y);
+        vv = add32(vv, pixels_of(a));
+        vv = add32(drift_correct(sub32(vv, origin_y), v), origin_y);
     } else {
-        vv = low16(pixels_of(v) + origin_y);
+        vv = add32(pixels_of(v), origin_y);
     }
 }
 
-int16 drift_correct(int16 p, int32 pos) {
-    int16 k = pixels_of(pos);
-    if (low16(k - p) > max_drift) return low16(k - max_drift);
-    if (low16(p - k) > max_drift) return low16(k + max_drift);
+int32 drift_correct(int32 p, int32 pos) {
+    const int32 k = pixels_of(pos);
+    const int64_t off = static_cast<int64_t>(k) - p;
+    if (off > max_drift) return sub32(k, max_drift);
+    if (-off > max_drift) return add32(k, max_drift);
     return p;
 }
 

@@ -6,11 +6,11 @@
 int16 render_page(int32 bop_offset);
 // The whole client area in the background colour, on window_dc.
 void erase_client_area();
-void set_char(uint8 c, bool advance);
+void set_char(uint32 c, bool advance);
 void set_rule(int32 a, int32 b, bool advance);
-void draw_rule(int16 left, int16 bottom, int16 width, int16 height);
-int16 rule_pixels(int32 d);
+void draw_rule(int32 left, int32 bottom, int32 width, int32 height);
+int32 rule_pixels(int32 d);
 void move_right(int32 b);
 void move_down(int32 a);
-int16 drift_correct(int16 p, int32 pos);
+int32 drift_correct(int32 p, int32 pos);
 int16 select_font(int32 k);

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
+#include "fonts/font_reuse.h"
 #include "fonts/pk_directory.h"
 #include "fonts/pk_format.h"
 #include "platform/kernel.h"
@@ -22,6 +23,15 @@ int32 size_ratio(int32 s, int32 d) {
     if (d == 0) return 1000;
     const double ratio = static_cast<double>(static_cast<uint32>(s)) / static_cast<double>(d);
     return trunc_to_int32(ratio * 1000.0 + rounding_addend);
+}
+
+// The record becomes the newest of font_list and the current font.
+void link_font(HGLOBAL handle, int32 font_number) {
+    font_entry* font = lock_font(handle);
+    font->next = font_list;
+    font->font_number = font_number;
+    GlobalUnlock(handle);
+    font_list = current_font = handle;
 }
 
 }  // namespace
@@ -39,23 +49,34 @@ int16 define_font(int32 font_number) {
     read_bytes(dvi_file, name + a, l);
     name[a + l] = '\0';
 
+    static font_entry wanted;
+    wanted.checksum = static_cast<uint32>(c);
+    wanted.scaled_size = s;
+    wanted.design_size = d;
+    wanted.area_length = a;
+    wanted.name_length = l;
+    const std::size_t kept = std::min<std::size_t>(std::strlen(name), font_name_size - 1);
+    std::memcpy(wanted.font_name, name, kept);
+    wanted.font_name[kept] = '\0';
+    // A reload keeps a font it already has, directory and glyphs included.
+    if (const HGLOBAL reused = take_offered_font(wanted)) {
+        link_font(reused, font_number);
+        return 0;
+    }
+
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(font_entry));
     if (handle == 0) {
         show_error(" No allocable memory space left for font_entry");
         return 1;
     }
+    link_font(handle, font_number);
     font_entry* font = lock_font(handle);
-    font->next = font_list;
-    font_list = current_font = handle;
-    font->font_number = font_number;
-    font->checksum = static_cast<uint32>(c);
+    font->checksum = wanted.checksum;
     font->scaled_size = s;
     font->design_size = d;
     font->area_length = a;
     font->name_length = l;
-    const std::size_t kept = std::min<std::size_t>(std::strlen(name), font_name_size - 1);
-    std::memcpy(font->font_name, name, kept);
-    font->font_name[kept] = '\0';
+    std::memcpy(font->font_name, wanted.font_name, kept + 1);
     font->space = static_cast<int32>(static_cast<uint32>(s) / 6);
 
     const int16 result = load_font_directory(font, handle);

@@ -8,14 +8,16 @@
 #include "core/messages.h"
 #include "fonts/font_records.h"
 #include "fonts/font_substitution.h"
+#include "fonts/pk_copies.h"
 #include "platform/kernel.h"
 
 namespace {
 
-// Room for the longest path the inputs can make: a prefix of 95, a directory
-// number, a name of 256 and the extension; anything over 256 is refused later.
-constexpr int path_buffer_size = 512;
-constexpr int max_path_length = font_name_size - 1;
+// Room for the longest path the inputs can make: a font path as long as the
+// system allows, a directory number, a name of 256 and the extension; a path
+// longer than the system allows is refused later.
+constexpr int path_buffer_size = file_name_size + font_name_size + 16;
+constexpr int max_path_length = file_name_size - 1;
 
 // Opens path for the search and reports the attempt. A path that would not
 // fit in font_file_name counts as a failed open, and so does an empty one
@@ -23,7 +25,7 @@ constexpr int max_path_length = font_name_size - 1;
 stream open_candidate(const char* path) {
     stream s = nullptr;
     if (path[0] != '\0' && std::strlen(path) <= static_cast<std::size_t>(max_path_length))
-        s = open_regular_file(path, "rb");
+        s = open_pk_copy(path);
     report_open(s, path, "rb");
     return s;
 }
@@ -120,7 +122,7 @@ void search(font_entry* font, const char* name) {
 }
 
 void reopen(font_entry* font) {
-    if (font->font_file_name[0] != '\0') pk_file = open_regular_file(font->font_file_name, "rb");
+    if (font->font_file_name[0] != '\0') pk_file = open_pk_copy(font->font_file_name);
 }
 
 }  // namespace

@@ -1,18 +1,18 @@
-// The record of each font a document uses and of each of its 128 characters,
+// The record of each font a document uses and of each of its 256 characters,
 // kept in movable memory blocks, and the table of 41 magnifications.
 #pragma once
 
 #include "core/state.h"
 
 constexpr int font_name_size = 257;  // 256 characters and the zero byte
-constexpr int chars_per_font = 128;
+constexpr int chars_per_font = 256;  // codes 0..255, as 8-bit fonts (T1, TS1) have
 
 struct char_entry {
     uint8 width = 0;             // raster width in pixels, at most 254
     uint8 height = 0;            // raster rows, at most 254
     int16 x_offset = 0;          // PK hoff
     int16 y_offset = 0;          // PK voff
-    int16 raster_position = -1;  // file position of the packet's flag byte
+    int32 raster_position = -1;  // file position of the packet's flag byte, -1: none
     int32 tfm_width = 0;         // DVI units
     int16 pixel_advance = 0;     // whole pixels
     HGLOBAL raster = 0;          // decoded rows, 0 while not loaded
@@ -31,7 +31,7 @@ struct font_entry {
     uint8 area_length;
     uint8 name_length;
     char font_name[font_name_size];
-    char font_file_name[font_name_size];
+    char font_file_name[file_name_size];
     char_entry chars[chars_per_font];
 };
 

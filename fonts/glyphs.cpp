@@ -14,6 +14,9 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 
+// Every 8-bit code has its record.
+static_assert(chars_per_font == 256);
+
 namespace {
 
 constexpr DWORD glyph_rop = ROP_BRUSH_WHERE_SOURCE;
@@ -170,8 +173,8 @@ packet_size read_packet_header(uint8 flag) {
 
 int16 decode_packet(uint8 c, const char_entry& ce) {
     pk_input_ended = false;
-    long position = static_cast<uint16>(ce.raster_position);
-    if (std::fseek(pk_file, position, SEEK_SET) != 0) {
+    const long position = ce.raster_position;
+    if (position < 0 || std::fseek(pk_file, position, SEEK_SET) != 0) {
         show_warning(" FSEEK() failure for PK font file character raster");
         return -1;
     }
@@ -204,8 +207,17 @@ void blit_glyph(const char_entry& ce) {
     const void* bits = GlobalLock(ce.raster);
     if (bits == nullptr) return;
     int16 words = raster_words_per_row(ce.width);
-    int16 x = low16(glyph_x - ce.x_offset);
-    int16 y = low16(client_height - glyph_y - ce.y_offset - 1);
+    // The top left pixel; a glyph wholly outside the client area is not
+    // blitted, so the 16-bit coordinates below never wrap.
+    const std::int64_t left = static_cast<std::int64_t>(glyph_x) - ce.x_offset;
+    const std::int64_t top = static_cast<std::int64_t>(client_height) - glyph_y - ce.y_offset - 1;
+    if (left >= client_width || left + words * 32 <= 0 || top >= client_height ||
+        top + ce.height <= 0) {
+        GlobalUnlock(ce.raster);
+        return;
+    }
+    const auto x = static_cast<int16>(left);
+    const auto y = static_cast<int16>(top);
     SelectObject(window_dc, text_brush);
     if (words == 1 && ce.height <= 32) {
         SetBitmapBits(glyph_bitmap, static_cast<DWORD>(ce.height) * 4, bits);
@@ -300,7 +312,6 @@ void clear_row() {
 }
 
 void store_row(uint8 c, int16 row) {
-    if (c >= chars_per_font) return;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return;
     const char_entry& ce = font->chars[c];
@@ -327,7 +338,6 @@ void store_row(uint8 c, int16 row) {
 }
 
 int16 decode_glyph(uint8 c) {
-    if (c >= chars_per_font) return 0;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return 0;
     const char_entry& ce = font->chars[c];
@@ -338,7 +348,6 @@ int16 decode_glyph(uint8 c) {
 }
 
 void load_glyph(uint8 c) {
-    if (c >= chars_per_font) return;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return;
     char_entry& ce = font->chars[c];
@@ -358,7 +367,6 @@ void load_glyph(uint8 c) {
 }
 
 void draw_glyph(uint8 c) {
-    if (c >= chars_per_font) return;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return;
     char_entry& ce = font->chars[c];

@@ -11,8 +11,8 @@
 
 namespace {
 
-// Every packet must end by here, so that its position fits in 16 bits.
-constexpr uint64_t last_packet_end = 32766;
+// Every packet must end where a 32-bit file position still reaches.
+constexpr uint64_t last_packet_end = 0x7FFFFFFF;
 constexpr uint32 largest_raster_side = 254;
 
 uint32 unsigned_field(uint8 bytes) {
@@ -92,6 +92,16 @@ void read_metrics(packet_header& p, packet_form form) {
     p.voff = get_signed(pk_file, n);
 }
 
+// On to the packet's end and past the specials after it.
+int16 skip_to(uint64_t end) {
+    if (end > last_packet_end) {
+        show_warning("Font file too long");
+        return -1;
+    }
+    std::fseek(pk_file, static_cast<long>(end), SEEK_SET);
+    return skpkspec() == 0 ? 0 : -1;
+}
+
 uint8 capped(uint32 side) {
     return static_cast<uint8>(side > largest_raster_side ? largest_raster_side : side);
 }
@@ -107,22 +117,23 @@ void store_metrics(char_entry& c, const packet_header& p, int32 scaled_size) {
     c.y_offset = low16(p.voff);
 }
 
-// One packet header into its char_entry; 0 to go on, 1 at post, -1 after a message.
-int16 read_packet(font_entry* font) {
+// One packet header into its char_entry; 0 to go on, 1 at post, -1 after a
+// message. A code past the records (only the long form has them) is skipped
+// with a warning, once per font, and the font is kept.
+int16 read_packet(font_entry* font, bool& code_warned) {
     const uint64_t start = position();
     const uint32 flag = unsigned_field(1);
     if (flag == pk_op::post) return 1;
     const packet_form form = form_of(flag);
     packet_header p;
     read_length_and_code(p, form, flag);
-    if (p.code >= chars_per_font) {
-        show_warning(form == packet_form::long_form
-                         ? " PK font file character number is too big for me"
-                         : "PK font file character number is too big for me");
-        return -1;
-    }
     // Unsigned and in 64 bits, so no length can point backwards.
     const uint64_t end = position() + p.length;
+    if (p.code >= chars_per_font) {
+        if (!code_warned) show_warning(" PK font file character number is too big for me");
+        code_warned = true;
+        return skip_to(end);
+    }
     read_metrics(p, form);
     char_entry& c = font->chars[p.code];
     store_metrics(c, p, font->scaled_size);
@@ -130,9 +141,8 @@ int16 read_packet(font_entry* font) {
         show_warning("Font file too long");
         return -1;
     }
-    c.raster_position = static_cast<int16>(start);
-    std::fseek(pk_file, static_cast<long>(end), SEEK_SET);
-    return skpkspec() == 0 ? 0 : -1;
+    c.raster_position = static_cast<int32>(start);
+    return skip_to(end);
 }
 
 int16 read_preamble(font_entry* font) {
@@ -181,7 +191,8 @@ int16 read_pk_directory() {
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return -1;
     int16 result = read_preamble(font);
-    while (result == 0) result = read_packet(font);
+    bool code_warned = false;
+    while (result == 0) result = read_packet(font, code_warned);
     GlobalUnlock(current_font);
     return result == 1 ? 0 : -1;
 }

@@ -4,7 +4,8 @@
 set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
-mkdir -p "$out/dvi_document" "$out/pk_font" "$out/font_substitution" "$out/profile" "$out/special"
+mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
+    "$out/special"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -12,6 +13,8 @@ for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
     for size in 0 5 17; do
         { printf "\\$(printf %03o "$size")"; cat "$dvi"; } > "$out/dvi_document/$name-$size"
     done
+    # The new version of a shown document: the same seeds.
+    cp "$out/dvi_document/$name-5" "$out/dvi_reload/$name-5"
 done
 # The damaged files the tests keep as regressions, at Size 100dpi.
 regressions=$(dirname "$0")/../tests/data/regressions

@@ -128,6 +128,10 @@ public:
 
     // Platform values that come from the desktop.
     virtual int double_click_time() { return 400; }
+    // Device pixels per logical pixel of the screen: a client area has one
+    // pixel per device pixel, so on a high-density screen it is larger than
+    // the widget that shows it.
+    virtual double device_pixel_ratio() { return 1.0; }
     // Client size that a window created with CW_USEDEFAULT gets.
     virtual void initial_client_size(int& width, int& height) {
         width = 800;
@@ -148,10 +152,20 @@ MessageBoxState* top_box();  // innermost box still open, or null
 HCURSOR current_cursor();
 int cursor_show_count();
 bool window_paint_pending(HWND window);
+// The descriptor a host waits on besides its own input: readable when a
+// watched file changed (-1 while nothing is watched).
+int file_watch_descriptor();
+std::size_t file_watch_count();
 
 // Input, as a host feeds it. Each call queues the messages the platform would
 // send for it, stamped with the current time.
 void key_down(HWND window, WORD virtual_key, bool shift);
+void key_down(HWND window, WORD virtual_key, bool shift, bool control);
+// A turn of the mouse wheel over the client area (WM_MOUSEWHEEL): `delta` in
+// WHEEL_DELTA units per notch, `modifiers` the MK_ keys held.
+void wheel_turn(HWND window, std::int16_t delta, WORD modifiers);
+// Files dropped on the window (WM_DROPFILES), in the order given.
+void drop_files(HWND window, const std::vector<std::string>& paths);
 void menu_command(HWND window, WORD id);
 // A key pressed with Alt held: WM_SYSKEYDOWN, with the context bit set.
 void alt_key_down(HWND window, WORD virtual_key, bool shift);

@@ -34,8 +34,9 @@ BOOL WriteProfileString(const char* section, const char* key, const char* value)
 bool spawn_program(const std::vector<std::string>& arguments);
 
 // OpenFile, as the program uses it: with OF_EXIST it tells whether a readable
-// regular file exists and stores its absolute name in info->szPathName
-// (cut to fit). Returns 0 when it exists, HFILE_ERROR otherwise.
+// regular file exists and stores its absolute name in info->szPathName.
+// Returns 0 when it exists, HFILE_ERROR otherwise (also when the absolute name
+// is longer than the system allows).
 std::int16_t OpenFile(const char* name, OFSTRUCT* info, WORD style);
 
 // fopen of a regular file only. A directory, device or pipe is a file that

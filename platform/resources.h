@@ -32,6 +32,7 @@ struct AcceleratorResource {
     WORD key = 0;      // virtual key
     bool shift = false;
     WORD command = 0;  // WM_COMMAND id
+    bool control = false;
     bool alt = false;  // with Alt: the key arrives as WM_SYSKEYDOWN
 };
 

@@ -3,6 +3,7 @@
 // messages, styles and codes that the program uses.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 using BYTE = std::uint8_t;
@@ -31,6 +32,7 @@ using HMENU = HANDLE;
 using HACCEL = HANDLE;
 using HCURSOR = HANDLE;
 using HICON = HANDLE;
+using HDROP = HANDLE;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
@@ -83,7 +85,7 @@ struct OFSTRUCT {
     BYTE fFixedDisk = 0;
     WORD nErrCode = 0;
     BYTE reserved[4] = {};
-    char szPathName[128] = {};
+    char szPathName[PATH_MAX] = {};  // as long as the system allows
 };
 
 inline constexpr WORD LOWORD(DWORD v) {
@@ -120,6 +122,7 @@ constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
@@ -127,7 +130,17 @@ constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 // Data handed over by another program: lParam is a global memory block.
 constexpr UINT WM_COPYDATA = 0x004A;
+// wParam: the modifier keys (MK_); the high word of lParam: the signed wheel
+// turn (WHEEL_DELTA a notch, positive away from the user).
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+// wParam: an HDROP for DragQueryFile; DragFinish lets it go.
+constexpr UINT WM_DROPFILES = 0x0233;
 constexpr UINT WM_USER = 0x0400;
+
+// Modifier keys with mouse messages, and one notch of a wheel.
+constexpr WORD MK_SHIFT = 0x0004;
+constexpr WORD MK_CONTROL = 0x0008;
+constexpr std::int16_t WHEEL_DELTA = 120;
 
 // Edit control: select a range of characters (start in the low word, end in the high).
 constexpr UINT EM_SETSEL = WM_USER + 1;
@@ -189,18 +202,20 @@ constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD ROP_BRUSH_WHERE_SOURCE = 0x00E20746;  // (S & P) | (~S & D)
 
 // Menus.
+constexpr WORD MF_BYCOMMAND = 0x0000;
 constexpr WORD MF_UNCHECKED = 0x0000;
 constexpr WORD MF_CHECKED = 0x0008;
+constexpr WORD MF_STRING = 0x0000;
+constexpr WORD MF_SEPARATOR = 0x0800;
 
 // Cursors (LoadCursor with no instance).
 constexpr WORD IDC_ARROW = 32512;
 constexpr WORD IDC_WAIT = 32514;
 constexpr WORD IDC_HAND = 32649;
 
-// Mouse messages: wParam holds the buttons and keys down, lParam the client
-// position (x in the low word, y in the high word).
-constexpr WPARAM MK_LBUTTON = 0x0001;
-constexpr WPARAM MK_CONTROL = 0x0008;
+// Mouse messages: wParam holds the buttons and keys down (MK_), lParam the
+// client position (x in the low word, y in the high word).
+constexpr WORD MK_LBUTTON = 0x0001;
 
 // Window styles and creation.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -227,10 +242,13 @@ constexpr std::int16_t SW_HIDE = 0;
 constexpr std::int16_t SW_SHOWNORMAL = 1;
 
 // Virtual keys.
+constexpr WORD VK_BACK = 0x08;
 constexpr WORD VK_TAB = 0x09;
 constexpr WORD VK_RETURN = 0x0D;
 constexpr WORD VK_SHIFT = 0x10;
+constexpr WORD VK_CONTROL = 0x11;
 constexpr WORD VK_ESCAPE = 0x1B;
+constexpr WORD VK_SPACE = 0x20;
 constexpr WORD VK_PRIOR = 0x21;
 constexpr WORD VK_NEXT = 0x22;
 constexpr WORD VK_END = 0x23;
@@ -239,6 +257,10 @@ constexpr WORD VK_LEFT = 0x25;
 constexpr WORD VK_UP = 0x26;
 constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
+constexpr WORD VK_ADD = 0x6B;       // "+", on the keypad or typed
+constexpr WORD VK_SUBTRACT = 0x6D;  // "-", on the keypad or typed
+constexpr WORD VK_F5 = 0x74;
+// Letters and digits are their own upper-case character codes ('A', '0').
 
 // PeekMessage.
 constexpr WORD PM_REMOVE = 0x0001;

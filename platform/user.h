@@ -4,6 +4,8 @@
 // shows it and feeds input in.
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 
 // Windows and classes.
@@ -28,9 +30,25 @@ BOOL TranslateMessage(const MSG* msg);
 LONG DispatchMessage(const MSG* msg);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Timers: WM_TIMER with wParam = id reaches the window every `elapse` ms while
+// nothing else is queued. Setting an id again restarts it. No callbacks.
+WORD SetTimer(HWND window, WORD id, WORD elapse, void* callback);
+BOOL KillTimer(HWND window, WORD id);
+
+namespace platform {
+
+// Watching a file for change (Linux inotify). A watch looks at the file's
+// folder, so that a file written in place, renamed over, deleted or created
+// again is all seen; each batch of changes found posts one `message` to the
+// window, with wParam = the watch id. 0 when the folder cannot be watched.
+WORD watch_file(HWND window, const std::string& path, UINT message);
+void unwatch_file(WORD id);
+
+}  // namespace platform
 void PostQuitMessage(std::int16_t exit_code);
 LONG GetMessageTime();
 WORD GetDoubleClickTime();
+double GetDevicePixelRatio();                        // device pixels per logical pixel, 1 to 8
 std::int16_t GetKeyState(std::int16_t virtual_key);  // negative while the key is down
 
 // Painting.
@@ -44,6 +62,13 @@ std::int16_t ReleaseDC(HWND window, HDC dc);
 // Menus and accelerators.
 HMENU GetMenu(HWND window);
 BOOL CheckMenuItem(HMENU menu, WORD id, WORD flags);  // previous state, or -1
+// Inserts an item (MF_STRING) or a separator (MF_SEPARATOR) before the item
+// with the command id `before`, in that item's popup. A separator inserted so
+// keeps `id`, so that DeleteMenu can take it out again. FALSE when `before`
+// is not in the menu.
+BOOL InsertMenu(HMENU menu, WORD before, WORD flags, WORD id, const char* text);
+// Removes the first item (or separator) with this id; FALSE when there is none.
+BOOL DeleteMenu(HMENU menu, WORD id, WORD flags);
 HACCEL LoadAccelerators(HINSTANCE instance, const char* name);
 std::int16_t TranslateAccelerator(HWND window, HACCEL table, const MSG* msg);
 
@@ -91,3 +116,10 @@ std::int16_t DlgDirList(HWND dialog, char* path, std::int16_t list_id, std::int1
 // Copies the list box selection into `out` (at most 256 bytes with the zero):
 // a directory as "name/" (returns nonzero), a file as its name (returns 0).
 BOOL DlgDirSelect(HWND dialog, char* out, std::int16_t list_id);
+
+// Files dropped on a window (WM_DROPFILES). DragQueryFile with index 0xFFFF
+// gives the number of files; with a null buffer the length of name `index`;
+// otherwise it copies the name, and returns 0 (copying nothing) when the
+// name does not fit in `size` bytes with its zero.
+WORD DragQueryFile(HDROP drop, WORD index, char* buffer, WORD size);
+void DragFinish(HDROP drop);

@@ -10,21 +10,24 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/default_paths.h"
+#include "shell/desktop.h"
+#include "shell/saved_settings.h"
 
 namespace {
 
 constexpr WORD entry_field = control_entry;
 // What the file-setting dialogs write must fit the buffers that Open reads
-// the entries back into.
-constexpr std::size_t max_entry_length = sizeof font_path - 3;
+// the entries back into, with room for the "/" that ends a font path.
+constexpr std::size_t max_entry_length = sizeof font_path - 2;
 
 void select_all_and_focus(HWND dialog) {
     SendDlgItemMessage(dialog, entry_field, EM_SETSEL, 0, MAKELONG(0, 32767));
     SetFocus(GetDlgItem(dialog, entry_field));
 }
 
+// `is_font_path`: the entry gets its ending "/" and is checked to be a directory.
 BOOL profile_entry_dialog(HWND dialog, UINT message, WPARAM wParam, const char* key,
-                          const std::string& default_value) {
+                          const std::string& default_value, bool is_font_path) {
     if (message == WM_INITDIALOG) {
         char value[sizeof font_path];
         GetProfileString(profile_section, key, "", value, sizeof value);
@@ -34,14 +37,16 @@ BOOL profile_entry_dialog(HWND dialog, UINT message, WPARAM wParam, const char* 
     }
     if (message != WM_COMMAND) return FALSE;
     if (wParam == IDOK) {
-        char text[256];
+        char text[sizeof font_path + 1];
         GetDlgItemText(dialog, entry_field, text, sizeof text);
         if (std::strlen(text) > max_entry_length) {
             MessageBeep(0);  // too long to be read back whole: keep the dialog open
             return TRUE;
         }
-        if (text[0] != '\0') WriteProfileString(profile_section, key, text);
         EndDialog(dialog, 0);
+        if (text[0] == '\0') return TRUE;
+        if (is_font_path) check_font_path(text, sizeof text);
+        save_setting(key, text);
         return TRUE;
     }
     if (wParam == IDCANCEL) {
@@ -54,11 +59,11 @@ BOOL profile_entry_dialog(HWND dialog, UINT message, WPARAM wParam, const char* 
 }  // namespace
 
 BOOL FPOPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    return profile_entry_dialog(dialog, message, wParam, "fontpath", default_font_path());
+    return profile_entry_dialog(dialog, message, wParam, "fontpath", default_font_path(), true);
 }
 
 BOOL FSOPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    return profile_entry_dialog(dialog, message, wParam, "subfile", default_subst_file());
+    return profile_entry_dialog(dialog, message, wParam, "subfile", default_subst_file(), false);
 }
 
 int16 goto_text_value(const char* text) {

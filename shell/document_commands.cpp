@@ -9,7 +9,9 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/desktop.h"
 #include "shell/dialogs.h"
+#include "shell/live_reload.h"
 #include "shell/scroll_bars.h"
 #include "shell/source_search.h"
 #include "shell/window_procedure.h"
@@ -55,6 +57,7 @@ bool reopen_document(HWND window) {
         return false;
     }
     document_open = 1;
+    watch_document(window);
     if (current_page >= page_count) current_page = static_cast<int16>(std::max(0, page_count - 1));
     request_paint(window, true);
     return true;
@@ -65,19 +68,22 @@ void open_command(HWND window) {
     GetProfileString(profile_section, "subfile", "", subst_file_name, sizeof subst_file_name);
     GetProfileString(profile_section, "fontpath", "", font_path, sizeof font_path);
     if (subst_file_name[0] == '\0' || font_path[0] == '\0') {
-        MessageBox(window, no_file_paths_text, nullptr, notice_box_style);
+        notice_box(window, no_file_paths_text);
         return;
     }
+    check_font_path(font_path, sizeof font_path);
     reset_view();
     current_page = 0;
     if (document_open != 0) close_document();
     if (name_from_command_line == 0) run_dialog("Open", OPENDLG);
     name_from_command_line = 0;
     if (have_dvi_name == 0) return;
-    if (reopen_document(window))
+    if (reopen_document(window)) {
+        remember_recent_document(dvi_path);
         forward_search_after_open(window);
-    else
+    } else {
         clear_client_area(window);
+    }
 }
 
 bool document_command(HWND window, WORD id) {

@@ -132,7 +132,7 @@ void on_vertical_scroll(HWND window, WORD code, LPARAM lParam) {
             break;
         case SB_THUMBPOSITION: {
             const auto position = static_cast<int16>(LOWORD(static_cast<DWORD>(lParam)));
-            y_scroll = -static_cast<double>(position) / screen_dpi;
+            y_scroll = scroll_of_vertical_thumb(position);
             paint_state = 2;
             break;
         }
@@ -183,8 +183,7 @@ void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam) {
             break;
         case SB_THUMBPOSITION:
             if (document_open == 0) return;
-            x = -static_cast<double>(static_cast<int16>(LOWORD(static_cast<DWORD>(lParam)))) /
-                screen_dpi;
+            x = scroll_of_horizontal_thumb(static_cast<int16>(LOWORD(static_cast<DWORD>(lParam))));
             break;
         default:
             return;

@@ -59,7 +59,7 @@ BOOL accept(HWND dialog) {
     if (std::strlen(typed) > max_name_length) return refuse();
     if (has_wildcard(typed)) return list_typed_pattern(dialog, typed);
     if (typed[0] == '\0') {
-        MessageBox(dialog, "No filename specified.", nullptr, notice_box_style);
+        notice_box(dialog, "No filename specified.");
         return TRUE;
     }
     if (!add_default_extension(typed, sizeof dvi_path, default_extension)) return refuse();

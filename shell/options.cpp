@@ -8,6 +8,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
+#include "shell/saved_settings.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
@@ -20,6 +21,8 @@ constexpr const char* save_parameters_text =
     "This will save your current margin setting (from the last ResetMargins) and d.p.i. value "
     "to your Win.ini file. ";
 
+}  // namespace
+
 // The same file again at the new resolution, on the same page from its top; a
 // file that now has fewer pages shows its last one.
 void size_command(HWND window, HMENU menu, int16 index) {
@@ -30,6 +33,8 @@ void size_command(HWND window, HMENU menu, int16 index) {
     document_open = 0;
     reopen_document(window);
 }
+
+namespace {
 
 void file_paths_command() {
     if (document_open != 0) {
@@ -50,7 +55,7 @@ void save_parameters_command() {
     }
     std::snprintf(message_text, sizeof message_text, "%d %le %le", resolution_index, x_margin,
                   y_margin);
-    WriteProfileString(profile_section, "params", message_text);
+    save_setting("params", message_text);
 }
 
 // The view becomes the margins; the sums, and so the origins, stay.

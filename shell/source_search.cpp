@@ -99,7 +99,7 @@ bool synctex_marks(const std::string& file, int line, int column, int* page, dou
 RECT band_at(double pixels_below_origin) {
     const double ppi = pixels_per_inch();
     const double bottom = origin_row() + pixels_below_origin;
-    return {origin_x, trunc_to_int16(bottom - band_height_inches * ppi),
+    return {trunc_to_int16(origin_x), trunc_to_int16(bottom - band_height_inches * ppi),
             trunc_to_int16(origin_x + band_width_inches * ppi), trunc_to_int16(bottom + 1)};
 }
 

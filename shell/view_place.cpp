@@ -28,6 +28,6 @@ double y_scroll_showing(double pixels) {
     return wanted_origin / screen_dpi - y_margin - y_fit;
 }
 
-int16 origin_row() {
-    return low16(client_height - page_height_px + origin_y);
+int32 origin_row() {
+    return client_height - page_height_px + origin_y;
 }

@@ -10,4 +10,4 @@ void show_place(HWND window, int16 page, double new_x_scroll, double new_y_scrol
 // current Size) half an inch below the top of the window.
 double y_scroll_showing(double pixels);
 // The window row of the DVI origin's height: what pixels below it are offset by.
-int16 origin_row();
+int32 origin_row();

@@ -7,33 +7,17 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/desktop.h"
 #include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
 namespace {
 
-constexpr std::size_t max_name_length = 126;
-
-void copy_name(char* out, const char* in) {
-    std::size_t n = 0;
-    while (n < max_name_length && in[n] != '\0') {
-        out[n] = in[n];
-        ++n;
-    }
-    out[n] = '\0';
-}
-
 // A file named on the command line is opened by a posted Open, once start-up
 // has shown the window at the saved Size.
 void take_command_line_file(HWND window) {
     if (command_line == nullptr || command_line[0] == '\0') return;
-    copy_name(command_line_name, command_line);
-    OFSTRUCT info;
-    if (OpenFile(command_line_name, &info, OF_EXIST) == HFILE_ERROR) {
-        show_error(format_message("Cannot open file %s", command_line_name));
-        return;
-    }
-    copy_name(dvi_path, info.szPathName);
+    if (!take_document_name(command_line)) return;
     name_from_command_line = 1;
     have_dvi_name = 1;
     PostMessage(window, WM_COMMAND, command_open, 0);
@@ -48,6 +32,7 @@ void delete_if_set(Handle& object) {
 }  // namespace
 
 void on_create(HWND window) {
+    show_recent_documents(GetMenu(window));
     take_command_line_file(window);
     create_drawing_objects();
 }
@@ -55,11 +40,17 @@ void on_create(HWND window) {
 void apply_client_size(LPARAM lParam) {
     client_width = static_cast<int16>(LOWORD(static_cast<DWORD>(lParam)));
     client_height = static_cast<int16>(HIWORD(static_cast<DWORD>(lParam)));
-    page_width_px = static_cast<int16>(8 * screen_dpi);
-    page_height_px = static_cast<int16>(11 * screen_dpi);
+    page_width_px = static_cast<int16>(page_width_inches * screen_dpi);
+    page_height_px = static_cast<int16>(page_height_inches * screen_dpi);
     y_fit = compute_y_fit();
     origin_x = compute_origin_x();
     origin_y = compute_origin_y();
+    // Above 100dpi a thumb position stands for more of the page in a smaller
+    // window, so the thumbs follow the new size.
+    if (main_window != 0) {
+        update_vertical_scroll_bar();
+        update_horizontal_scroll_bar();
+    }
 }
 
 void on_size(HMENU menu, LPARAM lParam) {

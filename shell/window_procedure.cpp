@@ -4,6 +4,8 @@
 
 #include "core/commands.h"
 #include "platform/user.h"
+#include "shell/desktop.h"
+#include "shell/live_reload.h"
 #include "shell/source_search.h"
 
 namespace {
@@ -41,6 +43,15 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             apply_client_size(lParam);
             return DefWindowProc(window, message, wParam, lParam);
+        // A drop opens a file and Ctrl with the wheel chooses a Size: refused
+        // as Open and Size are.
+        case WM_DROPFILES:
+            DragFinish(wParam);
+            MessageBeep(0);
+            return 0;
+        case WM_MOUSEWHEEL:
+            if (wParam & MK_CONTROL) MessageBeep(0);
+            return 0;
         default:
             return DefWindowProc(window, message, wParam, lParam);
     }
@@ -51,14 +62,29 @@ void command(HWND window, HMENU menu, WORD id) {
         back_command(window);
         return;
     }
+    if (id == command_reload) {
+        reload_document(window);
+        return;
+    }
     if (document_command(window, id)) return;
     if (navigation_command(window, id)) return;
-    option_command(window, menu, id);
+    if (option_command(window, menu, id)) return;
+    desktop_command(window, menu, id);
 }
+
+LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace
 
 LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = dispatch(window, message, wParam, lParam);
+    if (loading_fonts == 0) follow_document_state(window);
+    return result;
+}
+
+namespace {
+
+LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     paint_delay = low16(static_cast<int32>(GetDoubleClickTime()) + 20);
     if (message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK) {
         last_nc_button = static_cast<int16>(message);
@@ -103,7 +129,21 @@ LRESULT FOLIOVUEWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_COPYDATA:
             return on_copy_data(window, static_cast<HGLOBAL>(lParam));
+        case WM_TIMER:
+            on_reload_timer(window, wParam);
+            return 0;
+        case document_changed_message:
+            on_document_changed(window);
+            return 0;
+        case WM_DROPFILES:
+            on_drop_files(window, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            on_mouse_wheel(window, menu, wParam, lParam);
+            return 0;
         default:
             return DefWindowProc(window, message, wParam, lParam);
     }
 }
+
+}  // namespace

@@ -26,6 +26,8 @@ bool reopen_document(HWND window);
 bool document_command(HWND window, WORD id);
 bool navigation_command(HWND window, WORD id);
 bool option_command(HWND window, HMENU menu, WORD id);
+// The Size item `index` chosen: a document open is loaded again at it.
+void size_command(HWND window, HMENU menu, int16 index);
 void on_vertical_scroll(HWND window, WORD code, LPARAM lParam);
 void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam);
 // Moves the Size check mark to item `index` and takes its resolution.

@@ -12,6 +12,7 @@
 #include "platform/user.h"
 #include "shell/dialogs.h"
 #include "shell/resources/foliovue_resources.h"
+#include "shell/scroll_bars.h"
 #include "shell/window_procedure.h"
 
 namespace {
@@ -82,6 +83,12 @@ int16 WinMain(HINSTANCE program, HINSTANCE previous, const char* line, int16 sho
     SetScrollRange(window, SB_HORZ, horizontal_scroll_min, horizontal_scroll_max, TRUE);
     read_saved_parameters();
     init_bit_masks();
+    // Without saved parameters the Size keeps the page at about its size on
+    // screen: 100 dpi on an ordinary screen, more on a high-density one,
+    // whose device pixels are smaller.
+    const int16 default_size = size_index_nearest(100.0 * GetDevicePixelRatio());
+    if (saved_params_count != 3 && default_size != resolution_index)
+        check_resolution_item(default_size, GetMenu(window));
     subst_file_name[0] = '\0';
     font_path[0] = '\0';
     ShowWindow(window, show);

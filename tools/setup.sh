@@ -3,7 +3,9 @@
 # As root it installs what is missing; otherwise it prints the command to run.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libsynctex-dev texlive-binaries)
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+          texlive-latex-base
+          desktop-file-utils man-db libsynctex-dev texlive-binaries)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

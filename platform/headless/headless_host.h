@@ -72,6 +72,8 @@ public:
     }
     int double_click_time() override { return double_click_ms_; }
     void set_double_click_time(int ms) { double_click_ms_ = ms; }
+    double device_pixel_ratio() override { return device_pixel_ratio_; }
+    void set_device_pixel_ratio(double ratio) { device_pixel_ratio_ = ratio; }
     // The client size of a window created with CW_USEDEFAULT.
     void initial_client_size(int& width, int& height) override {
         width = client_width_;
@@ -103,6 +105,7 @@ private:
     int beeps_ = 0;
     std::vector<std::string> opened_urls_;
     int double_click_ms_ = 400;
+    double device_pixel_ratio_ = 1.0;
     int client_width_ = 800;
     int client_height_ = 600;
     int idle_waits_ = 0;   // waits with nothing left to do since the last action

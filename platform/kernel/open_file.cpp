@@ -25,9 +25,12 @@ std::string absolute_name(const char* name) {
     return error ? std::string(name) : path.lexically_normal().string();
 }
 
-void store_name(OFSTRUCT* info, const std::string& name) {
-    std::snprintf(info->szPathName, sizeof info->szPathName, "%s", name.c_str());
+// False when the name does not fit: a cut name would be another file.
+bool store_name(OFSTRUCT* info, const std::string& name) {
+    if (name.size() >= sizeof info->szPathName) return false;
+    std::memcpy(info->szPathName, name.c_str(), name.size() + 1);
     info->cBytes = static_cast<BYTE>(sizeof(OFSTRUCT));
+    return true;
 }
 
 }  // namespace
@@ -51,6 +54,9 @@ std::int16_t OpenFile(const char* name, OFSTRUCT* info, WORD style) {
         if (info) info->nErrCode = 2;  // file not found
         return HFILE_ERROR;
     }
-    if (info) store_name(info, absolute_name(name));
+    if (info && !store_name(info, absolute_name(name))) {
+        info->nErrCode = 3;  // path not found
+        return HFILE_ERROR;
+    }
     return 0;
 }

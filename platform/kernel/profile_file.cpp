@@ -2,8 +2,10 @@
 #include "platform/kernel/profile_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +65,15 @@ std::optional<std::size_t> find_entry(const Lines& lines, Range range, const std
     return std::nullopt;
 }
 
+// The rename itself reaches the disk only with its folder.
+void sync_folder(const std::filesystem::path& file) {
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 }  // namespace
 
 std::string without_line_breaks(const char* text) {
@@ -91,6 +102,29 @@ Lines read_lines(const std::string& path, bool* complete) {
         lines.push_back(line);
     }
     return lines;
+}
+
+Lock::Lock(const std::string& path) {
+    const std::string lock_path = path + ".lock";
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(lock_path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    descriptor_ = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A lock file made by someone else may be ours to read only.
+    if (descriptor_ < 0) descriptor_ = open(lock_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor_ < 0) return;
+    int result;
+    do {
+        result = flock(descriptor_, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        close(descriptor_);
+        descriptor_ = -1;
+    }
+}
+
+Lock::~Lock() {
+    if (descriptor_ >= 0) close(descriptor_);  // closing releases the lock
 }
 
 bool write_lines_atomically(const std::string& path, const Lines& lines) {
@@ -130,6 +164,7 @@ bool write_lines_atomically(const std::string& path, const Lines& lines) {
         }
         ok = std::rename(temporary.c_str(), final_name.c_str()) == 0;
     }
+    if (ok) sync_folder(target);
     if (!ok) std::remove(temporary.c_str());
     return ok;
 }

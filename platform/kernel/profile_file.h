@@ -16,6 +16,21 @@ using Lines = std::vector<std::string>;
 // would lose what it holds.
 Lines read_lines(const std::string& path, bool* complete = nullptr);
 
+// An exclusive flock on `<path>.lock` beside the profile (made when missing,
+// never removed), held while the object lives. Every program that edits the
+// profile takes it around its read and its replacement.
+class Lock {
+public:
+    explicit Lock(const std::string& path);
+    ~Lock();
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    bool held() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_ = -1;
+};
+
 // Replaces the file by writing a temporary file beside it and renaming it over
 // the old one, creating the folder when needed.
 bool write_lines_atomically(const std::string& path, const Lines& lines);

@@ -27,6 +27,10 @@ std::int16_t GetProfileString(const char* section, const char* key, const char* 
 BOOL WriteProfileString(const char* section, const char* key, const char* value) {
     if (!section) return FALSE;
     const std::string& path = platform::profile_path();
+    // Another program saving meanwhile would have its keys written over with
+    // the ones read here: each save reads and replaces under the lock.
+    const profile::Lock lock(path);
+    if (!lock.held()) return FALSE;
     bool complete = true;
     auto lines = profile::read_lines(path, &complete);
     if (!complete) return FALSE;  // never replace a file we could not read

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/gdi.h"
 #include "platform/qt/key_map.h"
@@ -37,8 +39,19 @@ void ClientView::set_wheel_targets(ScrollBarInput* vertical, ScrollBarInput* hor
     horizontal_ = horizontal;
 }
 
-void ClientView::paintEvent(QPaintEvent* event) {
+QSize ClientView::device_size() const {
+    const double ratio = devicePixelRatioF();
+    return QSize(static_cast<int>(std::lround(width() * ratio)),
+                 static_cast<int>(std::lround(height() * ratio)));
+}
+
+void ClientView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The framebuffer has one pixel per device pixel: painted in device
+    // coordinates, it is shown exactly as drawn, never scaled.
+    const double ratio = devicePixelRatioF();
+    painter.scale(1.0 / ratio, 1.0 / ratio);
+    const QSize room = device_size();
     const Window* window = find_window(window_);
     int shown_width = 0, shown_height = 0;
     if (window && !window->client.pixels.empty()) {
@@ -47,7 +60,7 @@ void ClientView::paintEvent(QPaintEvent* event) {
         // picture is always the buffer as the program last drew it.
         const QImage image(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width,
                            surface.height, surface.width * 4, QImage::Format_RGB32);
-        painter.drawImage(event->rect().topLeft(), image, event->rect());
+        painter.drawImage(QPoint(0, 0), image);
         shown_width = surface.width;
         shown_height = surface.height;
         // A passing highlight lies over the pixels, which stay as drawn.
@@ -57,19 +70,21 @@ void ClientView::paintEvent(QPaintEvent* event) {
     }
     // Between a resize and the program's next paint the buffer may be smaller.
     const QColor background = colour_of(GetSysColor(COLOR_WINDOW));
-    if (shown_width < width()) {
-        painter.fillRect(shown_width, 0, width() - shown_width, height(), background);
+    if (shown_width < room.width()) {
+        painter.fillRect(shown_width, 0, room.width() - shown_width, room.height(), background);
     }
-    if (shown_height < height()) {
-        painter.fillRect(0, shown_height, shown_width, height() - shown_height, background);
+    if (shown_height < room.height()) {
+        painter.fillRect(0, shown_height, shown_width, room.height() - shown_height, background);
     }
 }
 
 void ClientView::resizeEvent(QResizeEvent*) {
     const Window* window = find_window(window_);
-    if (!window || (window->client.width == width() && window->client.height == height())) return;
+    const QSize size = device_size();
+    if (!window || (window->client.width == size.width() && window->client.height == size.height()))
+        return;
     const HWND handle = window_;
-    const int w = width(), h = height();
+    const int w = size.width(), h = size.height();
     host_.post([handle, w, h] {
         const Window* now = find_window(handle);
         if (now && (now->client.width != w || now->client.height != h)) {
@@ -85,19 +100,34 @@ void ClientView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
-    const bool alt = event->modifiers() & Qt::AltModifier;
+    const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+    const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     const HWND handle = window_;
-    host_.post([handle, key, shift, alt] {
+    host_.post([handle, key, shift, control, alt] {
         if (!find_window(handle)) return;
         if (alt)
             alt_key_down(handle, key, shift);
         else
-            key_down(handle, key, shift);
+            key_down(handle, key, shift, control);
     });
 }
 
 void ClientView::wheelEvent(QWheelEvent* event) {
     const QPoint angle = event->angleDelta();
+    // With Ctrl the wheel is the program's own (WM_MOUSEWHEEL), not a scroll.
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int turn = std::clamp(angle.y() != 0 ? angle.y() : angle.x(), -32767, 32767);
+        const HWND handle = window_;
+        if (turn != 0 && !QtHost::modal_open()) {
+            host_.post([handle, turn] {
+                if (find_window(handle)) {
+                    wheel_turn(handle, static_cast<std::int16_t>(turn), MK_CONTROL);
+                }
+            });
+        }
+        event->accept();
+        return;
+    }
     // A sideways turn, or Shift with the wheel, scrolls across the page.
     const bool across = angle.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
     ScrollBarInput* target = across ? horizontal_ : vertical_;

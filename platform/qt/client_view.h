@@ -15,6 +15,8 @@ class ClientView : public QWidget {
 public:
     ClientView(QtHost& host, HWND window, QWidget* parent);
     void set_wheel_targets(ScrollBarInput* vertical, ScrollBarInput* horizontal);
+    // The client area in device pixels: the size of the framebuffer it shows.
+    QSize device_size() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

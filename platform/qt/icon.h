@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// Ink dark on white, scaled without smoothing to the usual icon sizes.
+// Ink dark on white, at the usual icon sizes.
 QIcon make_icon(const IconResource& icon);
 
 }  // namespace platform

@@ -32,9 +32,13 @@ WORD virtual_key(int qt_key) {
         case Qt::Key_Escape:
             return VK_ESCAPE;
         case Qt::Key_Backspace:
-            return 0x08;
+            return VK_BACK;
         case Qt::Key_Space:
-            return 0x20;
+            return VK_SPACE;
+        case Qt::Key_Plus:
+            return VK_ADD;
+        case Qt::Key_Minus:
+            return VK_SUBTRACT;
         case Qt::Key_Insert:
             return 0x2D;
         case Qt::Key_Delete:

@@ -2,9 +2,14 @@
 #include "platform/qt/main_window.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QUrl>
+#include <cmath>
 
 #include "platform/qt/client_view.h"
 #include "platform/qt/icon.h"
@@ -30,6 +35,7 @@ MainWindow::MainWindow(QtHost& host, const Window& window) : host_(host), handle
     setCentralWidget(centre);
     setFocusProxy(client_);
     client_->setMinimumSize(1, 1);
+    setAcceptDrops(true);
 
     vertical_input_ = new ScrollBarInput(host, handle_, SB_VERT, vertical_);
     horizontal_input_ = new ScrollBarInput(host, handle_, SB_HORZ, horizontal_);
@@ -81,8 +87,11 @@ void MainWindow::release_scroll_bars() {
     }
 }
 
-void MainWindow::fit_client(int width, int height) {
-    if (width <= 0 || height <= 0) return;
+void MainWindow::fit_client(int device_width, int device_height) {
+    if (device_width <= 0 || device_height <= 0) return;
+    const double ratio = devicePixelRatioF();
+    const int width = static_cast<int>(std::ceil(device_width / ratio));
+    const int height = static_cast<int>(std::ceil(device_height / ratio));
     const int extra_width = vertical_->isVisibleTo(this) ? vertical_->sizeHint().width() : 0;
     const int extra_height =
         (horizontal_->isVisibleTo(this) ? horizontal_->sizeHint().height() : 0) +
@@ -97,6 +106,35 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     const HWND handle = handle_;
     host_.post([handle] {
         if (find_window(handle)) system_command(handle, SC_CLOSE);
+    });
+}
+
+namespace {
+
+std::vector<std::string> local_files(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!QtHost::modal_open() && !local_files(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths = local_files(event->mimeData());
+    if (paths.empty() || QtHost::modal_open()) return;
+    event->acceptProposedAction();
+    const HWND handle = handle_;
+    host_.post([handle, paths] {
+        if (find_window(handle)) drop_files(handle, paths);
     });
 }
 

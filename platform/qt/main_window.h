@@ -38,6 +38,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Local files dropped on the window go to the program (WM_DROPFILES).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

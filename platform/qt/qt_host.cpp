@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -88,6 +89,7 @@ void QtHost::wait_for_input(int timeout_ms) {
     // Qt's own loop never runs, so objects it deletes later are deleted here,
     // where no Qt handler is on the stack.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    follow_file_watches();
     if (inputs_.empty()) {
         if (timeout_ms == 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -100,6 +102,15 @@ void QtHost::wait_for_input(int timeout_ms) {
         }
     }
     run_inputs();
+}
+
+void QtHost::follow_file_watches() {
+    const int descriptor = file_watch_descriptor();
+    if (file_changes_ && file_changes_->socket() == descriptor) return;
+    file_changes_.reset();
+    // The notifier only ends the wait; the platform reads the changes itself.
+    if (descriptor >= 0)
+        file_changes_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
 }
 
 void QtHost::run_inputs() {
@@ -303,16 +314,24 @@ int QtHost::double_click_time() {
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
+double QtHost::device_pixel_ratio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
 void QtHost::initial_client_size(int& width, int& height) {
     // A whole page width (8.5 inches at 100 pixels an inch) where the screen
-    // has room, and most of the screen's height.
-    width = 850;
-    height = 1000;
+    // has room, and most of the screen's height; in device pixels.
+    int logical_width = 850;
+    int logical_height = 1000;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
-        width = std::clamp(room.width() - 40, 320, 850);
-        height = std::clamp(room.height() - 100, 240, 1000);
+        logical_width = std::clamp(room.width() - 40, 320, 850);
+        logical_height = std::clamp(room.height() - 100, 240, 1000);
     }
+    const double ratio = GetDevicePixelRatio();
+    width = static_cast<int>(std::lround(logical_width * ratio));
+    height = static_cast<int>(std::lround(logical_height * ratio));
 }
 
 }  // namespace platform

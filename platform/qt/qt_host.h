@@ -9,10 +9,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "platform/host.h"
@@ -63,6 +65,7 @@ public:
     void dialog_changed(Dialog& dialog) override;
     void dialog_closed(Dialog& dialog) override;
     int double_click_time() override;
+    double device_pixel_ratio() override;
     void initial_client_size(int& width, int& height) override;
 
 private:
@@ -70,9 +73,11 @@ private:
     QWidget* owner_widget(HWND owner) const;
     void stop_scroll_repeat();
     void give_keys_back(HWND owner);  // the owner of a closed box or dialog is active again
+    void follow_file_watches();       // wake up when a watched file changes
 
     std::deque<std::function<void()>> inputs_;
     QTimer wake_;  // ends a wait with a time limit
+    std::unique_ptr<QSocketNotifier> file_changes_;
     std::map<HWND, MainWindow*> windows_;
     std::map<HWND, DialogWindow*> dialogs_;
     std::map<MessageBoxState*, QPointer<QMessageBox>> boxes_;

@@ -14,6 +14,8 @@ int run_in_qt_host(int argc, char** argv, const std::function<int()>& program,
     QApplication app(argc, argv);
     // No display name: Qt would append it to every window caption.
     QApplication::setApplicationName("foliovue");
+    // Ties the window to the desktop entry (its icon and name on Wayland).
+    QGuiApplication::setDesktopFileName("foliovue");
     if (!hand_over_message.empty() && hand_over(hand_over_message)) return 0;
     QtHost host;
     set_host(&host);

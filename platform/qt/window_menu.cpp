@@ -12,25 +12,37 @@ namespace platform {
 
 namespace {
 
-std::vector<std::vector<WORD>> layout_of(const Menu& menu) {
-    std::vector<std::vector<WORD>> layout;
+std::vector<std::vector<std::pair<WORD, std::string>>> layout_of(const Menu& menu) {
+    std::vector<std::vector<std::pair<WORD, std::string>>> layout;
     for (const Popup& popup : menu.popups) {
-        std::vector<WORD> ids;
-        for (const MenuItem& item : popup.items) ids.push_back(item.separator ? 0 : item.id);
-        layout.push_back(ids);
+        std::vector<std::pair<WORD, std::string>> items;
+        for (const MenuItem& item : popup.items) {
+            if (item.separator) {
+                items.emplace_back(0, "");
+            } else {
+                items.emplace_back(item.id, item.text);
+            }
+        }
+        layout.push_back(items);
     }
     return layout;
 }
 
-// A popup that starts with exactly one item checked holds a choice of one
-// value among several (Size): shown as an exclusive group.
+// The items before a popup's first separator.
+std::size_t leading_run(const Popup& popup) {
+    std::size_t count = 0;
+    while (count < popup.items.size() && !popup.items[count].separator) ++count;
+    return count;
+}
+
+// A popup whose leading run starts with exactly one item checked holds a
+// choice of one value among several (Size): that run is shown as an exclusive
+// group, and the items after a separator as ordinary items.
 bool is_choice(const Popup& popup) {
+    const std::size_t run = leading_run(popup);
     int checked = 0;
-    for (const MenuItem& item : popup.items) {
-        if (item.separator) return false;
-        if (item.checked) ++checked;
-    }
-    return checked == 1 && popup.items.size() > 1;
+    for (std::size_t i = 0; i < run; ++i) checked += popup.items[i].checked ? 1 : 0;
+    return checked == 1 && run > 1;
 }
 
 }  // namespace
@@ -70,11 +82,14 @@ void WindowMenu::build(const Menu& menu) {
             group = new QActionGroup(qmenu);
             group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
         }
-        for (const MenuItem& item : popup.items) {
+        const std::size_t run = leading_run(popup);
+        for (std::size_t i = 0; i < popup.items.size(); ++i) {
+            const MenuItem& item = popup.items[i];
             if (item.separator) {
                 qmenu->addSeparator();
                 continue;
             }
+            if (i >= run) group = nullptr;
             // "Next\tPgDn": QMenu shows the part after the tab as the key.
             QAction* action = qmenu->addAction(QString::fromStdString(item.text));
             if (group) {

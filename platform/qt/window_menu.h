@@ -5,6 +5,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -34,7 +36,8 @@ private:
     HWND window_;
     QMenuBar* bar_;
     HMENU handle_ = 0;
-    std::vector<std::vector<WORD>> layout_;  // item ids per popup, as built
+    // Item ids and texts per popup, as built (a separator is id 0, no text).
+    std::vector<std::vector<std::pair<WORD, std::string>>> layout_;
     std::map<WORD, QAction*> actions_;
     std::map<WORD, bool> in_group_;
 };

@@ -15,7 +15,15 @@ constexpr WPARAM HTVSCROLL = 7;
 }  // namespace
 
 void key_down(HWND window, WORD virtual_key, bool shift) {
-    post(window, WM_KEYDOWN, virtual_key, 1, shift);
+    post_key(window, virtual_key, shift, false);
+}
+
+void key_down(HWND window, WORD virtual_key, bool shift, bool control) {
+    post_key(window, virtual_key, shift, control);
+}
+
+void wheel_turn(HWND window, std::int16_t delta, WORD modifiers) {
+    post(window, WM_MOUSEWHEEL, modifiers, MAKELONG(0, static_cast<WORD>(delta)), false);
 }
 
 void alt_key_down(HWND window, WORD virtual_key, bool shift) {

@@ -21,16 +21,24 @@ struct WindowClass {
     std::string menu_name;  // empty when the class has none
 };
 
-// A message waiting in the queue, with the Shift state it was made under.
+// A message waiting in the queue, with the Shift and Ctrl states it was made under.
 struct QueuedMessage {
     MSG msg;
     bool shift = false;
+    bool control = false;
 };
 
 // Where a control handle points.
 struct ControlRef {
     HWND dialog = 0;
     std::int16_t id = 0;
+};
+
+struct Timer {
+    HWND window = 0;
+    WORD id = 0;
+    DWORD interval = 0;
+    DWORD due = 0;  // on the platform clock
 };
 
 struct State {
@@ -50,6 +58,8 @@ struct State {
     std::map<WORD, HCURSOR> cursors;     // by cursor id
     std::map<std::string, HICON> icons;  // by lower-case name
     std::deque<QueuedMessage> queue;
+    std::vector<Timer> timers;
+    std::map<HDROP, std::vector<std::string>> drops;  // dropped files not yet finished
     // Windows sent WM_PAINT and not validated since: the next paint for one
     // of them is a repeat and waits a little first.
     std::set<HWND> paint_unanswered;
@@ -59,6 +69,7 @@ struct State {
     int show_count = 0;
     DWORD last_message_time = 0;
     bool last_shift = false;
+    bool last_control = false;
     bool quit_seen_in_modal = false;
     std::uint16_t next_handle = 0x100;
 };
@@ -74,6 +85,8 @@ Window* live_window(HWND window);
 
 // Messages in the queue, stamped with the current time.
 void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift);
+// A key press with the modifier keys held for it.
+void post_key(HWND window, WORD virtual_key, bool shift, bool control);
 
 // One message as GetMessage would take it: queued ones first, then WM_PAINT
 // for an invalid window. Waits on the host when `wait` and nothing is due.
@@ -89,6 +102,16 @@ void run_modal_step();
 // True when input addressed to `window` must be dropped because a modal box
 // or dialog above it is open.
 bool blocked_by_modal(const MSG& msg);
+
+// Reads what the file watch holds without waiting and posts its messages.
+void deliver_file_changes();
+// Drops every watch (a reset).
+void unwatch_all_files();
+
+// A WM_TIMER for the first timer that is due (re-armed), if any.
+bool take_due_timer(MSG* msg, bool remove);
+// Milliseconds until the next timer is due; -1 when there is none.
+int time_to_next_timer();
 
 void fill_background(Window& window);
 std::uint32_t background_pixel(const Window& window);

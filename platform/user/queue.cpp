@@ -30,6 +30,8 @@ bool is_input(UINT message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_MOUSEMOVE:
+        case WM_MOUSEWHEEL:
+        case WM_DROPFILES:
             return true;
         default:
             return false;
@@ -48,6 +50,7 @@ void take(MSG* msg, const QueuedMessage& entry) {
     *msg = entry.msg;
     state().last_message_time = entry.msg.time;
     state().last_shift = entry.shift;
+    state().last_control = entry.control;
 }
 
 }  // namespace
@@ -63,6 +66,11 @@ void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift) {
     state().queue.push_back(entry);
 }
 
+void post_key(HWND window, WORD virtual_key, bool shift, bool control) {
+    post(window, WM_KEYDOWN, virtual_key, 1, shift);
+    state().queue.back().control = control;
+}
+
 bool blocked_by_modal(const MSG& msg) {
     const State& s = state();
     if (s.modal_order.empty() || !is_input(msg.message)) return false;
@@ -76,6 +84,7 @@ bool next_message(MSG* msg, bool remove, bool wait) {
     State& s = state();
     bool waited_for_repeat = false;
     for (;;) {
+        if (s.queue.empty()) deliver_file_changes();
         while (!s.queue.empty()) {
             if (blocked_by_modal(s.queue.front().msg)) {
                 s.queue.pop_front();
@@ -85,6 +94,8 @@ bool next_message(MSG* msg, bool remove, bool wait) {
             if (remove) s.queue.pop_front();
             return true;
         }
+        // Timers before paints: a paint held back must not hold timers back.
+        if (take_due_timer(msg, remove)) return true;
         if (const HWND window = invalid_window()) {
             if (s.paint_unanswered.count(window) && !waited_for_repeat) {
                 waited_for_repeat = true;
@@ -100,7 +111,7 @@ bool next_message(MSG* msg, bool remove, bool wait) {
             return true;
         }
         if (!wait) return false;
-        host()->wait_for_input(-1);
+        host()->wait_for_input(time_to_next_timer());
     }
 }
 
@@ -109,7 +120,7 @@ void run_modal_step() {
     // caller sees an answer or an ended dialog as soon as the host gives it.
     MSG msg;
     if (!next_message(&msg, true, false)) {
-        host()->wait_for_input(-1);
+        host()->wait_for_input(time_to_next_timer());
         return;
     }
     if (msg.message == WM_QUIT) {
@@ -186,9 +197,17 @@ WORD GetDoubleClickTime() {
     return static_cast<WORD>(std::clamp(host()->double_click_time(), 20, 5000));
 }
 
+double GetDevicePixelRatio() {
+    constexpr double lowest = 1.0, highest = 8.0;
+    const double ratio = host()->device_pixel_ratio();
+    if (!(ratio >= lowest)) return lowest;  // NaN too
+    return std::min(ratio, highest);
+}
+
 std::int16_t GetKeyState(std::int16_t virtual_key) {
-    if (virtual_key == static_cast<std::int16_t>(VK_SHIFT) && state().last_shift)
-        return static_cast<std::int16_t>(-128);  // high bit set: down
+    constexpr std::int16_t down = -128;  // high bit set
+    if (virtual_key == static_cast<std::int16_t>(VK_SHIFT) && state().last_shift) return down;
+    if (virtual_key == static_cast<std::int16_t>(VK_CONTROL) && state().last_control) return down;
     return 0;
 }
 

@@ -121,6 +121,7 @@ BOOL DestroyWindow(HWND window) {
     s.windows.erase(it);
     std::erase(s.window_order, window);
     s.paint_unanswered.erase(window);
+    std::erase_if(s.timers, [&](const Timer& t) { return t.window == window; });
     if (s.focus == window) s.focus = 0;
     return TRUE;
 }

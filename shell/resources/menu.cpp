@@ -20,6 +20,9 @@ platform::PopupResource size_popup() {
         const WORD id = static_cast<WORD>(first_size_command + i);
         popup.items.push_back({id, resolution_names[i], false, i == default_resolution_index});
     }
+    popup.items.push_back(separator());
+    popup.items.push_back(item(command_larger_size, "&Larger\t+"));
+    popup.items.push_back(item(command_smaller_size, "S&maller\t-"));
     return popup;
 }
 
@@ -29,12 +32,13 @@ void register_foliovue_menu() {
     platform::MenuResource menu;
     menu.popups.push_back(
         {"&File",
-         {item(command_open, "&Open..."), item(command_close, "&Close"), separator(),
-          item(command_exit, "E&xit"), item(command_about, "&About Foliovue...")}});
+         {item(command_open, "&Open...\tCtrl+O"), item(command_close, "&Close"),
+          item(command_reload, "&Reload\tF5"), separator(), item(command_exit, "E&xit\tCtrl+Q"),
+          item(command_about, "&About Foliovue...")}});
     menu.popups.push_back(
         {"&Page",
          {item(command_next, "Next\tPgDn"), item(command_prior, "Prior\tPgUp"),
-          item(command_goto, "&Goto..."), item(command_first_page, "FirstPage\tHome"),
+          item(command_goto, "&Goto...\tCtrl+G"), item(command_first_page, "FirstPage\tHome"),
           item(command_last_page, "LastPage\tEnd"), item(command_left_line, "Left\tShift+Left"),
           item(command_left_page, "LEFT\tLeft"), item(command_right_line, "Right\tShift+Right"),
           item(command_right_page, "RIGHT\tRight"), item(command_up_line, "Up\tShift+Up"),

@@ -63,6 +63,39 @@ TEST_F(ViewStateTest, ThumbsAreClampedToTheirLimits) {
     }
 }
 
+// Positions keep their meaning while the page at the Size fits the thumb's
+// travel and the window; past that they scale so that the limit brings the
+// page frame's far edge (11 x 8 inches at the Size) to the window's edge.
+TEST_F(ViewStateTest, ThumbsScaleWithPagesLargerThanTheirTravel) {
+    struct Case {
+        int32 resolution;
+        int16 width, height;
+        double vertical_scale, horizontal_scale;
+    };
+    const Case cases[] = {
+        {502, 800, 400, 1.0, 1.0},
+        {502, 0, 0, 1.0, 1.0},
+        {868, 800, 400, (11 * 174 - 400) / 1100.0, 1.0},
+        {1500, 1900, 1140, (3300 - 1140) / 1100.0, 1.0},
+        {1500, 800, 1100, 2.0, (2400 - 800) / 850.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.resolution) + " " + std::to_string(c.width));
+        font_resolution = c.resolution;
+        client_width = c.width;
+        client_height = c.height;
+        EXPECT_DOUBLE_EQ(vertical_thumb_scale(), c.vertical_scale);
+        EXPECT_DOUBLE_EQ(horizontal_thumb_scale(), c.horizontal_scale);
+        // A dropped thumb and the thumb set from the offset agree.
+        for (int16 p : {int16{-100}, int16{0}, int16{437}, int16{850}}) {
+            y_scroll = scroll_of_vertical_thumb(p);
+            x_scroll = scroll_of_horizontal_thumb(p);
+            EXPECT_NEAR(vertical_thumb(), p, 1);
+            EXPECT_NEAR(horizontal_thumb(), p, 1);
+        }
+    }
+}
+
 TEST(ConversionTest, TruncationRoundingAndLow16Bits) {
     struct Case {
         double value;

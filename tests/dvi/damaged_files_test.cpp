@@ -102,7 +102,10 @@ TEST_F(DamagedFilesTest, DamagedFontsEndWithTheirMessage) {
     };
     const Case cases[] = {
         {"silent-damage", {}},
-        {"not-a-pk-file", {not_valid}},
+        // A packet length that lands in the middle of rasters: the bytes read
+        // there as packets of codes up to 255 until one is no PK command.
+        {"not-a-pk-file",
+         {"Foliovue Error: skpkspec():  Bad PK font file [" + font + "]", not_valid}},
         {"bad-special",
          {"Foliovue Error: skpkspec():  Bad PK font file [" + font + "]", not_valid}},
     };

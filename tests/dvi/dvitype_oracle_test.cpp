@@ -34,12 +34,12 @@ struct ListedGlyph {
 };
 
 // The characters that `page` (counted from 1) of a dvitype listing (output
-// level 4) sets, with dvitype's pixel position of each.
+// level 4) sets or puts, with dvitype's pixel position of each.
 std::vector<ListedGlyph> listed_glyphs(const std::string& path, int page) {
     std::ifstream in(path);
     const std::regex begin_page(R"(: beginning of page (\d+))");
     const std::regex font(R"(current font is (\S+))");
-    const std::regex set(R"(^\d+: (setchar(\d+)|set1 (\d+)) )");
+    const std::regex set(R"(^\d+: (setchar(\d+)|(?:set1|put1) (\d+)) )");
     const std::regex level(R"(hh=(-?\d+),vv=(-?\d+)\))");
     const std::regex hh(R"(hh:=(-?\d+))");
     const std::regex vv(R"(vv:=(-?\d+))");
@@ -127,7 +127,7 @@ TEST_P(DvitypeOracleTest, GlyphsLandWhereDvitypePutsThemAtSize300dpi) {
     ASSERT_EQ(open_document(dvi_path), 0);
     ASSERT_EQ(render_page(page_table[0]), 0);
     EXPECT_TRUE(host.boxes().empty());
-    ASSERT_EQ(blits.size(), listed.size()) << "one blit per character set";
+    ASSERT_EQ(blits.size(), listed.size()) << "one blit per character set or put";
 
     // Both programs hold each pixel position within two pixels of the exact
     // one, but they correct the drift by different rules (the viewer advances
@@ -154,7 +154,8 @@ TEST_P(DvitypeOracleTest, GlyphsLandWhereDvitypePutsThemAtSize300dpi) {
     EXPECT_GT(compared, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DvitypeOracleTest, ::testing::Values("basic", "nesting59"),
+INSTANTIATE_TEST_SUITE_P(Fixtures, DvitypeOracleTest,
+                         ::testing::Values("basic", "nesting59", "eightbit"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenPage{"bigglyphs.dvi", 0, default_resolution_index, "bigglyphs-1-100dpi.png"},
         // Rasters up to 428 x 352 pixels, kept as their top left 254 x 254.
         GoldenPage{"bigglyphs.dvi", 0, 17, "bigglyphs-1-300dpi.png"},
+        // 256-character fonts; at 300dpi a title from a PK file of 39160 bytes.
+        GoldenPage{"eightbit.dvi", 0, default_resolution_index, "eightbit-1-100dpi.png"},
+        GoldenPage{"eightbit.dvi", 0, 17, "eightbit-1-300dpi.png"},
         // Colour specials written by xcolor: coloured text, a coloured box and
         // rule, a colour carried into the next page, a page colour.
         GoldenPage{"colour.dvi", 0, default_resolution_index, "colour-1-100dpi.png", "latex"},

@@ -64,14 +64,16 @@ protected:
     HGLOBAL one_pixel_font(int32 k, int32 space = 1000000) {
         HGLOBAL handle = test_dvi::new_font(k, space, 1);
         auto* font = static_cast<font_entry*>(GlobalLock(handle));
-        char_entry& ce = font->chars[65];
-        ce.width = 1;
-        ce.height = 1;
-        ce.tfm_width = 3000;
-        ce.pixel_advance = 3;
-        ce.raster = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4);
-        static_cast<uint8*>(GlobalLock(ce.raster))[0] = 0x80;
-        GlobalUnlock(ce.raster);
+        for (int code : {65, 200}) {  // one code below 128, one above
+            char_entry& ce = font->chars[code];
+            ce.width = 1;
+            ce.height = 1;
+            ce.tfm_width = 3000;
+            ce.pixel_advance = 3;
+            ce.raster = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4);
+            static_cast<uint8*>(GlobalLock(ce.raster))[0] = 0x80;
+            GlobalUnlock(ce.raster);
+        }
         GlobalUnlock(handle);
         return handle;
     }
@@ -241,45 +243,54 @@ TEST_F(RenderTest, DriftCorrectionHoldsTwoPixels) {
     }
 }
 
-TEST_F(RenderTest, CharactersAreDrawnInsideThePageFrameOnly) {
+// A character is drawn when its raster meets the client area, wherever the
+// page frame lies; positions far outside never wrap back in.
+TEST_F(RenderTest, CharactersAreDrawnWhereTheyMeetTheClientArea) {
     Canvas canvas(60, 40);
     current_font = one_pixel_font(0);
     conv = 0.001;
     struct {
-        int16 hh, vv;
+        int32 hh, vv;
         bool drawn;
     } const cases[] = {
-        {10, 20, true},  {0, 1, true},    {57, 40, true},  // right edge hh + 3 = 60 is inside
-        {58, 20, false}, {-1, 20, false}, {10, -1, false}, {10, 41, false},
+        {10, 20, true},     {0, 1, true},
+        {59, 40, true},     {60, 20, false},
+        {-1, 20, false},    {10, 0, false},
+        {10, 41, false},    {65536 + 10, 20, false},
+        {10, 65556, false}, {-65536 + 10, 20, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.hh) + "," + std::to_string(c.vv));
         canvas.surface.resize(60, 40, platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
-        h = 0;
-        hh = c.hh;
-        vv = c.vv;
-        origin_x = c.hh;  // so that drift keeps hh + 3
-        set_char(65, true);
+        for (uint32 code : {65u, 200u}) {
+            h = 0;
+            hh = c.hh;
+            vv = c.vv;
+            origin_x = c.hh;  // so that drift keeps hh + 3
+            set_char(code, true);
+            EXPECT_EQ(h, 3000);  // drawn or not, the character advances
+            EXPECT_EQ(hh, c.hh + 3);
+        }
         // The top row is client_height - glyph_y - y_offset - 1 = vv - 1.
         std::vector<std::string> expected;
         if (c.drawn) expected = {std::to_string(c.hh) + "," + std::to_string(c.vv - 1)};
         EXPECT_EQ(canvas.ink(), expected);
-        EXPECT_EQ(h, 3000);  // drawn or not, the character advances
-        EXPECT_EQ(hh, c.hh + 3);
     }
 }
 
+// Codes 128..255 are characters like the others; 256 and more have no record.
 TEST_F(RenderTest, CodesBeyondTheFontNeitherDrawNorAdvance) {
     Canvas canvas(60, 40);
     one_pixel_font(0);
     origin_x = 10;
     conv = 0.001;
-    // fnt_num_0; set1 200; put1 65 (draws, no advance); set2 321 = code 65.
-    ASSERT_EQ(render(page(cat({{171, 128, 200, 133, 65, 129}, be(321, 2)}))), 0);
+    // fnt_num_0; set1 200 (draws, advances); put1 65 (draws); set2 321 and
+    // set4 2^32 - 1: nothing.
+    ASSERT_EQ(render(page(cat({{171, 128, 200, 133, 65, 129}, be(321, 2), {131}, be(~0u, 4)}))), 0);
     EXPECT_TRUE(host.boxes().empty());
     EXPECT_EQ(h, 3000);
     EXPECT_EQ(hh, 13);
-    EXPECT_EQ(canvas.ink(), std::vector<std::string>{"10,2"});
+    EXPECT_EQ(canvas.ink(), (std::vector<std::string>{"10,2", "13,2"}));
 }
 
 // Each group of four takes 1 to 4 parameter bytes; motions read them signed,
@@ -298,15 +309,15 @@ TEST_F(RenderTest, ParametersTakeTheirGroupsByteCountAndSign) {
             std::vector<int> parameter;
             int32 h, v;
         } const cases[] = {
-            {right1, minus_five, -5, 0},                                             // right
-            {w1, minus_five, -5, 0},                                                 // w
-            {x1, minus_five, -5, 0},                                                 // x
-            {down1, minus_five, 0, -5},                                              // down
-            {dvi_op::y1, minus_five, 0, -5},                                         // y
-            {z1, minus_five, 0, -5},                                                 // z
-            {set1, be(0xFFFFFF41u & mask, n), 3000, 0},                              // set: code 65
-            {put1, be(0xFFFFFF41u & mask, n), 0, 0},                                 // put
-            {xxx1, cat({be(2, n), {250, 250}}), 0, 0},                               // xxx
+            {right1, minus_five, -5, 0},                // right
+            {w1, minus_five, -5, 0},                    // w
+            {x1, minus_five, -5, 0},                    // x
+            {down1, minus_five, 0, -5},                 // down
+            {dvi_op::y1, minus_five, 0, -5},            // y
+            {z1, minus_five, 0, -5},                    // z
+            {set1, be(200, n), 3000, 0},                // set: code 200
+            {put1, be(200, n), 0, 0},                   // put
+            {xxx1, cat({be(2, n), {250, 250}}), 0, 0},  // xxx
             {fnt_def1, cat({top_bit, std::vector<int>(12, 0), {0, 1, 250}}), 0, 0},  // fnt_def
         };
         for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "font_test_support.h"
+#include "fonts/pk_copies.h"
 #include "fonts/pk_directory.h"
 
 namespace {
@@ -156,9 +157,11 @@ TEST_F(FontDefinitionTest, NoMemoryForTheRecord) {
 
 TEST_F(FontDefinitionTest, InvalidPkFilesStopTheDefinition) {
     std::snprintf(font_path, sizeof font_path, "%s", dir.path().c_str());
-    Bytes bad_code = font_test::pk_preamble();
-    font_test::add_packet(bad_code, {font_test::Packet::short_form, 130});
-    bad_code.u8(245);
+    Bytes unreachable_end = font_test::pk_preamble();
+    font_test::Packet huge{font_test::Packet::long_form, 130};
+    huge.length = 0x80000000ll;
+    font_test::add_packet(unreachable_end, huge);
+    unreachable_end.u8(245);
     const struct {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -167,11 +170,12 @@ TEST_F(FontDefinitionTest, InvalidPkFilesStopTheDefinition) {
         {"text file", {'h', 'e', 'l', 'l', 'o'}, ""},
         {"empty file", {}, ""},
         {"pre without id", {247, 88, 0}, ""},
-        {"bad packet", bad_code.data, "PK font file character number is too big for me"},
+        {"packet end past any position", unreachable_end.data, "Font file too long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host.clear_log();
+        forget_pk_copies();  // each case is another document's file
         const std::string path = dir.write("100/cmbad.pk", c.bytes);
         EXPECT_EQ(define({0, 655360, 655360, "", "cmbad"}), 1);
         std::vector<std::string> expected_warnings;
@@ -183,18 +187,21 @@ TEST_F(FontDefinitionTest, InvalidPkFilesStopTheDefinition) {
     }
 }
 
-TEST_F(FontDefinitionTest, TooLongFixtureAtSize300) {
-    font_resolution = 1500;
-    EXPECT_EQ(define({4244645690u, 3276800, 655360, "", "cmti10"}), 1);
-    EXPECT_EQ(warnings(), std::vector<std::string>{warning_text("Font file too long")});
-    EXPECT_EQ(errors(), std::vector<std::string>{" Font file [" + root +
-                                                 "1178/cmti10.pk] is not a valid PK file"});
-    // At 100dpi the same definition loads from directory 518.
-    font_resolution = 502;
-    host.clear_log();
-    EXPECT_EQ(define({4244645690u, 3276800, 655360, "", "cmti10"}), 0);
-    EXPECT_EQ(std::string(font().font_file_name), root + "518/cmti10.pk");
-    EXPECT_TRUE(host.boxes().empty());
+// PK files past 32766 bytes load at every Size: cmti10 scaled 5000 from
+// directory 1178 at 300dpi and 518 at 100dpi.
+TEST_F(FontDefinitionTest, LongFixtureFilesLoad) {
+    struct {
+        int32 resolution;
+        const char* file;
+    } const cases[] = {{1500, "1178/cmti10.pk"}, {502, "518/cmti10.pk"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        font_resolution = c.resolution;
+        host.clear_log();
+        EXPECT_EQ(define({4244645690u, 3276800, 655360, "", "cmti10"}), 0);
+        EXPECT_EQ(std::string(font().font_file_name), root + c.file);
+        EXPECT_TRUE(host.boxes().empty());
+    }
 }
 
 }  // namespace

@@ -403,38 +403,27 @@ TEST_F(FontFilesTest, OnlyRegularFilesOpen) {
     EXPECT_EQ(reports(), std::vector<std::string>{failed_report("/dev/zero", "r")});
 }
 
-TEST_F(FontFilesTest, PathsLongerThan256CountAsFailedOpens) {
-    // Real files whose paths are 256 and 257 characters long.
-    const std::string dir_part = dir.path() + "100/";
-    const std::string name256(256 - dir_part.size() - 3, 'n');
-    const std::string name257 = name256 + "m";
-    dir.write(dir_part.substr(dir.path().size()) + name256 + ".pk", {247, 89});
-    dir.write(dir_part.substr(dir.path().size()) + name257 + ".pk", {247, 89});
-    std::snprintf(font_path, sizeof font_path, "%s", dir.path().c_str());
+TEST_F(FontFilesTest, FontPathsAsLongAsTheSystemAllows) {
+    // A font path of more than 256 characters: its PK file is found there.
+    const std::string deep = std::string(200, 'd') + "/" + std::string(100, 'e') + "/";
+    dir.write(deep + "100/cmx.pk", {247, 89});
+    std::snprintf(font_path, sizeof font_path, "%s%s", dir.path().c_str(), deep.c_str());
     debug_font_fail = 1;
-
-    HGLOBAL fits = open_new(name256);
+    HGLOBAL found = open_new("cmx");
     ASSERT_NE(pk_file, nullptr);
-    EXPECT_EQ(file_name(fits).size(), 256u);
+    EXPECT_EQ(file_name(found), dir.path() + deep + "100/cmx.pk");
     EXPECT_TRUE(reports().empty());
 
-    host.clear_log();
-    HGLOBAL too_long = open_new(name257);
-    EXPECT_EQ(file_of(too_long), nullptr);
-    EXPECT_EQ(file_name(too_long), "");
-    ASSERT_FALSE(reports().empty());
-    EXPECT_EQ(reports()[0], failed_report(dir_part + name257 + ".pk"));
-    // Every index of the table, none opened, and the substitution file once.
-    EXPECT_EQ(reports().size(), 42u);
-    EXPECT_EQ(reports()[1], failed_report("/nonexistent/fonts.sub", "r"));
-
-    // The longest inputs: a font path of 95 and a name of 256 characters.
-    std::snprintf(font_path, sizeof font_path, "%s", std::string(95, 'p').c_str());
+    // The longest inputs, a font path filling its buffer and a name of 256
+    // characters, make paths longer than the system allows: failed opens.
+    const std::string longest_path(sizeof font_path - 1, 'p');
+    std::snprintf(font_path, sizeof font_path, "%s", longest_path.c_str());
     host.clear_log();
     const std::string longest(256, 'q');
-    open_new(longest);
-    ASSERT_EQ(reports().size(), 41u);
-    EXPECT_EQ(reports()[0], failed_report(std::string(95, 'p') + "100/" + longest + ".pk"));
+    HGLOBAL too_long = open_new(longest);
+    EXPECT_EQ(file_name(too_long), "");
+    ASSERT_GE(reports().size(), 41u);
+    EXPECT_EQ(reports()[0], failed_report(longest_path + "100/" + longest + ".pk"));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ protected:
         char_entry& ce = entry(c);
         ce.width = static_cast<uint8>(width);
         ce.height = static_cast<uint8>(height);
-        ce.raster_position = static_cast<int16>(file.size());
+        ce.raster_position = static_cast<int32>(file.size());
         file.u8(flag).u8(static_cast<int>(raster.size()) + 9).u8(c).repeat(0, 4);
         file.u8(width).u8(height).repeat(0, 2);
         for (int byte : raster) file.u8(byte);
@@ -242,10 +242,14 @@ TEST_F(GlyphTest, BrokenRastersEndWithTheWarning) {
 TEST_F(GlyphTest, PacketBeyondTheFileEndsWithTheWarning) {
     warnings_suppressed = 0;
     add_packet(30, dyn_f_8_black, 8, 8, {});
-    entry(30).raster_position = -2;  // read as 65534, far past the end
     open_file();
-    EXPECT_EQ(decode_glyph(30), -1);
-    EXPECT_EQ(box_texts().size(), 1u);
+    for (int32 position : {-2, 65534, 0x7FFFFFF0}) {  // before the file, far past its end
+        SCOPED_TRACE(position);
+        host.clear_log();
+        entry(30).raster_position = position;
+        EXPECT_EQ(decode_glyph(30), -1);
+        EXPECT_EQ(box_texts().size(), 1u);
+    }
 }
 
 TEST_F(GlyphTest, OutOfSpaceIsWarnedOncePerDocument) {
@@ -386,7 +390,7 @@ TEST_F(GlyphTest, RastersWiderThanTheRecordAreCutNotGarbled) {
     char_entry& ce = entry(40);
     ce.width = 254;
     ce.height = 2;
-    ce.raster_position = static_cast<int16>(file.size());
+    ce.raster_position = static_cast<int32>(file.size());
     std::vector<int> bits(600, 0);
     for (int k = 0; k < 310; ++k) bits[k] = 1;
     std::vector<int> raster;
@@ -413,7 +417,7 @@ TEST_F(GlyphTest, HeaderCutByTheEndOfTheFileIsASkipFailure) {
     warnings_suppressed = 0;
     char_entry& ce = entry(41);
     ce.width = ce.height = 4;
-    ce.raster_position = static_cast<int16>(file.size());
+    ce.raster_position = static_cast<int32>(file.size());
     file.u8(0x88).u8(20).u8(41).repeat(0, 3);  // the header stops after tfm
     open_file();
     EXPECT_EQ(decode_glyph(41), -1);
@@ -462,7 +466,7 @@ TEST_F(GlyphTest, PacketsWhoseSizeDiffersFromTheRecordDecodeAndEnd) {
         ce.raster = 0;
         ce.width = static_cast<uint8>(c.record_width);
         ce.height = static_cast<uint8>(c.record_height);
-        ce.raster_position = static_cast<int16>(file.size());
+        ce.raster_position = static_cast<int32>(file.size());
         const int form = c.flag & 7;
         const int field = form <= 3 ? 1 : form <= 6 ? 2 : 4;
         file.u8(c.flag);

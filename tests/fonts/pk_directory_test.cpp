@@ -1,5 +1,6 @@
 // Reading a PK file's preamble and packet headers: the three packet forms,
-// specials between packets, the 16-bit position limit, and every failure.
+// specials between packets, codes past the records, positions past 16 bits,
+// and every failure.
 #include "fonts/pk_directory.h"
 
 #include <gtest/gtest.h>
@@ -161,26 +162,53 @@ Bytes file_with_packet_ending_at(int end, std::uint32_t code = 5) {
     return file;
 }
 
-TEST_F(PkDirectoryTest, PacketsMustEndBy32766) {
-    Bytes fits = file_with_packet_ending_at(32766);
-    ASSERT_EQ(fits.size(), 32766);
-    fits.u8(245);
-    EXPECT_EQ(read(fits), 0);
-    EXPECT_EQ(entry(5).raster_position, 32000);
-    EXPECT_TRUE(host.boxes().empty());
+TEST_F(PkDirectoryTest, PacketsEndAnywhereA32BitPositionReaches) {
+    for (int end : {32766, 32767, 65600}) {
+        SCOPED_TRACE(end);
+        add_font("cmlong", 502);
+        Bytes file = file_with_packet_ending_at(end);
+        ASSERT_EQ(file.size(), end);
+        file.u8(245);
+        EXPECT_EQ(read(file), 0);
+        EXPECT_EQ(entry(5).raster_position, 32000);
+        EXPECT_TRUE(host.boxes().empty());
+    }
 
+    // One that no 32-bit position reaches: the metrics were stored before the
+    // test, the position was not.
+    Packet beyond{Packet::long_form, 6, 1 << 20, 4 << 16, 1, 1, 0, 0, 0};
+    beyond.length = 0x80000000ll;
     add_font("cmlong", 502);
     font_entry* f = lock_font(current_font);
     f->scaled_size = 655360;
     GlobalUnlock(current_font);
-    Bytes too_long = file_with_packet_ending_at(32767, 6);
-    too_long.u8(245);
-    EXPECT_EQ(read(too_long), -1);
+    Bytes file = pk_preamble();
+    add_packet(file, beyond);
+    EXPECT_EQ(read(file.u8(245)), -1);
     EXPECT_EQ(warnings(), std::vector<std::string>{font_test::warning_text("Font file too long")});
-    // The metrics were stored before the test; the position was not.
     EXPECT_EQ(entry(6).pixel_advance, 4);
     EXPECT_EQ(entry(6).tfm_width, 655360);
     EXPECT_EQ(entry(6).raster_position, -1);
+}
+
+// Codes 128..255 fill their records; the long form's codes of 256 and more
+// are passed over with one warning, and the font is kept.
+TEST_F(PkDirectoryTest, CodesPastTheRecordsAreSkippedWithOneWarning) {
+    Bytes file = pk_preamble();
+    add_packet(file, {Packet::long_form, 256, 0, 1 << 16, 1, 1, 0, 0, 1});
+    add_packet(file, {Packet::short_form, 128, 0, 2, 1, 1, 0, 0, 1});
+    add_packet(file, {Packet::long_form, 0xFFFFFFFFu, 0, 1 << 16, 1, 1, 0, 0, 1});
+    add_packet(file, {Packet::extended_short, 255, 0, 3, 1, 1, 0, 0, 1});
+    add_packet(file, {Packet::long_form, 200, 0, 5 << 16, 1, 1, 0, 0, 1});
+    EXPECT_EQ(read(file.u8(245)), 0);
+    EXPECT_EQ(warnings(), std::vector<std::string>{font_test::warning_text(
+                              " PK font file character number is too big for me")});
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(entry(128).pixel_advance, 2);
+    EXPECT_EQ(entry(255).pixel_advance, 3);
+    EXPECT_EQ(entry(200).pixel_advance, 5);
+    EXPECT_EQ(entry(0).raster_position, -1);  // 256 is not code 0
+    EXPECT_GT(entry(255).raster_position, 0);
 }
 
 TEST_F(PkDirectoryTest, FailuresGiveTheirMessages) {
@@ -207,14 +235,6 @@ TEST_F(PkDirectoryTest, FailuresGiveTheirMessages) {
     Packet huger_long = huge_long;
     huger_long.length = 0xFFFFFFF0ll;
     const Case cases[] = {
-        {"short form code 128", with_packet({Packet::short_form, 128}, true),
-         "PK font file character number is too big for me", false},
-        {"extended form code 255", with_packet({Packet::extended_short, 255}, true),
-         "PK font file character number is too big for me", false},
-        {"long form code 200", with_packet({Packet::long_form, 200}, true),
-         " PK font file character number is too big for me", false},
-        {"long form code 2^32 - 1", with_packet({Packet::long_form, 0xFFFFFFFFu}, true),
-         " PK font file character number is too big for me", false},
         {"long pl of 2^31", with_packet(huge_long, true), "Font file too long", false},
         {"long pl of 2^32 - 16", with_packet(huger_long, true), "Font file too long", false},
         {"xxx4 past the end", after_preamble({243, 0xFF, 0xFF, 0xFF, 0xF0, 245}), "", true},
@@ -302,11 +322,33 @@ TEST_F(PkDirectoryTest, RealMetafontFiles) {
     EXPECT_TRUE(host.boxes().empty());
     std::fclose(pk_file);
 
-    add_font("cmti10", 5888);
-    pk_file = std::fopen((root + "1178/cmti10.pk").c_str(), "rb");
-    ASSERT_NE(pk_file, nullptr);
-    EXPECT_EQ(read_pk_directory(), -1);
-    EXPECT_EQ(warnings(), std::vector<std::string>{font_test::warning_text("Font file too long")});
+    // A 256-character font, and files longer than 32766 bytes.
+    struct {
+        const char* file;
+        int described;
+        bool longer_than_32766;
+    } const cases[] = {{"100/ecrm1000.pk", 256, false},
+                       {"1178/cmti10.pk", 128, true},
+                       {"360/ecbx2488.pk", 256, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        add_font("ec", 502);
+        pk_file = std::fopen((root + c.file).c_str(), "rb");
+        ASSERT_NE(pk_file, nullptr);
+        raster_font = current_font;
+        EXPECT_EQ(read_pk_directory(), 0);
+        const font_entry e = font_test::read_font(current_font);
+        int count = 0, past_16_bits = 0;
+        for (const char_entry& ch : e.chars) {
+            count += ch.raster_position >= 0 ? 1 : 0;
+            past_16_bits += ch.raster_position > 32766 ? 1 : 0;
+        }
+        EXPECT_EQ(count, c.described);
+        EXPECT_EQ(past_16_bits > 0, c.longer_than_32766);
+        EXPECT_TRUE(host.boxes().empty());
+        std::fclose(pk_file);
+        pk_file = nullptr;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The manual clock and OpenFile's existence checks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,8 +55,8 @@ TEST_F(OpenFileTest, MissingFilesAndFoldersDoNotExist) {
     }
 }
 
-TEST_F(OpenFileTest, LongNameIsCutToFit) {
-    // A deep folder whose absolute name is far longer than the 128 bytes kept.
+TEST_F(OpenFileTest, LongNamesAreKeptWholeAndTooLongOnesRefused) {
+    // Far longer than the 128 bytes of old, and kept whole.
     auto deep = folder_;
     for (int i = 0; i < 6; ++i) deep /= std::string(40, static_cast<char>('a' + i));
     std::filesystem::create_directories(deep);
@@ -61,9 +64,27 @@ TEST_F(OpenFileTest, LongNameIsCutToFit) {
     OFSTRUCT info;
     std::memset(info.reserved, 0x5A, sizeof info.reserved);
     EXPECT_EQ(OpenFile((deep / "long.dvi").c_str(), &info, OF_EXIST), 0);
-    EXPECT_EQ(std::strlen(info.szPathName), sizeof info.szPathName - 1);
-    EXPECT_EQ(std::string(info.szPathName), (deep / "long.dvi").string().substr(0, 127));
+    EXPECT_EQ(std::string(info.szPathName), (deep / "long.dvi").string());
     EXPECT_EQ(info.reserved[3], 0x5A);
+
+    // A file reached by a relative name whose absolute name is longer than the
+    // system allows: refused, never cut to another name.
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    const std::string level(200, 'z');
+    const int levels = PATH_MAX / 200 + 1;
+    for (int i = 0; i < levels; ++i) {
+        ASSERT_EQ(mkdir(level.c_str(), 0700), 0);
+        ASSERT_EQ(chdir(level.c_str()), 0);
+    }
+    std::ofstream("deep.dvi") << "x";
+    EXPECT_EQ(OpenFile("deep.dvi", &info, OF_EXIST), HFILE_ERROR);
+    std::remove("deep.dvi");
+    for (int i = 0; i < levels; ++i) {
+        ASSERT_EQ(chdir(".."), 0);
+        rmdir(level.c_str());
+    }
+    std::filesystem::current_path(saved);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The profile file: reading keys, writing them back, and broken files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/kernel.h"
 
@@ -96,13 +99,12 @@ TEST_F(ProfileTest, RewriteKeepsEverythingElse) {
               "; the user's notes\n[windows]\nload=clock\n\n[FolioVue]\nfontpath=/new/path\n"
               "params=1 2\nadded=yes\n\n[other]\nkey=value\nstray line\n\n[fresh]\nk=v\n");
     EXPECT_EQ(get("foliovue", "fontpath"), "/new/path");
-    // No temporary file is left beside the profile.
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "settings")) {
-        (void)entry;
-        ++files;
-    }
-    EXPECT_EQ(files, 1);
+    // No temporary file is left beside the profile; its lock file stays.
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "settings"))
+        files.insert(entry.path().filename().string());
+    const std::string name = std::filesystem::path(platform::profile_path()).filename().string();
+    EXPECT_EQ(files, (std::set<std::string>{name, name + ".lock"}));
 }
 
 TEST_F(ProfileTest, GarbageOrUnreadableFileReadsAsEmpty) {
@@ -156,6 +158,40 @@ TEST_F(ProfileTest, RewriteOfALinkedProfileReplacesTheFileItPointsTo) {
     EXPECT_NE(WriteProfileString("foliovue", "fontpath", "/fonts/"), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(path_));
     EXPECT_EQ(file_text(), "[other]\nkeep=1\n\n[foliovue]\nfontpath=/fonts/\n");
+}
+
+// Two viewers saving at the same moment: every save takes the lock, so none
+// writes back a copy read before the other's save, and no key is lost.
+TEST_F(ProfileTest, TwoProcessesSavingAtOnceLoseNoKey) {
+    write_file("[foliovue]\nfontpath=/fonts/\n");
+    constexpr int saves = 1000;
+    const char* writers[] = {"a", "b"};
+    std::vector<pid_t> children;
+    for (const char* prefix : writers) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int i = 0; i < saves; ++i) {
+                const std::string key = prefix + std::to_string(i);
+                ok = WriteProfileString("foliovue", key.c_str(), "1") != 0 && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int missing = 0;
+    for (const char* prefix : writers) {
+        for (int i = 0; i < saves; ++i)
+            missing += get("foliovue", (prefix + std::to_string(i)).c_str()) == "1" ? 0 : 1;
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(get("foliovue", "fontpath"), "/fonts/");
 }
 
 // Puts an environment variable back as it was.

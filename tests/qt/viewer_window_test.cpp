@@ -181,6 +181,8 @@ TEST_F(ViewerWindow, DroppedThumbSetsTheViewAndTheThumbFollows) {
 
 TEST_F(ViewerWindow, SizeChoiceMovesTheCheckMarkAndReloads) {
     auto ink_at_100 = std::make_shared<int>();
+    // Room for the first page's text at 300dpi.
+    then([&] { window()->resize(1900, 1500); });
     then([&, ink_at_100] {
         EXPECT_TRUE(item_checked(size_100dpi));
         EXPECT_FALSE(item_checked(size_300dpi));

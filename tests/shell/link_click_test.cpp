@@ -11,7 +11,8 @@
 
 namespace {
 
-// A page of links, each around a rule one inch wide, an inch apart.
+// A page of links, each around a rule one inch wide, an inch apart, the
+// first an inch down.
 std::string links_document(const std::vector<std::string>& targets) {
     test_dvi::DviPlan plan;
     auto special = [&](const std::string& text) {
@@ -20,6 +21,9 @@ std::string links_document(const std::vector<std::string>& targets) {
         plan.page_body.insert(plan.page_body.end(), text.begin(), text.end());
     };
     constexpr std::uint32_t inch = 4736287;  // 72.27 pt in scaled points
+    test_support::Bytes start;
+    start.u8(160).u32(inch);  // down4: the first an inch down the page
+    plan.page_body = start.data;
     for (const std::string& target : targets) {
         special("html:<a href=\"" + target + "\">");
         test_support::Bytes rule;

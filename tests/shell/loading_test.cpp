@@ -74,6 +74,9 @@ TEST_F(Loading, BusyModeBeepsAtWorkAndOnlyCloseGetsThrough) {
         {WM_SYSCOMMAND, SC_KEYMENU, 0, 0},
         {WM_PAINT, 0, 0, 0},
         {WM_VSCROLL, SB_LINEDOWN, 0, 0},
+        {WM_DROPFILES, 0, 1, 0},            // refused as Open is
+        {WM_MOUSEWHEEL, MK_CONTROL, 1, 0},  // a Size choice
+        {WM_MOUSEWHEEL, 0, 0, 0},
     };
     then([&] {
         InvalidateRect(main_window, nullptr, TRUE);

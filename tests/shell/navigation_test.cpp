@@ -1,5 +1,6 @@
 // Page turning, Goto, scrolling by keys and scroll bars, the double click on
 // the vertical scroll bar and the paint deferral.
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -279,6 +280,57 @@ TEST_F(Navigation, ThumbDropsMoveToThePositionAndPaintAtOnce) {
         EXPECT_EQ(GetScrollPos(main_window, SB_HORZ), 150);
     });
     run(fixture_dvi("basic.dvi"));
+}
+
+// At 300dpi a thumb position stands for more of the page, so that the ends
+// of the bars reach the page's bottom and right edge; the thumb then follows
+// the keys and arrows in the same scale. Page 1 of basic.dvi ends with its
+// page number, 2788 rows below the origin; its text is 1950 columns wide.
+TEST_F(Navigation, ThumbsAt300dpiReachTheWholePage) {
+    struct Case {
+        int width, height;
+    } const cases[] = {{1900, 1140}, {1000, 1400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        host.set_initial_client_size(c.width, c.height);
+        auto ink_in = [](int x0, int x1, int y0, int y1) {
+            const platform::Window* window = platform::find_window(main_window);
+            for (int y = std::max(y0, 0); y < std::min(y1, window->client.height); ++y)
+                for (int x = std::max(x0, 0); x < std::min(x1, window->client.width); ++x)
+                    if (window->client.at(x, y) == 0x000000) return true;
+            return false;
+        };
+        command(first_size_command + resolution_count - 1);  // Size 300dpi
+        then([] { platform::scroll_thumb(main_window, SB_VERT, vertical_scroll_max, true); });
+        settle([&] {
+            const int page_number_row = origin_y - (page_height_px - client_height) + 2788;
+            EXPECT_GT(page_number_row, 0);
+            EXPECT_LT(page_number_row, client_height);
+            EXPECT_TRUE(ink_in(0, client_width, page_number_row - 40, page_number_row + 5));
+            EXPECT_EQ(GetScrollPos(main_window, SB_VERT), vertical_thumb_max);
+        });
+        // A large step up moves the thumb by the step in the thumb's scale.
+        command(command_up_page);
+        then([] {
+            const double step = client_height * page_step;
+            EXPECT_EQ(GetScrollPos(main_window, SB_VERT),
+                      static_cast<int>((vertical_scroll_max * vertical_thumb_scale() - step) /
+                                       vertical_thumb_scale()));
+            EXPECT_LT(GetScrollPos(main_window, SB_VERT), vertical_thumb_max);
+        });
+        then([] {
+            platform::menu_command(main_window, command_first_page);  // back to the top
+            platform::scroll_thumb(main_window, SB_HORZ, horizontal_scroll_max, true);
+        });
+        settle([&] {
+            const int right_edge = origin_x + 1950;
+            EXPECT_GT(right_edge, 0);
+            EXPECT_LT(right_edge, client_width);
+            EXPECT_TRUE(ink_in(right_edge - 30, right_edge, 0, client_height));
+        });
+        run(fixture_dvi("basic.dvi"));
+        restart();
+    }
 }
 
 TEST_F(Navigation, WithoutADocumentOnlyTheHorizontalBarArrowsMove) {

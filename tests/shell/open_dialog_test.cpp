@@ -138,11 +138,11 @@ TEST_F(OpenDialog, AnEmptyNameGetsTheNotice) {
 
 TEST_F(OpenDialog, InputTooLongForItsBufferIsRefusedWithABeep) {
     const std::string cases[] = {
-        "*.abcdefghijkl",       // pattern of 14 characters
-        "*.texinfo",            // extension of 8 characters
-        std::string(124, 'n'),  // 124 + ".dvi" is more than 127
-        std::string(128, 'n') + ".dvi",
-        "/" + std::string(130, 'd') + "/*.dvi",
+        "*.abcdefghijkl",                      // pattern of 14 characters
+        "*.texinfo",                           // extension of 8 characters
+        std::string(file_name_size - 4, 'n'),  // with ".dvi" too long for the system
+        std::string(file_name_size, 'n') + ".dvi",
+        "/" + std::string(file_name_size, 'd') + "/*.dvi",
     };
     for (const auto& text : cases) {
         restart();
@@ -160,17 +160,17 @@ TEST_F(OpenDialog, InputTooLongForItsBufferIsRefusedWithABeep) {
     }
 }
 
-TEST_F(OpenDialog, ADirectoryWhoseNameFillsThePathIsRefused) {
-    // DlgDirSelect gives 251 + 1 characters; the pattern would not fit after it.
+TEST_F(OpenDialog, ADirectoryWithTheLongestNameIsListed) {
+    // DlgDirSelect gives 251 + 1 characters; the pattern fits after them.
     const std::string name(251, 'd');
     std::filesystem::create_directory(temp_dir / name);
     open_with({type(temp_dir.string() + "/*.dvi"), press(1), pick("[" + name + "]"), press(2)});
-    then([this] {
-        EXPECT_EQ(std::filesystem::current_path(), temp_dir);
+    then([this, name] {
+        EXPECT_EQ(std::filesystem::current_path(), temp_dir / name);
         EXPECT_EQ(have_dvi_name, 0);
     });
     run();
-    EXPECT_EQ(host.beeps(), 1);
+    EXPECT_EQ(host.beeps(), 0);
 }
 
 }  // namespace

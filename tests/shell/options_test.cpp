@@ -38,8 +38,10 @@ TEST_F(Options, FilePathsWritesWhatTheDialogsConfirm) {
         std::vector<platform::DialogStep> font_path, font_subs;
         std::string fontpath, subfile;
         int dialogs, beeps;
+        std::string error;  // the box after the Filepaths one, if any
     };
-    const std::string long_entry(94, 'p');
+    const std::string long_entry(file_name_size - 1, 'p');
+    const std::string folder = temp_dir.string();
     const Case cases[] = {
         {"defaults confirmed",
          IDOK,
@@ -48,15 +50,27 @@ TEST_F(Options, FilePathsWritesWhatTheDialogsConfirm) {
          default_font_path(),
          default_subst_file(),
          2,
-         0},
-        {"typed",
+         0,
+         ""},
+        {"typed, the ending slash added",
          IDOK,
-         {type("/fonts/"), press(1)},
+         {type(folder), press(1)},
          {type("/my.sub"), press(1)},
-         "/fonts/",
+         folder + "/",
          "/my.sub",
          2,
-         0},
+         0,
+         ""},
+        {"not a directory",
+         IDOK,
+         {type("/fonts"), press(1)},
+         {press(2)},
+         "/fonts/",
+         "",
+         2,
+         0,
+         "The font path [/fonts/] is not a directory: no font can be found there.\n\nSet it "
+         "with the 'filepaths' item on the Options menu."},
         {"empty and cancelled",
          IDOK,
          {type(""), press(1)},
@@ -64,9 +78,10 @@ TEST_F(Options, FilePathsWritesWhatTheDialogsConfirm) {
          "",
          "",
          2,
-         0},
-        {"too long", IDOK, {type(long_entry), press(1), press(2)}, {press(2)}, "", "", 2, 1},
-        {"not confirmed", IDCANCEL, {}, {}, "", "", 0, 0},
+         0,
+         ""},
+        {"too long", IDOK, {type(long_entry), press(1), press(2)}, {press(2)}, "", "", 2, 1, ""},
+        {"not confirmed", IDCANCEL, {}, {}, "", "", 0, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,12 +92,12 @@ TEST_F(Options, FilePathsWritesWhatTheDialogsConfirm) {
         host.queue_dialog({"FontSubs", c.font_subs});
         command(command_file_paths);
         run();
-        EXPECT_EQ(host.boxes().size(), 1u);
-        if (!host.boxes().empty()) {
-            EXPECT_EQ(host.boxes()[0].caption, "Filepaths");
-            EXPECT_EQ(host.boxes()[0].text,
-                      "This will write your file defaults to your win.ini file.");
-            EXPECT_EQ(host.boxes()[0].style, 0x0001);
+        ASSERT_EQ(host.boxes().size(), c.error.empty() ? 1u : 2u);
+        EXPECT_EQ(host.boxes()[0].caption, "Filepaths");
+        EXPECT_EQ(host.boxes()[0].text, "This will write your file defaults to your win.ini file.");
+        EXPECT_EQ(host.boxes()[0].style, 0x0001);
+        if (!c.error.empty()) {
+            EXPECT_EQ(host.boxes()[1].text, c.error);
         }
         EXPECT_EQ(static_cast<int>(host.dialogs_opened().size()), c.dialogs);
         EXPECT_EQ(host.beeps(), c.beeps);

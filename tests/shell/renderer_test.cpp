@@ -8,20 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/built_programs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path renderer() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "foliovue-render";
-}
+using test_support::read_all;
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+fs::path renderer() {
+    return test_support::built_program("foliovue-render");
 }
 
 class Renderer : public ::testing::Test {
@@ -39,12 +37,15 @@ protected:
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
-    // Runs the renderer with these arguments; its standard error lands in `errors`.
+    // Runs the renderer with these arguments; its standard output and error
+    // land in `output` and `errors`.
     int run(const std::string& arguments) {
         const std::string line = "'" + renderer().string() + "' " + arguments + " 2>'" +
-                                 (dir / "stderr").string() + "' >/dev/null";
+                                 (dir / "stderr").string() + "' >'" + (dir / "stdout").string() +
+                                 "'";
         const int status = std::system(line.c_str());
         errors = read_all(dir / "stderr");
+        output = read_all(dir / "stdout");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string with_ini(const std::string& rest) { return "--ini '" + ini.string() + "' " + rest; }
@@ -56,6 +57,7 @@ protected:
     fs::path dir;
     fs::path ini;
     std::string errors;
+    std::string output;
 };
 
 TEST_F(Renderer, ExitStatusAndBoxesOnStandardError) {
@@ -67,17 +69,28 @@ TEST_F(Renderer, ExitStatusAndBoxesOnStandardError) {
     const Case cases[] = {
         {with_ini("-o " + png("a.png") + " " + dvi("basic.dvi")), 0, ""},
         {with_ini("-o " + png("b.png") + " '" FOLIOVUE_TEST_DATA "/fixtures/dvi/basic.tex'"), 1,
-         "Foliovue Error:  PRE doesn't occur first--are you sure this is a DVI file?\n"},
-        {"--ini '" + (dir / "none.ini").string() + "' " + dvi("basic.dvi"), 1,
-         "Error: There are no filepaths specified in your WIN.INI file. \\n\\n Please install "
+         "foliovue: Foliovue Error:  PRE doesn't occur first--are you sure this is a DVI file?\n"},
+        {"--ini '" + (dir / "none.ini").string() + "' -o " + png("c.png") + " " + dvi("basic.dvi"),
+         1,
+         "foliovue: Error: There are no filepaths specified in your WIN.INI file. Please install "
          "them with the 'filepaths' item on the Options menu.\n"},
-        {with_ini("--answer yes --command 108 --size 110dpi " + dvi("missingfont.dvi")), 0,
-         "Foliovue Warning: fontsub():  Bad font substitution at line 7 in file "
-         "[" FOLIOVUE_TEST_DATA "/fixtures/fonts.sub]: [this line fits neither "
-         "form]\\nIgnore further warnings?\n"},  // Yes: no more warnings
-        {with_ini("--page 2 --command 106 " + dvi("basic.dvi")), 1, ""},
-        {"--size 99dpi " + dvi("basic.dvi"), 2, ""},
-        {"--command lastpage " + dvi("basic.dvi"), 2, ""},  // names are case-sensitive
+        // Yes to the first warning: no more warnings.
+        {with_ini("--answer=yes -c 108 --size=110dpi -o" + png("d.png") + " " +
+                  dvi("missingfont.dvi")),
+         0,
+         "foliovue: Foliovue Warning: fontsub():  Bad font substitution at line 7 in file "
+         "[" FOLIOVUE_TEST_DATA "/fixtures/fonts.sub]: [this line fits neither form]\n"},
+        // A box that is neither an error nor a warning, written all the same.
+        {with_ini("-a cancel -c 114 --output=" + png("e.png") + " " + dvi("basic.dvi")), 0,
+         "foliovue: Save Parameters: This will save your current margin setting (from the last "
+         "ResetMargins) and d.p.i. value to your Win.ini file. \n"},
+        {with_ini("--page 2 --command 106 -o " + png("f.png") + " " + dvi("basic.dvi")), 1, ""},
+        {"--size 99dpi -o " + png("g.png") + " " + dvi("basic.dvi"), 2, ""},
+        {with_ini(dvi("basic.dvi")), 2, ""},  // no -o
+        {"-o", 2, ""},
+        {"--bogus " + dvi("basic.dvi"), 2, ""},
+        {"--command lastpage -o " + png("h.png") + " " + dvi("basic.dvi"), 2,
+         ""},  // names are case-sensitive
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -88,6 +101,21 @@ TEST_F(Renderer, ExitStatusAndBoxesOnStandardError) {
     }
     EXPECT_TRUE(fs::exists(dir / "a.png"));
     EXPECT_TRUE(fs::exists(dir / "b.png"));
+    EXPECT_FALSE(fs::exists(dir / "g.png"));
+}
+
+TEST_F(Renderer, HelpAndVersionAnswerOnStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        EXPECT_EQ(run(option), 0);
+        EXPECT_EQ(output.rfind("Usage: foliovue-render [options] -o FILE.png FILE.dvi\n", 0), 0u);
+        EXPECT_NE(output.find("--output=FILE.png"), std::string::npos);
+        EXPECT_EQ(errors, "");
+    }
+    for (const char* option : {"--version", "-V"}) {
+        EXPECT_EQ(run(option), 0);
+        EXPECT_EQ(output, "foliovue-render " FOLIOVUE_VERSION "\n");
+        EXPECT_EQ(errors, "");
+    }
 }
 
 TEST_F(Renderer, StepsApplyInTheOrderGiven) {

@@ -132,4 +132,38 @@ TEST_F(StartUp, SavedParametersApplyAtTheFirstSize) {
     }
 }
 
+// A new profile starts at the Size nearest 100 dpi times the screen's pixel
+// ratio; saved parameters still win.
+TEST_F(StartUp, DefaultSizeFollowsTheScreensPixelRatio) {
+    struct Case {
+        double ratio;
+        const char* params;  // nullptr: none saved
+        int16 index;
+    };
+    const Case cases[] = {
+        {1.0, nullptr, default_resolution_index},
+        {1.5, nullptr, 14},                        // 145dpi
+        {2.0, nullptr, 16},                        // 174dpi, the item nearest 200 dpi
+        {3.0, nullptr, 17},                        // 300dpi
+        {0.0, nullptr, default_resolution_index},  // no sensible ratio: taken as 1
+        {2.0, "12 0 0", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        restart();
+        host.set_device_pixel_ratio(c.ratio);
+        if (c.params) set_profile("params", c.params);
+        then([&c] {
+            EXPECT_EQ(resolution_index, c.index);
+            EXPECT_EQ(font_resolution, resolution_table[c.index]);
+            const platform::Menu* menu = platform::find_menu_state(GetMenu(main_window));
+            ASSERT_NE(menu, nullptr);
+            for (const auto& item : menu->popups[2].items) {
+                EXPECT_EQ(item.checked, item.id == first_size_command + c.index) << item.text;
+            }
+        });
+        run();
+    }
+}
+
 }  // namespace

@@ -6,9 +6,11 @@ namespace {
 
 using InputTest = UserTest;
 
-TEST_F(InputTest, AcceleratorsMatchKeyAndShift) {
-    platform::register_accelerators(
-        "Keys", {{VK_NEXT, false, 140}, {VK_LEFT, true, 144}, {VK_LEFT, false, 145}});
+TEST_F(InputTest, AcceleratorsMatchKeyShiftAndCtrl) {
+    platform::register_accelerators("Keys", {{VK_NEXT, false, 140},
+                                             {VK_LEFT, true, 144},
+                                             {VK_LEFT, false, 145},
+                                             {'O', false, 104, true}});
     make_window();
     drain();
     const HACCEL table = LoadAccelerators(1, "KEYS");
@@ -16,20 +18,20 @@ TEST_F(InputTest, AcceleratorsMatchKeyAndShift) {
     struct Case {
         WORD key;
         bool shift;
+        bool control;
         int command;  // 0: not translated
     };
-    const Case cases[] = {{VK_NEXT, false, 140},
-                          {VK_NEXT, true, 0},
-                          {VK_LEFT, true, 144},
-                          {VK_LEFT, false, 145},
-                          {VK_RIGHT, false, 0}};
+    const Case cases[] = {
+        {VK_NEXT, false, false, 140}, {VK_NEXT, true, false, 0},    {VK_NEXT, false, true, 0},
+        {VK_LEFT, true, false, 144},  {VK_LEFT, false, false, 145}, {VK_RIGHT, false, false, 0},
+        {'O', false, true, 104},      {'O', false, false, 0},       {'O', true, true, 0}};
     for (const Case& c : cases) {
         log.clear();
-        platform::key_down(window, c.key, c.shift);
+        platform::key_down(window, c.key, c.shift, c.control);
         MSG msg;
         ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
         const int translated = TranslateAccelerator(window, table, &msg);
-        EXPECT_EQ(translated, c.command ? 1 : 0) << c.key << " " << c.shift;
+        EXPECT_EQ(translated, c.command ? 1 : 0) << c.key << " " << c.shift << " " << c.control;
         if (c.command) {
             ASSERT_EQ(log.size(), 1u);
             EXPECT_EQ(log[0].message, WM_COMMAND);
@@ -74,6 +76,28 @@ TEST_F(InputTest, ScrollPressesComeAsButtonThenScrollMessage) {
         EXPECT_EQ(log[k].wParam, expected[k].wParam) << k;
         EXPECT_EQ(LOWORD(static_cast<DWORD>(log[k].lParam)), expected[k].low) << k;
     }
+}
+
+// Dropped names wait under their handle until DragFinish; a name that does
+// not fit the buffer is not cut.
+TEST_F(InputTest, DroppedFilesAreReadThroughTheirHandle) {
+    make_window();
+    drain();
+    log.clear();
+    platform::drop_files(window, {"/a/first.dvi", "/b/second.dvi"});
+    drain();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].message, WM_DROPFILES);
+    const HDROP drop = log[0].wParam;
+    EXPECT_EQ(DragQueryFile(drop, 0xFFFF, nullptr, 0), 2);
+    EXPECT_EQ(DragQueryFile(drop, 1, nullptr, 0), 13);
+    char name[16];
+    EXPECT_EQ(DragQueryFile(drop, 1, name, sizeof name), 13);
+    EXPECT_STREQ(name, "/b/second.dvi");
+    EXPECT_EQ(DragQueryFile(drop, 1, name, 13), 0);  // no room for the zero
+    EXPECT_EQ(DragQueryFile(drop, 2, name, sizeof name), 0);
+    DragFinish(drop);
+    EXPECT_EQ(DragQueryFile(drop, 0xFFFF, nullptr, 0), 0);
 }
 
 }  // namespace

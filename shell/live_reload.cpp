@@ -1,0 +1,110 @@
+#include "shell/live_reload.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/messages.h"
+#include "core/names.h"
+#include "dvi/document.h"
+#include "dvi/document_reload.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/window_procedure.h"
+
+namespace {
+
+constexpr const char* out_of_date_note = " (waiting for TeX)";
+constexpr int setting_size = 16;
+
+// The file as named, and the file a symbolic link names (its folder is another).
+WORD watch_ids[2] = {0, 0};
+bool out_of_date = false;
+
+bool autoreload_enabled() {
+    char value[setting_size];
+    GetProfileString(profile_section, "autoreload", "1", value, sizeof value);
+    return std::strcmp(value, "0") != 0;
+}
+
+void stop_timers(HWND window) {
+    KillTimer(window, settle_timer);
+    KillTimer(window, give_up_timer);
+}
+
+void stop_watching(HWND window) {
+    for (WORD& id : watch_ids) {
+        if (id != 0) platform::unwatch_file(id);
+        id = 0;
+    }
+    out_of_date = false;
+    stop_timers(window);
+}
+
+// The new version at the page and scroll position shown; the last page when
+// it has fewer pages now.
+int16 try_new_version(HWND window, std::string& failure) {
+    const int16 result = load_new_version(dvi_path, failure);
+    if (result != 0) return result;
+    out_of_date = false;
+    stop_timers(window);
+    if (current_page >= page_count) current_page = static_cast<int16>(std::max(0, page_count - 1));
+    request_paint(window, true);
+    return 0;
+}
+
+}  // namespace
+
+void watch_document(HWND window) {
+    stop_watching(window);
+    if (document_open == 0 || !autoreload_enabled()) return;
+    watch_ids[0] = platform::watch_file(window, dvi_path, document_changed_message);
+    char target[PATH_MAX];
+    if (realpath(dvi_path, target) != nullptr && std::strcmp(target, dvi_path) != 0)
+        watch_ids[1] = platform::watch_file(window, target, document_changed_message);
+}
+
+void follow_document_state(HWND window) {
+    if (document_open == 0 && (watch_ids[0] != 0 || watch_ids[1] != 0 || out_of_date))
+        stop_watching(window);
+}
+
+void on_document_changed(HWND window) {
+    if (document_open == 0) return;
+    if (!out_of_date) set_document_title(dvi_path, out_of_date_note);
+    out_of_date = true;
+    SetTimer(window, settle_timer, settle_time_ms, nullptr);
+    SetTimer(window, give_up_timer, give_up_time_ms, nullptr);
+}
+
+void on_reload_timer(HWND window, WORD id) {
+    KillTimer(window, id);
+    if (document_open == 0 || !out_of_date) return;
+    // A box raised while a page is drawn runs its own loop: the page being
+    // drawn must not lose its document under it. Once it is done, try again.
+    if (paint_in_progress) {
+        SetTimer(window, id, settle_time_ms, nullptr);
+        return;
+    }
+    std::string failure;
+    if (id == settle_timer) {
+        try_new_version(window, failure);
+        return;
+    }
+    KillTimer(window, settle_timer);
+    // A missing file is no error: it keeps its pages until it is back.
+    if (try_new_version(window, failure) == 1) show_error(failure.c_str());
+}
+
+void reload_document(HWND window) {
+    if (document_open == 0 || paint_in_progress) return;
+    stop_timers(window);
+    std::string failure;
+    if (try_new_version(window, failure) != 0) {
+        out_of_date = true;
+        set_document_title(dvi_path, out_of_date_note);
+        show_error(failure.c_str());
+    }
+}
