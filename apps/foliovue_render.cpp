@@ -4,6 +4,7 @@
 #include <getopt.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,13 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "apps/page_list.h"
 #include "core/commands.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "dvi/page_text.h"
 #include "platform/headless/headless_host.h"
 #include "platform/kernel.h"
+#include "platform/qt/pdf_writer.h"
 #include "platform/qt/png.h"
 #include "platform/user.h"
+#include "shell/page_image.h"
 #include "shell/winmain.h"
 
 namespace {
@@ -27,6 +32,15 @@ constexpr const char* usage_text =
     "Opens FILE.dvi in the viewer without a display and writes what its window shows.\n"
     "\n"
     "  -o, --output=FILE.png   write the client area after the last step to FILE.png\n"
+    "                          (with --text: the text; a name ending in .pdf: the\n"
+    "                          pages as one PDF of page images, at Size 300dpi\n"
+    "                          unless --size chooses another)\n"
+    "      --text              write the text of the page shown after the last step\n"
+    "                          (or of the pages of --pages) instead of its picture,\n"
+    "                          to standard output or to the file of -o, a form feed\n"
+    "                          after each page\n"
+    "      --pages=LIST        with --text or a PDF: the pages to write, e.g. 1-41,\n"
+    "                          3,5,9-12, 7- or all (counted from 1)\n"
     "      --client=WxH        client area size in pixels (default 800x1100)\n"
     "  -i, --ini=FILE          profile to use (font path, substitution file, saved\n"
     "                          parameters); default $FOLIOVUE_INI or the user's own\n"
@@ -56,6 +70,9 @@ struct Step {
 
 struct Options {
     std::string output;
+    bool text = false;
+    std::string pages;
+    batch::PageList page_list;
     std::string ini;
     std::string file;
     int client_width = 800;
@@ -115,6 +132,12 @@ int parse_answer(const char* text) {
     if (strcasecmp(text, "ok") == 0) return IDOK;
     if (strcasecmp(text, "cancel") == 0) return IDCANCEL;
     return 0;
+}
+
+bool writes_pdf(const Options& options) {
+    const std::string& name = options.output;
+    return !options.text && name.size() > 4 &&
+           strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
 }
 
 // Each option takes its value into the options; a non-empty result is the
@@ -178,6 +201,18 @@ const std::vector<OptionEntry>& option_table() {
              const int answer = parse_answer(v);
              if (answer == 0) return std::string("--answer wants yes, no, ok or cancel, not ") + v;
              o.answers.push_back(answer);
+             return std::string();
+         }},
+        {"text", 0, false,
+         [](Options& o, const char*) {
+             o.text = true;
+             return std::string();
+         }},
+        {"pages", 0, true,
+         [](Options& o, const char* v) {
+             std::string error;
+             if (!batch::parse_page_list(v, o.page_list, error)) return "--pages: " + error;
+             o.pages = v;
              return std::string();
          }},
         {help_option, 'h', false, nullptr},
@@ -247,7 +282,15 @@ int parse_options(int argc, char** argv, Options& options) {
     if (optind < argc) options.file = argv[optind++];
     if (optind < argc) return usage_error(std::string("more than one file: ") + argv[optind]);
     if (options.file.empty()) return usage_error("no DVI file given");
-    if (options.output.empty()) return usage_error("no output file given (-o FILE.png)");
+    if (options.output.empty() && !options.text)
+        return usage_error("no output file given (-o FILE.png)");
+    if (!options.pages.empty() && !options.text && !writes_pdf(options))
+        return usage_error("--pages needs --text or -o FILE.pdf");
+    // Paper wants the finest Size there is, unless the user chose one.
+    const auto chose_size = [](const Step& step) { return step.kind == StepKind::Size; };
+    if (writes_pdf(options) && std::none_of(options.steps.begin(), options.steps.end(), chose_size))
+        options.steps.insert(options.steps.begin(),
+                             {StepKind::Size, resolution_names[resolution_count - 1]});
     return -1;
 }
 
@@ -283,7 +326,53 @@ struct Outcome {
     bool done = false;
     bool document_was_open = false;
     bool image_failed = false;
+    std::string text_error;
 };
+
+// The pages asked for (the page shown when none were), counted from 1.
+bool chosen_pages(const Options& options, std::vector<int>& pages, std::string& error) {
+    pages = {current_page + 1};
+    return options.pages.empty() ||
+           batch::resolve_pages(options.page_list, page_count, pages, error);
+}
+
+// The pages as one PDF of page images, drawn as the window draws them.
+void write_pdf(const Options& options, Outcome& outcome) {
+    std::vector<int> pages;
+    if (!chosen_pages(options, pages, outcome.text_error)) return;
+    platform::PdfWriter pdf(options.output, paper_width_inches, paper_height_inches,
+                            page_image_dpi());
+    for (const int page : pages) {
+        platform::Surface image;
+        if (!render_page_image(static_cast<int16>(page - 1), image) || !pdf.add_page(image)) {
+            outcome.text_error =
+                "cannot draw page " + std::to_string(page) + " into " + options.output;
+            return;
+        }
+    }
+    if (!pdf.finish()) outcome.text_error = "cannot write " + options.output;
+}
+
+// The text of the pages asked for, each followed by a form feed.
+void write_text(const Options& options, Outcome& outcome) {
+    std::vector<int> pages;
+    if (!chosen_pages(options, pages, outcome.text_error)) return;
+    std::FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wb");
+    if (out == nullptr) {
+        outcome.text_error = "cannot write " + options.output;
+        return;
+    }
+    for (const int page : pages) {
+        page_text text;
+        read_page_text(static_cast<int16>(page - 1), text);
+        const std::string utf8 = text_string(text) + '\f';
+        std::fwrite(utf8.data(), 1, utf8.size(), out);
+    }
+    if ((out == stdout ? std::fflush(out) : std::fclose(out)) != 0) {
+        outcome.text_error =
+            "cannot write " + (options.output.empty() ? "standard output" : options.output);
+    }
+}
 
 // Once the last step's paint has happened: take the picture, then leave.
 void finish(RenderHost& host, const Options& options, Outcome& outcome, int tries_left) {
@@ -297,9 +386,15 @@ void finish(RenderHost& host, const Options& options, Outcome& outcome, int trie
     }
     outcome.done = true;
     outcome.document_was_open = document_open != 0;
-    const platform::Window* window = platform::find_window(main_window);
-    if (window == nullptr || !platform::write_png(window->client, options.output)) {
-        outcome.image_failed = true;
+    if (options.text) {
+        if (outcome.document_was_open) write_text(options, outcome);
+    } else if (writes_pdf(options)) {
+        if (outcome.document_was_open) write_pdf(options, outcome);
+    } else {
+        const platform::Window* window = platform::find_window(main_window);
+        if (window == nullptr || !platform::write_png(window->client, options.output)) {
+            outcome.image_failed = true;
+        }
     }
     platform::menu_command(main_window, command_exit);
 }
@@ -329,6 +424,10 @@ int main(int argc, char** argv) {
     }
     if (outcome.image_failed) {
         std::fprintf(stderr, "foliovue-render: cannot write %s\n", options.output.c_str());
+        return 1;
+    }
+    if (!outcome.text_error.empty()) {
+        std::fprintf(stderr, "foliovue-render: %s\n", outcome.text_error.c_str());
         return 1;
     }
     return outcome.document_was_open ? 0 : 1;

@@ -258,7 +258,10 @@ int16 render_page(int32 bop_offset) {
     }
 }
 
+char_observer observe_char = nullptr;
+
 void set_char(uint32 c, bool advance) {
+    const bool draw = observe_char == nullptr || observe_char(c);
     // Codes beyond the font's 256 records, and characters without a font, are
     // characters the font does not describe: no ink, no advance.
     if (c >= chars_per_font) return;
@@ -269,7 +272,7 @@ void set_char(uint32 c, bool advance) {
     int32 pixel_advance = ce.pixel_advance;
     glyph_x = hh;
     glyph_y = sub32(page_height_px, vv);
-    if (glyph_in_client(ce)) {
+    if (draw && glyph_in_client(ce)) {
         draw_glyph(static_cast<uint8>(c));
         note_glyph_box(ce);
     }

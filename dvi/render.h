@@ -4,6 +4,12 @@
 #include "core/state.h"
 
 int16 render_page(int32 bop_offset);
+
+// Told of each character set or put, at the position it is set at and before
+// it is drawn; returns whether it is drawn. Null: every character is drawn.
+using char_observer = bool (*)(uint32 c);
+extern char_observer observe_char;
+
 // The whole client area in the background colour, on window_dc.
 void erase_client_area();
 void set_char(uint32 c, bool advance);

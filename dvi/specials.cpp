@@ -131,6 +131,9 @@ void forget_page_specials() {
 }
 
 page_specials::page_specials(int32 bop_offset) {
+    // A pass that draws nothing (reading a page's text) leaves the colours and
+    // the links of the page shown alone.
+    if (window_dc == 0) return;
     drawn.active = true;
     drawn.text_brush = text_brush;
     drawn.text_pen = text_pen;
@@ -150,6 +153,7 @@ page_specials::page_specials(int32 bop_offset) {
 }
 
 page_specials::~page_specials() {
+    if (!drawn.active) return;
     restore(text_brush, drawn.ink.brush, drawn.text_brush);
     restore(text_pen, drawn.ink.pen, drawn.text_pen);
     restore(background_brush, drawn.paper.brush, drawn.background_brush);

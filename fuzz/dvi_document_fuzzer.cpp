@@ -1,13 +1,14 @@
 // A DVI document: the input's first byte picks the Size and, from 18 on, a
 // limit on memory blocks (to reach the out-of-space paths); the rest is the DVI
 // file. It is opened with the fixture fonts and substitution file, every page
-// is drawn into a client area, and it is closed again.
+// is drawn into a client area and read for its text, and it is closed again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "core/state.h"
 #include "dvi/document.h"
+#include "dvi/page_text.h"
 #include "dvi/render.h"
 #include "fonts/glyphs.h"
 #include "fuzz/fuzz_files.h"
@@ -38,8 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string path = scratch.write("input.dvi", data + 1, size - 1);
         std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
         if (open_document(dvi_path) == 0) {
-            for (int page = 0; page < page_count; ++page)
+            document_open = 1;
+            for (int page = 0; page < page_count; ++page) {
                 if (render_page(page_table[page]) != 0) break;
+                page_text text;
+                if (!read_page_text(static_cast<int16>(page), text)) break;
+                text_between(text, 0, text.units.size());
+            }
+            document_open = 0;
         }
         close_document();
         platform::set_allocation_limit(-1);

@@ -22,6 +22,14 @@ struct ScrollBarState {
     std::int16_t pos = 0;
 };
 
+// A strip with a text field for finding text in the window, shown by the
+// host where the program asks for it.
+struct FindBarState {
+    bool shown = false;
+    std::string text;    // what the user typed
+    std::string status;  // what the program says about it, e.g. "not found"
+};
+
 struct MenuItem {
     WORD id = 0;
     std::string text;  // as in the resource: "&Open...", "Next\tPgDn"
@@ -55,6 +63,7 @@ struct Window {
     Surface client;        // the client area's pixels
     ScrollBarState vertical;
     ScrollBarState horizontal;
+    FindBarState find_bar;
     // Rectangles shown over the client area for a moment (client pixels);
     // never drawn into `client`.
     std::vector<RECT> highlight;
@@ -110,6 +119,16 @@ public:
     virtual void client_updated(Window&) {}  // pixels changed (after EndPaint / ReleaseDC)
     virtual void cursor_changed(HCURSOR /*cursor*/, int /*show_count*/) {}
     virtual void beep() {}
+    virtual void find_bar_changed(Window&) {}  // shown, hidden, or a new status
+    virtual void clipboard_changed(const std::string& /*utf8*/) {}
+    // Printing (StartPrint, PrintPage, EndPrint): the dialog sets `first` and `last`
+    // (1..page_count) and returns false when cancelled; a host without a
+    // printer refuses.
+    virtual bool print_start(HWND, int /*page_count*/, int& /*first*/, int& /*last*/) {
+        return false;
+    }
+    virtual bool print_page(const Surface&, double /*dpi*/) { return false; }
+    virtual bool print_end() { return false; }
     // Open a URL with the desktop's handler (ShellExecute); false when none took it.
     virtual bool open_url(const std::string& /*url*/) { return false; }
     // The window's highlight changed; one that is not empty is to be taken
@@ -166,13 +185,21 @@ void key_down(HWND window, WORD virtual_key, bool shift, bool control);
 void wheel_turn(HWND window, std::int16_t delta, WORD modifiers);
 // Files dropped on the window (WM_DROPFILES), in the order given.
 void drop_files(HWND window, const std::vector<std::string>& paths);
+// The left button in the client area: WM_LBUTTONDOWN, WM_MOUSEMOVE (while
+// held) or WM_LBUTTONUP at client column x, row y.
+void mouse_input(HWND window, UINT message, int x, int y);
+// The same with Ctrl held (MK_CONTROL with the buttons in wParam) when `control`.
+void mouse_input(HWND window, UINT message, int x, int y, bool control);
+// The find bar: the user typed `text` into it (no message), or asked for the
+// command `id` with its buttons or keys (WM_COMMAND, as menu_command).
+void find_bar_typed(HWND window, const std::string& text);
+// What the program last put on the clipboard.
+const std::string& clipboard_text();
 void menu_command(HWND window, WORD id);
 // A key pressed with Alt held: WM_SYSKEYDOWN, with the context bit set.
 void alt_key_down(HWND window, WORD virtual_key, bool shift);
-// The pointer moved over the client area, or its left button went down there
-// (with Ctrl held when `control`).
-void mouse_move(HWND window, int x, int y, bool control);
-void mouse_press(HWND window, int x, int y, bool control);
+// The pointer moved over the client area with no button held (WM_MOUSEMOVE).
+void mouse_move(HWND window, int x, int y);
 // A press on a scroll bar's arrow or shaft: WM_NCLBUTTONDOWN (or, when
 // `double_click`, WM_NCLBUTTONDBLCLK) and then the scroll message with `code`.
 void scroll_press(HWND window, std::int16_t bar, WORD code, bool double_click);

@@ -130,6 +130,8 @@ constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 // Data handed over by another program: lParam is a global memory block.
 constexpr UINT WM_COPYDATA = 0x004A;
+// Mouse messages: lParam holds the client column (low word) and row (high word).
+constexpr WPARAM MK_LBUTTON = 0x0001;
 // wParam: the modifier keys (MK_); the high word of lParam: the signed wheel
 // turn (WHEEL_DELTA a notch, positive away from the user).
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
@@ -213,10 +215,6 @@ constexpr WORD IDC_ARROW = 32512;
 constexpr WORD IDC_WAIT = 32514;
 constexpr WORD IDC_HAND = 32649;
 
-// Mouse messages: wParam holds the buttons and keys down (MK_), lParam the
-// client position (x in the low word, y in the high word).
-constexpr WORD MK_LBUTTON = 0x0001;
-
 // Window styles and creation.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
@@ -259,6 +257,7 @@ constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
 constexpr WORD VK_ADD = 0x6B;       // "+", on the keypad or typed
 constexpr WORD VK_SUBTRACT = 0x6D;  // "-", on the keypad or typed
+constexpr WORD VK_F3 = 0x72;
 constexpr WORD VK_F5 = 0x74;
 // Letters and digits are their own upper-case character codes ('A', '0').
 

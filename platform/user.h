@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/gdi.h"
 #include "platform/types.h"
 
 // Windows and classes.
@@ -123,3 +124,24 @@ BOOL DlgDirSelect(HWND dialog, char* out, std::int16_t list_id);
 // name does not fit in `size` bytes with its zero.
 WORD DragQueryFile(HDROP drop, WORD index, char* buffer, WORD size);
 void DragFinish(HDROP drop);
+
+// Printing through the host's print dialog. StartPrint asks the user which of
+// the pages 1..page_count to print (and how, copies included: the printer
+// makes those); FALSE when the dialog was cancelled or there is no printer.
+// Each page image then goes to PrintPage, and EndPrint sends the job.
+struct PRINTJOB {
+    std::int16_t first_page = 0;  // counted from 1
+    std::int16_t last_page = 0;
+};
+
+BOOL StartPrint(HWND window, std::int16_t page_count, PRINTJOB* job);
+// `page` was drawn at `dpi` pixels to the inch, its top left corner the
+// paper's.
+BOOL PrintPage(const platform::Surface& page, double dpi);
+BOOL EndPrint();
+
+// The window's find bar, and the clipboard (text in UTF-8).
+void ShowFindBar(HWND window, BOOL show);
+std::int16_t GetFindBarText(HWND window, char* buffer, std::int16_t size);
+void SetFindBarStatus(HWND window, const char* text);
+BOOL SetClipboardText(const char* text);

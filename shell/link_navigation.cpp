@@ -91,19 +91,20 @@ bool on_set_cursor() {
     return true;
 }
 
-void on_left_button(HWND window, WPARAM keys, LPARAM lParam) {
+bool on_left_button(HWND window, WPARAM keys, LPARAM lParam) {
     on_mouse_move(lParam);
     if (keys & MK_CONTROL) {
         inverse_search(pointer_x, pointer_y);
-        return;
+        return true;
     }
     const page_link* link = link_under(pointer_x, pointer_y);
-    if (link == nullptr) return;
+    if (link == nullptr) return false;
     const page_link followed = *link;  // the page may be drawn again meanwhile
     if (followed.internal)
         go_to_target(window, followed.target);
     else
         open_external(window, followed.target);
+    return true;
 }
 
 void back_command(HWND window) {

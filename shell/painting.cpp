@@ -7,6 +7,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/scroll_bars.h"
+#include "shell/text_view.h"
 #include "shell/window_procedure.h"
 
 namespace {
@@ -71,6 +72,7 @@ void on_paint(HWND window) {
     validate(window);
     window_dc = GetDC(window);
     if (document_open != 0 && page_exists()) draw_current_page();
+    if (document_open != 0 && page_exists()) draw_text_marks();
     ReleaseDC(window, window_dc);
     window_dc = 0;
     paint_state = 0;

@@ -7,6 +7,7 @@
 #include "shell/desktop.h"
 #include "shell/live_reload.h"
 #include "shell/source_search.h"
+#include "shell/text_view.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ void command(HWND window, HMENU menu, WORD id) {
     }
     if (document_command(window, id)) return;
     if (navigation_command(window, id)) return;
+    if (find_command(window, id) || copy_command(window, id) || print_command(window, id)) return;
     if (option_command(window, menu, id)) return;
     desktop_command(window, menu, id);
 }
@@ -118,15 +120,20 @@ LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_VSCROLL:
             on_vertical_scroll(window, wParam, lParam);
             return 0;
+        case WM_LBUTTONDOWN:
+            // A link or a Ctrl+click takes the press; else it may start a selection.
+            if (!on_left_button(window, wParam, lParam)) on_mouse(window, message, wParam, lParam);
+            return 0;
         case WM_MOUSEMOVE:
             on_mouse_move(lParam);
+            on_mouse(window, message, wParam, lParam);
+            return 0;
+        case WM_LBUTTONUP:
+            on_mouse(window, message, wParam, lParam);
             return 0;
         case WM_SETCURSOR:
             if (on_set_cursor()) return TRUE;
             return DefWindowProc(window, message, wParam, lParam);
-        case WM_LBUTTONDOWN:
-            on_left_button(window, wParam, lParam);
-            return 0;
         case WM_COPYDATA:
             return on_copy_data(window, static_cast<HGLOBAL>(lParam));
         case WM_TIMER:

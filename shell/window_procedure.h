@@ -37,7 +37,7 @@ void check_resolution_item(int16 index, HMENU menu);
 // (true when it was set), a click, and Back.
 void on_mouse_move(LPARAM lParam);
 bool on_set_cursor();
-void on_left_button(HWND window, WPARAM keys, LPARAM lParam);
+bool on_left_button(HWND window, WPARAM keys, LPARAM lParam);  // true: it took the press
 void back_command(HWND window);
 
 // A repaint of the whole client area; `at_once` skips the deferral.

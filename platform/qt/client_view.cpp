@@ -135,13 +135,47 @@ void ClientView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+// The client surface has one pixel per device pixel.
+QPoint ClientView::device_pixel(const QPointF& at) const {
+    const double ratio = devicePixelRatioF();
+    return {static_cast<int>(std::floor(at.x() * ratio)),
+            static_cast<int>(std::floor(at.y() * ratio))};
+}
+
+void ClientView::post_button(UINT message, const QPointF& at, bool control) {
+    if (QtHost::modal_open()) return;
+    const HWND handle = window_;
+    const QPoint pixel = device_pixel(at);
+    const int x = pixel.x(), y = pixel.y();
+    host_.post([handle, message, x, y, control] {
+        if (find_window(handle)) mouse_input(handle, message, x, y, control);
+    });
+}
+
+void ClientView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    setFocus();
+    post_button(WM_LBUTTONDOWN, event->position(), (event->modifiers() & Qt::ControlModifier) != 0);
+}
+
+// Qt reports the second press of a double click (and of a triple one) as a
+// double click; the program counts the presses itself.
+void ClientView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void ClientView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    post_button(WM_LBUTTONUP, event->position());
+}
+
 void ClientView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) post_button(WM_MOUSEMOVE, event->position());
     // The pointer moving over the window tells the program where it is and
     // asks which cursor to show (the hourglass while it is busy, a hand over
     // a link); one request at a time is enough, at the latest position.
     QWidget::mouseMoveEvent(event);
-    pointer_ = event->position().toPoint();
-    control_ = event->modifiers() & Qt::ControlModifier;
+    pointer_ = device_pixel(event->position());
     if (cursor_message_posted_ || QtHost::modal_open()) return;
     cursor_message_posted_ = true;
     const HWND handle = window_;
@@ -150,20 +184,9 @@ void ClientView::mouseMoveEvent(QMouseEvent* event) {
         if (!self) return;
         self->cursor_message_posted_ = false;
         if (find_window(handle)) {
-            mouse_move(handle, self->pointer_.x(), self->pointer_.y(), self->control_);
+            mouse_move(handle, self->pointer_.x(), self->pointer_.y());
             SendMessage(handle, WM_SETCURSOR, handle, MAKELONG(1, WM_MOUSEMOVE));
         }
-    });
-}
-
-void ClientView::mousePressEvent(QMouseEvent* event) {
-    QWidget::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton || QtHost::modal_open()) return;
-    const QPoint at = event->position().toPoint();
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    const HWND handle = window_;
-    host_.post([handle, at, control] {
-        if (find_window(handle)) mouse_press(handle, at.x(), at.y(), control);
     });
 }
 

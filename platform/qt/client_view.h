@@ -25,16 +25,20 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;  // Tab is a key like any other
 
 private:
+    QPoint device_pixel(const QPointF& at) const;
+    void post_button(UINT message, const QPointF& at, bool control = false);
+
     QtHost& host_;
     HWND window_;
     ScrollBarInput* vertical_ = nullptr;
     ScrollBarInput* horizontal_ = nullptr;
     bool cursor_message_posted_ = false;
-    QPoint pointer_;  // where the pointer last moved to
-    bool control_ = false;
+    QPoint pointer_;  // where the pointer last moved to, in device pixels
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/qt/client_view.h"
+#include "platform/qt/find_bar.h"
 #include "platform/qt/icon.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/scroll_bar_input.h"
@@ -35,6 +36,7 @@ MainWindow::MainWindow(QtHost& host, const Window& window) : host_(host), handle
     setCentralWidget(centre);
     setFocusProxy(client_);
     client_->setMinimumSize(1, 1);
+    find_bar_ = new FindBar(host, handle_, client_);
     setAcceptDrops(true);
 
     vertical_input_ = new ScrollBarInput(host, handle_, SB_VERT, vertical_);
@@ -76,6 +78,10 @@ void MainWindow::show_scroll(const Window& window, std::int16_t bar) {
 
 void MainWindow::show_client() {
     client_->update();
+}
+
+void MainWindow::show_find_bar(const Window& window) {
+    find_bar_->show_state(window.find_bar);
 }
 
 void MainWindow::release_scroll_bars() {

@@ -13,6 +13,7 @@ class QScrollBar;
 namespace platform {
 
 class ClientView;
+class FindBar;
 class QtHost;
 class ScrollBarInput;
 class WindowMenu;
@@ -31,6 +32,8 @@ public:
     void show_menu(const Window& window);
     void show_scroll(const Window& window, std::int16_t bar);
     void show_client();
+    void show_find_bar(const Window& window);
+    FindBar* find_bar() const { return find_bar_; }
     // Stops a held button's auto-repeat and any thumb drag.
     void release_scroll_bars();
     // Sizes the window so that its client area gets this size.
@@ -47,6 +50,7 @@ private:
     QtHost& host_;
     HWND handle_;
     ClientView* client_;
+    FindBar* find_bar_;
     QScrollBar* vertical_;
     QScrollBar* horizontal_;
     ScrollBarInput* vertical_input_;

@@ -4,12 +4,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPageSize>
+#include <QPainter>
 #include <QPalette>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
@@ -23,6 +28,7 @@
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/page_painting.h"
 #include "platform/user.h"
 
 namespace platform {
@@ -213,6 +219,58 @@ void QtHost::cursor_changed(HCURSOR cursor, int show_count) {
         QGuiApplication::setOverrideCursor(QCursor(shape));
         cursor_overridden_ = true;
     }
+}
+
+void QtHost::find_bar_changed(Window& window) {
+    if (MainWindow* widget = window_widget(window.handle)) widget->show_find_bar(window);
+}
+
+void QtHost::clipboard_changed(const std::string& utf8) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+}
+
+bool QtHost::print_start(HWND window, int page_count, int& first, int& last) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setFullPage(true);
+    // The document's paper is offered first; the dialog may change it.
+    printer_->setPageSize(QPageSize(QPageSize::Letter));
+    bool accepted = false;
+    if (print_dialog_) {
+        accepted = print_dialog_(*printer_);
+    } else {
+        QPrintDialog dialog(printer_.get(), owner_widget(window));
+        dialog.setMinMax(1, page_count);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    const bool range = printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0;
+    first = range ? printer_->fromPage() : 1;
+    last = range ? printer_->toPage() : page_count;
+    if (!accepted) printer_.reset();
+    return accepted;
+}
+
+bool QtHost::print_page(const Surface& page, double dpi) {
+    if (!printer_) return false;
+    if (!print_painter_) {
+        print_painter_ = std::make_unique<QPainter>();
+        if (!print_painter_->begin(printer_.get())) {
+            print_painter_.reset();
+            printer_.reset();
+            return false;
+        }
+    } else if (!printer_->newPage()) {
+        return false;
+    }
+    paint_page(*print_painter_, *printer_, page, dpi);
+    return true;
+}
+
+bool QtHost::print_end() {
+    const bool printed = print_painter_ && print_painter_->end();
+    print_painter_.reset();
+    printer_.reset();
+    return printed;
 }
 
 void QtHost::beep() {

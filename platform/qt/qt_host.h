@@ -20,6 +20,8 @@
 #include "platform/host.h"
 
 class QDialog;
+class QPainter;
+class QPrinter;
 class QMessageBox;
 class QWidget;
 
@@ -59,6 +61,15 @@ public:
     void beep() override;
     bool open_url(const std::string& url) override;
     void highlight_changed(Window& window, int milliseconds) override;
+    void find_bar_changed(Window& window) override;
+    void clipboard_changed(const std::string& utf8) override;
+    bool print_start(HWND window, int page_count, int& first, int& last) override;
+    bool print_page(const Surface& page, double dpi) override;
+    bool print_end() override;
+    // Tests answer the print dialog with this instead (true: print).
+    void set_print_dialog(std::function<bool(QPrinter&)> answer) {
+        print_dialog_ = std::move(answer);
+    }
     void box_opened(MessageBoxState& box) override;
     void box_closed(MessageBoxState& box) override;
     void dialog_opened(Dialog& dialog) override;
@@ -84,6 +95,9 @@ private:
     std::deque<MessageBoxState*> box_order_;
     std::pair<COLORREF, COLORREF> shown_colours_;  // window and text colours last given
     bool cursor_overridden_ = false;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> print_painter_;
+    std::function<bool(QPrinter&)> print_dialog_;
 };
 
 }  // namespace platform

@@ -34,18 +34,24 @@ void alt_key_down(HWND window, WORD virtual_key, bool shift) {
 namespace {
 
 LPARAM client_position(int x, int y) {
-    return MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y));
+    const auto column = static_cast<WORD>(static_cast<std::int16_t>(x));
+    const auto row = static_cast<WORD>(static_cast<std::int16_t>(y));
+    return MAKELONG(column, row);
 }
 
 }  // namespace
 
-void mouse_move(HWND window, int x, int y, bool control) {
-    post(window, WM_MOUSEMOVE, control ? MK_CONTROL : 0, client_position(x, y), false);
+void mouse_move(HWND window, int x, int y) {
+    post(window, WM_MOUSEMOVE, 0, client_position(x, y), false);
 }
 
-void mouse_press(HWND window, int x, int y, bool control) {
-    post(window, WM_LBUTTONDOWN, MK_LBUTTON | (control ? MK_CONTROL : 0), client_position(x, y),
-         false);
+void mouse_input(HWND window, UINT message, int x, int y) {
+    mouse_input(window, message, x, y, false);
+}
+
+void mouse_input(HWND window, UINT message, int x, int y, bool control) {
+    const WPARAM buttons = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+    post(window, message, buttons | (control ? MK_CONTROL : 0), client_position(x, y), false);
 }
 
 void menu_command(HWND window, WORD id) {

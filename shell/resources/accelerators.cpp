@@ -44,6 +44,12 @@ void register_foliovue_accelerators() {
                           {VK_ADD, shift, command_larger_size},
                           {VK_SUBTRACT, false, command_smaller_size},
                           {VK_SUBTRACT, shift, command_smaller_size},
+                          // Find, Copy and Print.
+                          {'F', false, command_find, control},
+                          {VK_F3, false, command_find_next},
+                          {VK_F3, shift, command_find_previous},
+                          {'C', false, command_copy, control},
+                          {'P', false, command_print, control},
                           // Back from a followed link, as in a browser.
                           {VK_LEFT, false, command_back, false, alt},
                       });

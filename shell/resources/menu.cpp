@@ -33,8 +33,14 @@ void register_foliovue_menu() {
     menu.popups.push_back(
         {"&File",
          {item(command_open, "&Open...\tCtrl+O"), item(command_close, "&Close"),
-          item(command_reload, "&Reload\tF5"), separator(), item(command_exit, "E&xit\tCtrl+Q"),
+          item(command_reload, "&Reload\tF5"), item(command_print, "&Print...\tCtrl+P"),
+          separator(), item(command_exit, "E&xit\tCtrl+Q"),
           item(command_about, "&About Foliovue...")}});
+    menu.popups.push_back(
+        {"&Edit",
+         {item(command_find, "&Find...\tCtrl+F"), item(command_find_next, "Find &Next\tF3"),
+          item(command_find_previous, "Find &Previous\tShift+F3"), separator(),
+          item(command_copy, "&Copy\tCtrl+C")}});
     menu.popups.push_back(
         {"&Page",
          {item(command_next, "Next\tPgDn"), item(command_prior, "Prior\tPgUp"),

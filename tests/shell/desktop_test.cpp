@@ -64,6 +64,12 @@ TEST_F(Desktop, ClassicKeysAreKeptAndTheDesktopKeysAdded) {
         {VK_ADD, shift, false, 161},
         {VK_SUBTRACT, false, false, 162},
         {VK_SUBTRACT, shift, false, 162},
+        // Find, Copy and Print.
+        {'F', false, control, 180},
+        {VK_F3, false, false, 181},
+        {VK_F3, shift, false, 182},
+        {'C', false, control, 184},
+        {'P', false, control, 185},
         // Back from a followed link.
         {VK_LEFT, false, false, 163, true},
     };
@@ -206,17 +212,17 @@ TEST_F(Desktop, RecentDocumentsAreKeptNewestFirstAndListedInTheFileMenu) {
         EXPECT_EQ(profile_entry("recent3"), "/nonexistent/gone.dvi");
     });
     run();
-    // Open, Close, Reload, a separator, the four, a separator, Exit, About.
-    ASSERT_EQ(file_items.size(), 11u);
-    EXPECT_TRUE(file_items[3].separator);
+    // Open, Close, Reload, Print, a separator, the four, a separator, Exit, About.
+    ASSERT_EQ(file_items.size(), 12u);
+    EXPECT_TRUE(file_items[4].separator);
     for (int i = 0; i < recent_count; ++i) {
-        const platform::MenuItem& item = file_items[static_cast<std::size_t>(4 + i)];
+        const platform::MenuItem& item = file_items[static_cast<std::size_t>(5 + i)];
         EXPECT_EQ(item.id, command_recent_first + i);
         EXPECT_EQ(item.text.rfind("&" + std::to_string(i + 1) + " ", 0), 0u) << item.text;
     }
-    EXPECT_TRUE(file_items[4].text.ends_with("/rulesonly.dvi"));
-    EXPECT_TRUE(file_items[8].separator);
-    EXPECT_EQ(file_items[9].id, command_exit);
+    EXPECT_TRUE(file_items[5].text.ends_with("/rulesonly.dvi"));
+    EXPECT_TRUE(file_items[9].separator);
+    EXPECT_EQ(file_items[10].id, command_exit);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_EQ(host.boxes()[0].text, "Cannot open file /nonexistent/gone.dvi");
 }

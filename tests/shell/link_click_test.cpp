@@ -40,8 +40,8 @@ protected:
     void click_link(int index) {
         ASSERT_LT(static_cast<std::size_t>(index), page_links().size());
         const page_link::box& box = page_links()[static_cast<std::size_t>(index)].boxes.front();
-        platform::mouse_press(main_window, (box.left + box.right) / 2, (box.top + box.bottom) / 2,
-                              false);
+        platform::mouse_input(main_window, WM_LBUTTONDOWN, (box.left + box.right) / 2,
+                              (box.top + box.bottom) / 2);
     }
 };
 

@@ -3,13 +3,22 @@
 // looked for next to the build's tests directory; without it these tests skip.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/gdi.h"
+#include "platform/qt/png.h"
 #include "support/built_programs.h"
 
 namespace {
@@ -51,6 +60,9 @@ protected:
     std::string with_ini(const std::string& rest) { return "--ini '" + ini.string() + "' " + rest; }
     static std::string dvi(const char* name) {
         return std::string("'" FOLIOVUE_TEST_DATA "/fixtures/dvi/") + name + "'";
+    }
+    static std::string text_dvi(const char* name) {
+        return std::string("'" FOLIOVUE_TEST_DATA "/text/") + name + "'";
     }
     std::string png(const char* name) const { return "'" + (dir / name).string() + "'"; }
 
@@ -133,6 +145,141 @@ TEST_F(Renderer, StepsApplyInTheOrderGiven) {
     EXPECT_TRUE(steps == read_all(dir / "page2.png"));
     EXPECT_TRUE(steps == read_all(dir / "named.png"));
     EXPECT_FALSE(steps == read_all(dir / "page3.png"));
+}
+
+TEST_F(Renderer, TextOfPagesWithFormFeeds) {
+    ASSERT_EQ(
+        run(with_ini("--text --pages all -o " + png("all.txt") + " " + text_dvi("ot1_text.dvi"))),
+        0);
+    ASSERT_EQ(run(with_ini("--text --pages 1 -o " + png("1.txt") + " " + text_dvi("ot1_text.dvi"))),
+              0);
+    ASSERT_EQ(
+        run(with_ini("--text --pages 2- -o " + png("2-3.txt") + " " + text_dvi("ot1_text.dvi"))),
+        0);
+    const std::string all = read_all(dir / "all.txt");
+    EXPECT_EQ(all, read_all(dir / "1.txt") + read_all(dir / "2-3.txt"));
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\f'), 3);
+    EXPECT_EQ(all.substr(0, 22), "Ligatures and quotes. ");
+
+    // Without --pages, the page shown; without -o, standard output.
+    ASSERT_EQ(run(with_ini("--text --page 3 " + text_dvi("ot1_text.dvi"))), 0);
+    EXPECT_EQ(output,
+              "Page three holds the xylophone, the word that is found nowhere else.\n3\n\f");
+
+    EXPECT_EQ(run(with_ini("--text --pages 4 " + text_dvi("ot1_text.dvi"))), 1);
+    EXPECT_EQ(errors, "foliovue-render: page 4 is beyond the end of the document (3 pages)\n");
+    EXPECT_EQ(run(with_ini("--pages 1 " + text_dvi("ot1_text.dvi"))), 2);
+    EXPECT_EQ(run(with_ini("--text --pages 2-1 " + text_dvi("ot1_text.dvi"))), 2);
+}
+
+// The words of a text in NFC, with a hyphen at a line end joined to a word
+// that goes on in lower case on the next line.
+std::vector<std::string> words_of(std::string text, bool join_hyphens) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    std::string normal;
+    nfc->normalize(icu::UnicodeString::fromUTF8(text), status).toUTF8String(normal);
+    // Latin Modern writes \"\i as a dotless i and a combining diaeresis.
+    for (std::size_t at; (at = normal.find("\u0131\u0308")) != std::string::npos;)
+        normal.replace(at, 4, "\u00EF");
+    if (join_hyphens) {
+        for (std::size_t at = 0; (at = normal.find("-\n", at)) != std::string::npos;) {
+            if (at + 2 < normal.size() && std::islower(static_cast<unsigned char>(normal[at + 2])))
+                normal.erase(at, 2);
+            else
+                ++at;
+        }
+    }
+    std::istringstream in(normal);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The same words in the same order as pdftotext gives of the same source
+// made by pdfLaTeX with Latin Modern (stored with the fixture: make.sh).
+TEST_F(Renderer, TextMatchesPdftotextOfTheSameSource) {
+    for (const char* name : {"ot1_text", "t1_text"}) {
+        SCOPED_TRACE(name);
+        const std::string dvi_name = std::string(name) + ".dvi";
+        const fs::path ours = dir / (std::string(name) + ".txt");
+        const int status = run(with_ini("--text --pages all -o '" + ours.string() + "' " +
+                                        text_dvi(dvi_name.c_str())));
+        ASSERT_EQ(status, 0) << errors;
+        std::string reference = read_all(fs::path(FOLIOVUE_TEST_DATA) / "text" /
+                                         (std::string(name) + ".pdftotext.txt"));
+        // Latin Modern's text companion names its ohm and mho glyphs as W and M.
+        for (const auto& [theirs, right] :
+             {std::pair<std::string, std::string>{"10 W", "10 \u2126"}, {"3 M", "3 \u2127"}}) {
+            const std::size_t at = reference.find(theirs);
+            if (at != std::string::npos) reference.replace(at, theirs.size(), right);
+        }
+        EXPECT_EQ(words_of(read_all(ours), false), words_of(reference, true));
+    }
+}
+
+// Ink: any pixel not white. The page rendered from the PDF has lone pixels
+// of the image smoothed into grey.
+bool inked_at(const platform::Surface& image, int x, int y) {
+    constexpr std::uint32_t paper_green = 0xF0;
+    return x >= 0 && y >= 0 && x < image.width && y < image.height &&
+           ((image.at(x, y) >> 8) & 0xFF) < paper_green;
+}
+
+// Ink of `a` that `b` has nowhere within one pixel, where both have pixels.
+int ink_missing_from(const platform::Surface& a, const platform::Surface& b) {
+    int missing = 0;
+    for (int y = 0; y < std::min(a.height, b.height); ++y)
+        for (int x = 0; x < std::min(a.width, b.width); ++x) {
+            if (!inked_at(a, x, y)) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = inked_at(b, x + dx, y + dy);
+            missing += !near;
+        }
+    return missing;
+}
+
+TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
+    if (std::system("command -v pdftoppm >/dev/null && command -v pdfinfo >/dev/null") != 0)
+        GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils) are not installed";
+    ASSERT_EQ(run(with_ini("-o " + png("all.pdf") + " --pages all " + dvi("basic.dvi"))), 0)
+        << errors;
+    const fs::path listing = dir / "listing.txt";
+    ASSERT_EQ(std::system(("pdfinfo " + png("all.pdf") + " >" + listing.string()).c_str()), 0);
+    const std::string info = read_all(listing);
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
+
+    // Made at Size 300dpi unless told otherwise: one bit, 298.8 pixels to the
+    // inch (1500 / 502 of 100), as the window draws at that Size.
+    ASSERT_EQ(std::system(("pdfimages -list " + png("all.pdf") + " >" + listing.string()).c_str()),
+              0);
+    const std::string images = read_all(listing);
+    EXPECT_NE(images.find(" 2540  3287  gray    1   1 "), std::string::npos) << images;
+    EXPECT_NE(images.find("   299   299 "), std::string::npos) << images;
+
+    // Page 2 of a PDF at Size 100dpi, rendered at 100 dpi, against the window
+    // at Size 100dpi with the DVI origin one inch in, as on paper.
+    ASSERT_EQ(
+        run(with_ini("--size 100dpi -o " + png("all.pdf") + " --pages 2 " + dvi("basic.dvi"))), 0);
+    std::ofstream(ini, std::ios::app) << "params=10 1.0 1.0\n";
+    ASSERT_EQ(run(with_ini("--page 2 -o " + png("window.png") + " " + dvi("basic.dvi"))), 0);
+    ASSERT_EQ(std::system(("pdftoppm -r 100 -f 1 -l 1 -singlefile -png " + png("all.pdf") + " " +
+                           png("paper"))
+                              .c_str()),
+              0);
+    platform::Surface window, paper;
+    ASSERT_TRUE(platform::read_png((dir / "window.png").string(), window));
+    ASSERT_TRUE(platform::read_png((dir / "paper.png").string(), paper));
+    EXPECT_EQ(paper.width, 850);
+    EXPECT_EQ(paper.height, 1100);
+    int ink = 0;
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x) ink += inked_at(window, x, y);
+    EXPECT_GT(ink, 5000);
+    EXPECT_EQ(ink_missing_from(window, paper), 0);
+    EXPECT_EQ(ink_missing_from(paper, window), 0);
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ TEST_F(SourceSearch, CtrlClickRunsTheEditorAtTheLineWithoutAShell) {
     then([&] {
         ASSERT_EQ(window().highlight.size(), 1u);
         const RECT mark = window().highlight.front();
-        platform::mouse_press(main_window, mark.left + 20, (mark.top + mark.bottom) / 2, true);
+        platform::mouse_input(main_window, WM_LBUTTONDOWN, mark.left + 20,
+                              (mark.top + mark.bottom) / 2, true);
     });
     then([&] {
         for (int tries = 0; tries < 200 && !std::filesystem::exists(output); ++tries)
@@ -152,7 +153,7 @@ TEST_F(SourceSearch, SourceSpecialsServeWhenThereIsNoSynctexFile) {
         ASSERT_EQ(window().highlight.size(), 1u);
         const RECT band = window().highlight.front();
         EXPECT_TRUE(inked(band));
-        platform::mouse_press(main_window, band.left + 30, band.bottom - 3, true);
+        platform::mouse_input(main_window, WM_LBUTTONDOWN, band.left + 30, band.bottom - 3, true);
     });
     then([&] {
         for (int tries = 0; tries < 200 && !std::filesystem::exists(output); ++tries)
@@ -170,13 +171,13 @@ TEST_F(SourceSearch, WithoutASynctexFileItSaysWhyOnce) {
     set_fixture_paths();
     then([&] {
         ASSERT_EQ(document_open, 1);
-        platform::mouse_press(main_window, 200, 200, true);
+        platform::mouse_input(main_window, WM_LBUTTONDOWN, 200, 200, true);
     });
     then([&] {
         ASSERT_EQ(host.boxes().size(), 1u);
         EXPECT_NE(host.boxes()[0].text.find("SyncTeX"), std::string::npos);
         EXPECT_FALSE(forward_search(main_window, "basic.tex", 3, 0));
-        platform::mouse_press(main_window, 200, 200, true);
+        platform::mouse_input(main_window, WM_LBUTTONDOWN, 200, 200, true);
     });
     then([&] {
         EXPECT_EQ(host.boxes().size(), 1u);

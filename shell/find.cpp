@@ -1,0 +1,197 @@
+// Find: the text of the find bar looked for in the pages' text, without
+// regard to case, across line ends (a line end or a run of blanks matches any
+// run of blanks in the text looked for), page after page from the page shown,
+// round to the start again. The view turns and scrolls to each match.
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/commands.h"
+#include "platform/user.h"
+#include "shell/scroll_bars.h"
+#include "shell/text_view.h"
+#include "shell/window_procedure.h"
+
+namespace {
+
+constexpr std::int16_t find_text_size = 256;
+constexpr const char* not_found_text = "not found";
+constexpr double match_row_fraction = 1.0 / 3;  // where a match that was out of view is put
+
+// Text folded for matching, each character with the unit it came from.
+struct folded_text {
+    std::vector<char32_t> chars;
+    std::vector<std::size_t> unit_of;
+};
+
+void append_folded(folded_text& out, const std::string& utf8, std::size_t unit) {
+    int32_t at = 0;
+    const auto length = static_cast<int32_t>(utf8.size());
+    while (at < length) {
+        UChar32 c = 0;
+        U8_NEXT(utf8.data(), at, length, c);
+        if (c < 0) c = 0xFFFD;
+        if (u_isUWhiteSpace(c)) {
+            if (!out.chars.empty() && out.chars.back() != U' ') {
+                out.chars.push_back(U' ');
+                out.unit_of.push_back(unit);
+            }
+            continue;
+        }
+        out.chars.push_back(static_cast<char32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT)));
+        out.unit_of.push_back(unit);
+    }
+}
+
+folded_text fold_page(const page_text& text) {
+    folded_text out;
+    for (std::size_t u = 0; u < text.units.size(); ++u) append_folded(out, text.units[u].text, u);
+    return out;
+}
+
+std::vector<char32_t> fold_query(const std::string& query) {
+    folded_text folded;
+    append_folded(folded, query, 0);
+    std::vector<char32_t>& chars = folded.chars;
+    while (!chars.empty() && chars.back() == U' ') chars.pop_back();
+    return chars;
+}
+
+// Where `query` occurs in `text`: the first place at or after `from`, or
+// (backward) the last place before `from`.
+std::optional<std::size_t> search(const folded_text& text, const std::vector<char32_t>& query,
+                                  std::size_t from, bool backward) {
+    const auto& chars = text.chars;
+    if (query.empty() || chars.size() < query.size()) return std::nullopt;
+    const auto matches_at = [&](std::size_t at) {
+        return std::equal(query.begin(), query.end(), chars.begin() + static_cast<long>(at));
+    };
+    const std::size_t last_start = chars.size() - query.size();
+    if (backward) {
+        for (std::size_t at = std::min(from, last_start + 1); at-- > 0;)
+            if (matches_at(at)) return at;
+    } else {
+        for (std::size_t at = from; at <= last_start; ++at)
+            if (matches_at(at)) return at;
+    }
+    return std::nullopt;
+}
+
+// The first character of the current match in its page's folded text.
+std::size_t folded_start(const folded_text& text, std::size_t unit) {
+    const auto at = std::lower_bound(text.unit_of.begin(), text.unit_of.end(), unit);
+    return static_cast<std::size_t>(at - text.unit_of.begin());
+}
+
+std::optional<text_span> find_from_current(const std::vector<char32_t>& query, bool backward) {
+    const bool have_match = span_shown(found_span);
+    for (int step = 0; step <= page_count; ++step) {
+        const int offset = backward ? -step : step;
+        const auto page =
+            static_cast<int16>(((current_page + offset) % page_count + page_count) % page_count);
+        page_text text;
+        read_page_text(page, text);
+        const folded_text folded = fold_page(text);
+        std::size_t from = backward ? folded.chars.size() : 0;
+        if (step == 0 && have_match) {
+            const std::size_t start = folded_start(folded, found_span.first);
+            from = backward ? start : start + 1;
+        } else if (step == page_count) {
+            // Round again to the page we started on: its part we skipped.
+            if (!have_match) break;
+            from = backward ? folded.chars.size() : 0;
+        }
+        if (const auto at = search(folded, query, from, backward)) {
+            return make_span(page, folded.unit_of[*at], folded.unit_of[*at + query.size() - 1]);
+        }
+    }
+    return std::nullopt;
+}
+
+// Turns to the match's page and scrolls the match into view when it is not.
+void show_match(HWND window, const text_span& m) {
+    if (m.page != current_page) {
+        current_page = m.page;
+        y_scroll = 0.0;
+        update_vertical_scroll_bar();
+        origin_y = compute_origin_y();
+    }
+    found_span = m;
+    const page_text& text = shown_page_text();
+    int top = client_height, bottom = 0, left = client_width, right = 0;
+    for (std::size_t u = m.first; u <= m.last; ++u) {
+        const text_unit& unit = text.units[u];
+        if (unit.first_glyph < 0) continue;
+        for (int g = unit.first_glyph; g <= unit.last_glyph; ++g) {
+            const page_glyph& glyph = text.glyphs[static_cast<std::size_t>(g)];
+            top = std::min<int>(top, glyph.baseline - glyph.ascent);
+            bottom = std::max<int>(bottom, glyph.baseline + glyph.descent);
+            left = std::min<int>(left, glyph.left);
+            right = std::max<int>(right, glyph.left + glyph.pixel_width);
+        }
+    }
+    if (top < 0 || bottom > client_height) {
+        y_scroll += (client_height * match_row_fraction - top) / screen_dpi;
+        update_vertical_scroll_bar();
+        origin_y = compute_origin_y();
+    }
+    if (left < 0 || right > client_width) {
+        x_scroll += (client_width * match_row_fraction - left) / screen_dpi;
+        update_horizontal_scroll_bar();
+        origin_x = compute_origin_x();
+    }
+    request_paint(window, true);
+}
+
+void find_again(HWND window, bool backward) {
+    char buffer[find_text_size];
+    GetFindBarText(window, buffer, find_text_size);
+    const std::vector<char32_t> query = fold_query(buffer);
+    if (query.empty()) {
+        ShowFindBar(window, TRUE);
+        return;
+    }
+    text_span found;
+    if (!find_match(buffer, backward, found)) {
+        if (span_shown(found_span)) request_paint(window, true);
+        found_span = {};
+        SetFindBarStatus(window, not_found_text);
+        return;
+    }
+    SetFindBarStatus(window, "");
+    show_match(window, found);
+}
+
+}  // namespace
+
+bool find_match(const std::string& query, bool backward, text_span& match) {
+    const std::vector<char32_t> folded = fold_query(query);
+    if (document_open == 0 || page_count <= 0 || folded.empty()) return false;
+    const std::optional<text_span> found = find_from_current(folded, backward);
+    if (found) match = *found;
+    return found.has_value();
+}
+
+bool find_command(HWND window, WORD id) {
+    if (id >= command_find && id <= command_find_close) forget_shown_page_text();
+    switch (id) {
+        case command_find:
+            ShowFindBar(window, TRUE);
+            return true;
+        case command_find_next:
+        case command_find_previous:
+            find_again(window, id == command_find_previous);
+            return true;
+        case command_find_close:
+            ShowFindBar(window, FALSE);
+            if (span_shown(found_span)) request_paint(window, true);
+            found_span = {};
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,51 @@
+// Whole pages drawn into surfaces of their own, the window's view kept.
+#include "shell/page_image.h"
+
+#include <cmath>
+
+#include "dvi/kept_page_state.h"
+#include "dvi/render.h"
+
+namespace {
+
+constexpr double dvi_origin_inches = 1.0;  // TeX puts its origin one inch in
+constexpr double reference_dpi = 100.0;
+
+// The view that drawing a page image changes, kept across it.
+struct kept_view {
+    kept_page_state page;
+    kept<int16> width{client_width}, height{client_height};
+    kept<int16> page_width{page_width_px}, page_height{page_height_px};
+    kept<int32> x{origin_x}, y{origin_y};
+    kept<HDC> memory{memory_dc};
+    kept<HBITMAP> bitmap{glyph_bitmap};
+};
+
+int16 pixels_for(double inches) {
+    return static_cast<int16>(std::lround(inches * page_image_dpi()));
+}
+
+}  // namespace
+
+// At the reference resolution the renderer draws 100 pixels to the inch.
+double page_image_dpi() {
+    return reference_dpi * font_resolution / reference_resolution;
+}
+
+bool render_page_image(int16 index, platform::Surface& out) {
+    if (document_open == 0 || index < 0 || index >= page_count) return false;
+    const kept_view kept;
+    out.resize(pixels_for(paper_width_inches), pixels_for(paper_height_inches),
+               platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
+    client_width = page_width_px = static_cast<int16>(out.width);
+    client_height = page_height_px = static_cast<int16>(out.height);
+    origin_x = origin_y = pixels_for(dvi_origin_inches);
+    window_dc = platform::create_surface_dc(&out);
+    memory_dc = CreateCompatibleDC(window_dc);
+    glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
+    const bool drawn = render_page(page_table[index]) == 0;
+    DeleteDC(memory_dc);
+    DeleteObject(glyph_bitmap);
+    platform::release_surface_dc(window_dc);
+    return drawn;
+}

@@ -1,0 +1,59 @@
+// File > Print: the pages the print dialog names, drawn as the window draws
+// them and handed to the printer. They are drawn at the finest Size (its
+// fonts loaded for the job, as the Size command loads them) and the window
+// goes back to its own Size, page and scroll position afterwards.
+#include "core/commands.h"
+#include "platform/user.h"
+#include "shell/page_image.h"
+#include "shell/scroll_bars.h"
+#include "shell/text_view.h"
+
+namespace {
+
+constexpr int16 print_size_index = resolution_count - 1;
+
+void choose_size(HWND window, int16 index) {
+    if (resolution_index != index)
+        SendMessage(window, WM_COMMAND, static_cast<WPARAM>(first_size_command + index), 0);
+}
+
+// The window's Size and view, put back after the job.
+struct kept_window_view {
+    HWND window;
+    int16 size = resolution_index;
+    int16 page = current_page;
+    double x = x_scroll, y = y_scroll;
+
+    ~kept_window_view() {
+        choose_size(window, size);
+        if (document_open == 0) return;
+        current_page = page < page_count ? page : current_page;
+        x_scroll = x;
+        y_scroll = y;
+        update_horizontal_scroll_bar();
+        update_vertical_scroll_bar();
+        origin_x = compute_origin_x();
+        origin_y = compute_origin_y();
+        InvalidateRect(window, nullptr, TRUE);
+    }
+};
+
+}  // namespace
+
+bool print_command(HWND window, WORD id) {
+    if (id != command_print) return false;
+    if (document_open == 0) return true;
+    PRINTJOB job;
+    if (!StartPrint(window, page_count, &job)) return true;
+    {
+        const kept_window_view kept{window};
+        choose_size(window, print_size_index);
+        for (int page = job.first_page; page <= job.last_page && document_open != 0; ++page) {
+            platform::Surface image;
+            if (!render_page_image(static_cast<int16>(page - 1), image)) break;
+            PrintPage(image, page_image_dpi());
+        }
+    }
+    EndPrint();
+    return true;
+}
