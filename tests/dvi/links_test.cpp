@@ -1,6 +1,7 @@
 // Hyperlinks as hyperref writes them with its two DVI drivers: the specials
 // read, the targets found at open, and the link areas of a drawn page.
 #include "dvi/links.h"
+#include "dvi/page_text.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,14 @@ TEST_P(LinkPageTest, LinksCoverTheirWordsAndLeadToTheirTargets) {
     // The areas follow the view when it scrolls.
     origin_y = static_cast<int16>(origin_y + 40);
     EXPECT_EQ(link_at(x, static_cast<int16>(y + 40)), to_middle);
+    // Reading another page's text draws nothing and leaves these links alone.
+    const std::size_t links = page_links().size();
+    page_text text;
+    document_open = 1;  // as the window has it
+    ASSERT_TRUE(read_page_text(2, text));
+    EXPECT_FALSE(text.glyphs.empty());
+    EXPECT_EQ(links_page(), 0);
+    EXPECT_EQ(page_links().size(), links);
     EXPECT_TRUE(host.boxes().empty());
 }
 
