@@ -1,7 +1,6 @@
 // Hyperlinks as hyperref writes them with its two DVI drivers: the specials
 // read, the targets found at open, and the link areas of a drawn page.
 #include "dvi/links.h"
-#include "dvi/page_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 
 #include "dvi/document.h"
 #include "dvi/link_specials.h"
+#include "dvi/page_text.h"
 #include "dvi/render.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
