@@ -1,8 +1,11 @@
 // foliovue-render: runs the viewer on the headless host with a file on its
 // command line, applies the steps given as options as a user would, and
 // writes the client area as a PNG.
+#include <fcntl.h>
 #include <getopt.h>
 #include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,9 +21,9 @@
 #include "core/state.h"
 #include "dvi/page_text.h"
 #include "platform/headless/headless_host.h"
+#include "platform/image/png_writer.h"
 #include "platform/kernel.h"
-#include "platform/qt/pdf_writer.h"
-#include "platform/qt/png.h"
+#include "platform/image/pdf_writer.h"
 #include "platform/user.h"
 #include "shell/page_image.h"
 #include "shell/winmain.h"
@@ -39,8 +42,15 @@ constexpr const char* usage_text =
     "                          (or of the pages of --pages) instead of its picture,\n"
     "                          to standard output or to the file of -o, a form feed\n"
     "                          after each page\n"
-    "      --pages=LIST        with --text or a PDF: the pages to write, e.g. 1-41,\n"
-    "                          3,5,9-12, 7- or all (counted from 1)\n"
+    "      --pages=LIST        the pages to write, e.g. 1-41, 3,5,9-12, 7- or all\n"
+    "                          (counted from 1): with --text or a PDF, into the one\n"
+    "                          file; otherwise each as a PNG file, shown through the\n"
+    "                          Goto dialog after the other steps, -o naming the files\n"
+    "                          with %d (or %03d) for the page number (default:\n"
+    "                          FILE%d.png)\n"
+    "  -j, --jobs=N            with --pages and PNG files: share the pages among N\n"
+    "                          processes\n"
+    "  -q, --quiet             with --pages and PNG files: no page counter\n"
     "      --client=WxH        client area size in pixels (default 800x1100)\n"
     "  -i, --ini=FILE          profile to use (font path, substitution file, saved\n"
     "                          parameters); default $FOLIOVUE_INI or the user's own\n"
@@ -59,7 +69,8 @@ constexpr const char* usage_text =
     "--size, --page and --command are applied in the order given, after the file\n"
     "has been opened. Every message box is written on standard error as\n"
     "'foliovue: caption: text'. Exit status: 0 when the document is open at the\n"
-    "end, 1 when it is not, 2 for a usage error.\n";
+    "end, 1 when it is not or a file cannot be written, 2 for a usage error (for\n"
+    "PNG pages, a page beyond the end of the document included).\n";
 
 enum class StepKind { Size, Page, Command };
 
@@ -79,7 +90,14 @@ struct Options {
     int client_height = 1100;
     std::vector<Step> steps;
     std::vector<int> answers;
+    // PNG pages of --pages.
+    batch::OutputPattern pattern;
+    bool quiet = false;
+    long jobs = 1;
+    long worker = 0;  // this process's share: the pages at worker, worker + jobs, ...
 };
+
+constexpr long max_jobs = 64;
 
 // The headless host, writing each box on standard error as the program shows
 // it, unless the program already did.
@@ -215,6 +233,17 @@ const std::vector<OptionEntry>& option_table() {
              o.pages = v;
              return std::string();
          }},
+        {"jobs", 'j', true,
+         [](Options& o, const char* v) {
+             return parse_number(v, 1, max_jobs, o.jobs)
+                        ? std::string()
+                        : std::string("--jobs wants a number from 1 to 64, not ") + v;
+         }},
+        {"quiet", 'q', false,
+         [](Options& o, const char*) {
+             o.quiet = true;
+             return std::string();
+         }},
         {help_option, 'h', false, nullptr},
         {version_option, 'V', false, nullptr},
     };
@@ -232,6 +261,37 @@ int usage_error(const std::string& what) {
 int option_value(const std::vector<OptionEntry>& table, std::size_t i) {
     constexpr int long_only_base = 256;
     return table[i].short_name ? table[i].short_name : long_only_base + static_cast<int>(i);
+}
+
+// --pages with PNG files: the batch mode.
+bool writes_png_pages(const Options& options) {
+    return !options.pages.empty() && !options.text && !writes_pdf(options);
+}
+
+// The name of the document without its folder and its ".dvi".
+std::string document_base(const std::string& file) {
+    std::string base = file.substr(file.find_last_of('/') + 1);
+    const std::string extension = ".dvi";
+    if (base.size() > extension.size() &&
+        strcasecmp(base.c_str() + base.size() - extension.size(), extension.c_str()) == 0)
+        base.resize(base.size() - extension.size());
+    return base;
+}
+
+bool names_one_page(const batch::PageList& list) {
+    return list.size() == 1 && list[0].last == list[0].first;
+}
+
+int check_batch_output(Options& options) {
+    if (options.output.empty()) options.output = document_base(options.file) + "%d.png";
+    std::string error;
+    if (!batch::parse_output_pattern(options.output, options.pattern, error))
+        return usage_error("-o: " + error);
+    if (!options.pattern.numbered && !names_one_page(options.page_list))
+        return usage_error(
+            "-o needs %d for the page number when --pages names more than one page: " +
+            options.output);
+    return -1;
 }
 
 // Returns -1 when the options are good, else the exit status.
@@ -282,16 +342,27 @@ int parse_options(int argc, char** argv, Options& options) {
     if (optind < argc) options.file = argv[optind++];
     if (optind < argc) return usage_error(std::string("more than one file: ") + argv[optind]);
     if (options.file.empty()) return usage_error("no DVI file given");
+    if (writes_png_pages(options)) return check_batch_output(options);
     if (options.output.empty() && !options.text)
         return usage_error("no output file given (-o FILE.png)");
-    if (!options.pages.empty() && !options.text && !writes_pdf(options))
-        return usage_error("--pages needs --text or -o FILE.pdf");
     // Paper wants the finest Size there is, unless the user chose one.
     const auto chose_size = [](const Step& step) { return step.kind == StepKind::Size; };
     if (writes_pdf(options) && std::none_of(options.steps.begin(), options.steps.end(), chose_size))
         options.steps.insert(options.steps.begin(),
                              {StepKind::Size, resolution_names[resolution_count - 1]});
     return -1;
+}
+
+// The Goto dialog worked as a user would: the page number typed, then OK. The
+// script is handed over with its own Goto, so that a Goto sent earlier by
+// --command cannot take it.
+void go_to_page(RenderHost& host, const std::string& page) {
+    using Kind = platform::DialogStep::Kind;
+    platform::DialogScript script{"GotoBox", {}};
+    script.steps.push_back({Kind::SetText, control_entry, page, 0, 0, false});
+    script.steps.push_back({Kind::Command, 1, "", 0, 0, false});
+    host.queue_dialog(script);
+    platform::menu_command(main_window, command_goto);
 }
 
 void queue_step(RenderHost& host, const Step& step) {
@@ -301,19 +372,9 @@ void queue_step(RenderHost& host, const Step& step) {
             host.queue_action([id] { platform::menu_command(main_window, id); });
             break;
         }
-        case StepKind::Page: {
-            // The script is handed over with its own Goto, so that a Goto sent
-            // earlier by --command cannot take it.
-            using Kind = platform::DialogStep::Kind;
-            platform::DialogScript script{"GotoBox", {}};
-            script.steps.push_back({Kind::SetText, control_entry, step.value, 0, 0, false});
-            script.steps.push_back({Kind::Command, 1, "", 0, 0, false});
-            host.queue_action([&host, script] {
-                host.queue_dialog(script);
-                platform::menu_command(main_window, command_goto);
-            });
+        case StepKind::Page:
+            host.queue_action([&host, page = step.value] { go_to_page(host, page); });
             break;
-        }
         case StepKind::Command: {
             const auto id = static_cast<WORD>(command_id(step.value.c_str()));
             host.queue_action([id] { platform::menu_command(main_window, id); });
@@ -326,6 +387,7 @@ struct Outcome {
     bool done = false;
     bool document_was_open = false;
     bool image_failed = false;
+    bool page_beyond_end = false;
     std::string text_error;
 };
 
@@ -374,29 +436,194 @@ void write_text(const Options& options, Outcome& outcome) {
     }
 }
 
-// Once the last step's paint has happened: take the picture, then leave.
-void finish(RenderHost& host, const Options& options, Outcome& outcome, int tries_left) {
+constexpr int paint_tries = 100;
+
+// Runs `then` once the paint that the last step asked for has happened.
+void after_paint(RenderHost& host, std::function<void()> then, int tries_left = paint_tries) {
     if (platform::window_paint_pending(main_window) && tries_left > 0) {
         // A held-back paint is due once the double-click time has passed.
         platform::advance_clock(static_cast<DWORD>(paint_delay > 0 ? paint_delay : 1));
-        host.queue_action([&host, &options, &outcome, tries_left] {
-            finish(host, options, outcome, tries_left - 1);
+        host.queue_action([&host, then = std::move(then), tries_left]() mutable {
+            after_paint(host, std::move(then), tries_left - 1);
         });
         return;
     }
+    then();
+}
+
+bool write_client(const std::string& path) {
+    const platform::Window* window = platform::find_window(main_window);
+    return window != nullptr && platform::write_png(window->client, path);
+}
+
+void leave(Outcome& outcome) {
     outcome.done = true;
+    platform::menu_command(main_window, command_exit);
+}
+
+// After the last step's paint: the text, the PDF or the picture, then leave.
+void finish(const Options& options, Outcome& outcome) {
     outcome.document_was_open = document_open != 0;
     if (options.text) {
         if (outcome.document_was_open) write_text(options, outcome);
     } else if (writes_pdf(options)) {
         if (outcome.document_was_open) write_pdf(options, outcome);
-    } else {
-        const platform::Window* window = platform::find_window(main_window);
-        if (window == nullptr || !platform::write_png(window->client, options.output)) {
-            outcome.image_failed = true;
-        }
+    } else if (!write_client(options.output)) {
+        std::fprintf(stderr, "foliovue-render: cannot write %s\n", options.output.c_str());
+        outcome.image_failed = true;
     }
-    platform::menu_command(main_window, command_exit);
+    leave(outcome);
+}
+
+void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
+                      const std::vector<int>& pages, std::size_t index);
+
+// The Goto command is handled, and its paint done, before the next action.
+void show_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
+                     const std::vector<int>& pages, std::size_t index) {
+    go_to_page(host, std::to_string(pages[index]));
+    host.queue_action([&host, &options, &outcome, &pages, index] {
+        after_paint(host, [&host, &options, &outcome, &pages, index] {
+            write_batch_page(host, options, outcome, pages, index);
+        });
+    });
+}
+
+// Batch mode: page `pages[index]` is shown, its paint done; write it, then
+// turn to the next page of this process's share.
+void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
+                      const std::vector<int>& pages, std::size_t index) {
+    // A page that failed closed the document; its box says why.
+    outcome.document_was_open = document_open != 0;
+    if (!outcome.document_was_open) return leave(outcome);
+    const std::string path = batch::output_name(options.pattern, pages[index]);
+    if (!write_client(path)) {
+        if (!options.quiet && index > 0) std::fputc('\n', stderr);
+        std::fprintf(stderr, "foliovue-render: cannot write %s\n", path.c_str());
+        outcome.image_failed = true;
+        return leave(outcome);
+    }
+    // A page counter as other batch tools print it: "[1] [2] [3]".
+    if (!options.quiet && pages.size() > 1)
+        std::fprintf(stderr, "[%d]%c", pages[index], index + 1 < pages.size() ? ' ' : '\n');
+    const std::size_t next = index + static_cast<std::size_t>(options.jobs);
+    if (next >= pages.size()) return leave(outcome);
+    show_batch_page(host, options, outcome, pages, next);
+}
+
+// Batch mode, once the steps are done: the page list is checked against the
+// document, and the first page of this process's share is shown.
+void start_batch(RenderHost& host, const Options& options, Outcome& outcome,
+                 std::vector<int>& pages) {
+    outcome.document_was_open = document_open != 0;
+    if (!outcome.document_was_open) return leave(outcome);
+    std::string error;
+    if (!batch::resolve_pages(options.page_list, page_count, pages, error)) {
+        // Every process finds the same fault; one says so.
+        if (options.worker == 0) std::fprintf(stderr, "foliovue-render: %s\n", error.c_str());
+        outcome.page_beyond_end = true;
+        return leave(outcome);
+    }
+    const auto first = static_cast<std::size_t>(options.worker);
+    if (first >= pages.size()) return leave(outcome);
+    show_batch_page(host, options, outcome, pages, first);
+}
+
+// The other processes of a batch see the same load as the first: their
+// standard error is held back until their pages begin, so that its boxes are
+// written once.
+class HeldStandardError {
+public:
+    explicit HeldStandardError(bool hold) {
+        if (!hold) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int nowhere = open("/dev/null", O_WRONLY);
+        if (saved_ < 0 || nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) release();
+        if (nowhere >= 0) close(nowhere);
+    }
+    ~HeldStandardError() { release(); }
+    HeldStandardError(const HeldStandardError&) = delete;
+    HeldStandardError& operator=(const HeldStandardError&) = delete;
+    void release() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+
+private:
+    int saved_ = -1;
+};
+
+// One run of the viewer; returns the exit status.
+int run_viewer(const Options& options) {
+    if (!options.ini.empty()) platform::set_profile_path(options.ini);
+    HeldStandardError held(options.worker > 0);
+    RenderHost host;
+    host.set_initial_client_size(options.client_width, options.client_height);
+    platform::set_host(&host);
+    for (const int answer : options.answers) host.queue_answer(answer);
+    for (const Step& step : options.steps) queue_step(host, step);
+    Outcome outcome;
+    std::vector<int> pages;
+    if (!writes_png_pages(options)) {
+        host.queue_action([&] { after_paint(host, [&] { finish(options, outcome); }); });
+    } else {
+        host.queue_action([&] {
+            after_paint(host, [&] {
+                held.release();
+                start_batch(host, options, outcome, pages);
+            });
+        });
+    }
+
+    foliovue_main(options.file.c_str());
+
+    held.release();
+    platform::set_host(nullptr);
+    if (!outcome.done) {
+        std::fprintf(stderr, "foliovue-render: the viewer ended before the last step\n");
+        return 1;
+    }
+    if (outcome.page_beyond_end) return 2;
+    if (outcome.image_failed) return 1;
+    if (!outcome.text_error.empty()) {
+        std::fprintf(stderr, "foliovue-render: %s\n", outcome.text_error.c_str());
+        return 1;
+    }
+    return outcome.document_was_open ? 0 : 1;
+}
+
+// The batch shared among `options.jobs` processes, no more than a list of
+// known length has pages; the worst status wins.
+int run_workers(Options& options) {
+    const long listed = batch::listed_pages(options.page_list);
+    if (listed > 0 && options.jobs > listed) options.jobs = listed;
+    std::fflush(nullptr);
+    std::vector<pid_t> workers;
+    for (long k = 0; k < options.jobs; ++k) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            options.worker = k;
+            std::exit(run_viewer(options));
+        }
+        if (pid < 0) {
+            std::fprintf(stderr, "foliovue-render: cannot start a process for --jobs\n");
+            break;
+        }
+        workers.push_back(pid);
+    }
+    int status = workers.size() == static_cast<std::size_t>(options.jobs) ? 0 : 1;
+    for (const pid_t pid : workers) {
+        int wait_status = 0;
+        const int worker_status = waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)
+                                      ? WEXITSTATUS(wait_status)
+                                      : 1;
+        if (worker_status > status) status = worker_status;
+    }
+    return status;
 }
 
 }  // namespace
@@ -405,30 +632,6 @@ int main(int argc, char** argv) {
     Options options;
     const int status = parse_options(argc, argv, options);
     if (status >= 0) return status;
-
-    if (!options.ini.empty()) platform::set_profile_path(options.ini);
-    RenderHost host;
-    host.set_initial_client_size(options.client_width, options.client_height);
-    platform::set_host(&host);
-    for (const int answer : options.answers) host.queue_answer(answer);
-    for (const Step& step : options.steps) queue_step(host, step);
-    Outcome outcome;
-    host.queue_action([&] { finish(host, options, outcome, 100); });
-
-    foliovue_main(options.file.c_str());
-
-    platform::set_host(nullptr);
-    if (!outcome.done) {
-        std::fprintf(stderr, "foliovue-render: the viewer ended before the last step\n");
-        return 1;
-    }
-    if (outcome.image_failed) {
-        std::fprintf(stderr, "foliovue-render: cannot write %s\n", options.output.c_str());
-        return 1;
-    }
-    if (!outcome.text_error.empty()) {
-        std::fprintf(stderr, "foliovue-render: %s\n", outcome.text_error.c_str());
-        return 1;
-    }
-    return outcome.document_was_open ? 0 : 1;
+    if (writes_png_pages(options) && options.jobs > 1) return run_workers(options);
+    return run_viewer(options);
 }

@@ -10,14 +10,17 @@
 #include "core/byte_input.h"
 #include "core/memory_stream.h"
 #include "core/messages.h"
+#include "core/dvi_opcodes.h"
 #include "core/names.h"
-#include "dvi/opcodes.h"
+#include "dvi/font_lookahead.h"
 #include "dvi/specials.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
+#include "fonts/font_making.h"
 #include "fonts/font_records.h"
 #include "fonts/font_reuse.h"
 #include "fonts/pk_copies.h"
+#include "fonts/virtual_fonts.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -154,6 +157,11 @@ int16 read_postamble() {
     get_unsigned(dvi_file, 2);  // t
 
     loading_fonts = 1;
+    while_fonts_are_made = show_font_making_progress;
+    if (make_wanted_fonts([] { platform::pump_pending(main_window, accelerators); }) != 0) {
+        loading_fonts = 0;
+        return 1;
+    }
     for (;;) {
         int opcode = read_byte();
         if (opcode < fnt_def1 || opcode > fnt_def4) {
@@ -221,6 +229,8 @@ void close_document_files() {
 }
 
 void close_document() {
+    // Fonts still being made for this document are not needed any more.
+    abort_font_making();
     SetWindowText(main_window, program_title);
     close_document_files();
     for (HGLOBAL font = font_list; font != 0;) font = free_font(font);

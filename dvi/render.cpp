@@ -7,15 +7,18 @@
 #include <cstdio>
 
 #include "core/byte_input.h"
+#include "core/dvi_opcodes.h"
 #include "core/messages.h"
 #include "dvi/document.h"
 #include "dvi/links.h"
-#include "dvi/opcodes.h"
 #include "dvi/specials.h"
+#include "dvi/virtual_chars.h"
+#include "fonts/font_definition.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/user.h"
 
 namespace {
 
@@ -232,6 +235,16 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
 
 }  // namespace
 
+// A font that mktexpk was still making when the document loaded: the page
+// waits for it (the title tells), then its directory is read.
+int16 finish_font_of_page(HGLOBAL font) {
+    char title[message_text_size];
+    GetWindowText(main_window, title, sizeof title);
+    const int16 result = finish_deferred_font(font);
+    SetWindowText(main_window, title);
+    return result;
+}
+
 void erase_client_area() {
     SelectObject(window_dc, background_brush);
     SelectObject(window_dc, background_pen);
@@ -258,6 +271,11 @@ int16 render_page(int32 bop_offset) {
     }
 }
 
+bool page_erases_client(int32 bop_offset) {
+    return dvi_file != nullptr && std::fseek(dvi_file, bop_offset, SEEK_SET) == 0 &&
+           read_opcode() == bop;
+}
+
 char_observer observe_char = nullptr;
 
 void set_char(uint32 c, bool advance) {
@@ -267,6 +285,11 @@ void set_char(uint32 c, bool advance) {
     if (c >= chars_per_font) return;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return;
+    if (font->virtual_chars != nullptr) {
+        GlobalUnlock(current_font);
+        set_virtual_char(c, advance);
+        return;
+    }
     const char_entry& ce = font->chars[c];
     int32 tfm_width = ce.tfm_width;
     int32 pixel_advance = ce.pixel_advance;
@@ -277,11 +300,13 @@ void set_char(uint32 c, bool advance) {
         note_glyph_box(ce);
     }
     GlobalUnlock(current_font);
-    if (advance) {
-        h = add32(h, tfm_width);
-        hh = add32(hh, pixel_advance);
-        hh = add32(drift_correct(sub32(hh, origin_x), h), origin_x);
-    }
+    if (advance) advance_by_char(tfm_width, pixel_advance);
+}
+
+void advance_by_char(int32 tfm_width, int32 pixel_advance) {
+    h = add32(h, tfm_width);
+    hh = add32(hh, pixel_advance);
+    hh = add32(drift_correct(sub32(hh, origin_x), h), origin_x);
 }
 
 void set_rule(int32 a, int32 b, bool advance) {
@@ -365,10 +390,12 @@ int16 select_font(int32 k) {
         if (entry == nullptr) break;
         int32 number = entry->font_number;
         HGLOBAL next = entry->next;
+        const bool deferred = entry->deferred != 0;
+        const bool local = entry->local_font != 0;  // numbered by its virtual font, not the page
         GlobalUnlock(font);
-        if (number == k) {
+        if (number == k && !local) {
             current_font = font;
-            return 0;
+            return deferred ? finish_font_of_page(font) : 0;
         }
         font = next;
     }

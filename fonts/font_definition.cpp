@@ -5,14 +5,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/byte_input.h"
 #include "core/messages.h"
 #include "fonts/font_files.h"
+#include "fonts/font_making.h"
 #include "fonts/font_records.h"
 #include "fonts/font_reuse.h"
 #include "fonts/pk_directory.h"
 #include "fonts/pk_format.h"
+#include "fonts/tex_fonts.h"
+#include "fonts/tfm_widths.h"
+#include "fonts/virtual_fonts.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -49,8 +54,13 @@ int16 define_font(int32 font_number) {
     read_bytes(dvi_file, name + a, l);
     name[a + l] = '\0';
 
+    return define_font_record(font_number, static_cast<uint32>(c), s, d, a, l, name, false);
+}
+
+int16 define_font_record(int32 font_number, uint32 checksum, int32 s, int32 d, uint8 a, uint8 l,
+                         const char* name, bool local) {
     static font_entry wanted;
-    wanted.checksum = static_cast<uint32>(c);
+    wanted.checksum = checksum;
     wanted.scaled_size = s;
     wanted.design_size = d;
     wanted.area_length = a;
@@ -58,10 +68,13 @@ int16 define_font(int32 font_number) {
     const std::size_t kept = std::min<std::size_t>(std::strlen(name), font_name_size - 1);
     std::memcpy(wanted.font_name, name, kept);
     wanted.font_name[kept] = '\0';
-    // A reload keeps a font it already has, directory and glyphs included.
-    if (const HGLOBAL reused = take_offered_font(wanted)) {
-        link_font(reused, font_number);
-        return 0;
+    // A reload keeps a font it already has, directory and glyphs included
+    // (a font of a virtual font comes with its virtual font).
+    if (!local) {
+        if (const HGLOBAL reused = take_offered_font(wanted)) {
+            link_font(reused, font_number);
+            return 0;
+        }
     }
 
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(font_entry));
@@ -76,6 +89,7 @@ int16 define_font(int32 font_number) {
     font->design_size = d;
     font->area_length = a;
     font->name_length = l;
+    font->local_font = local ? 1 : 0;
     std::memcpy(font->font_name, wanted.font_name, kept + 1);
     font->space = static_cast<int32>(static_cast<uint32>(s) / 6);
 
@@ -84,18 +98,39 @@ int16 define_font(int32 font_number) {
     return result != 0 ? 1 : 0;
 }
 
-int16 load_font_directory(font_entry* font, HGLOBAL) {
-    const double x = find_magnification(size_ratio(font->scaled_size, font->design_size));
+int32 wanted_resolution(int32 scaled_size, int32 design_size) {
+    const double x = find_magnification(size_ratio(scaled_size, design_size));
     const double y = find_magnification(dvi_mag);
     const double resolution_scale =
         static_cast<double>(static_cast<uint32>(font_resolution)) / reference_resolution;
-    font->resolution =
-        trunc_to_int32(x * resolution_scale * y * reference_resolution + rounding_addend);
+    return trunc_to_int32(x * resolution_scale * y * reference_resolution + rounding_addend);
+}
+
+bool font_is_being_made(const font_entry* font) {
+    if (!tex_fonts_on() || font->area_length != 0) return false;
+    find_magnification(font->resolution);
+    return font_job_pending(font_job(font->font_name, tex_dpi_number(mag_index)));
+}
+
+int16 load_font_directory(font_entry* font, HGLOBAL) {
+    font->resolution = wanted_resolution(font->scaled_size, font->design_size);
     font->hppp = 0;
     clear_chars(font);
+    // While the document loads, a font that mktexpk is still making waits
+    // until a page uses it: the page about to be shown comes first.
+    font->deferred = loading_fonts != 0 && font_is_being_made(font) ? 1 : 0;
+    if (font->deferred != 0) return 0;
+    std::string virtual_path;
+    if (find_virtual_font(font, &virtual_path))
+        return load_virtual_font(font, current_font, virtual_path.c_str());
 
     open_font_file(font->font_name, false);
-    if (pk_file == nullptr) return 0;
+    if (pk_file == nullptr) {
+        // Without a PK file the characters keep their TFM widths, so the rest
+        // of the line keeps its place; their glyphs stay blank.
+        if (tex_fonts_on() && font->area_length == 0) read_tfm_widths(font);
+        return 0;
+    }
 
     std::fseek(pk_file, 0, SEEK_SET);
     const int32 pre = get_unsigned(pk_file, 1);
@@ -103,4 +138,18 @@ int16 load_font_directory(font_entry* font, HGLOBAL) {
     if (pre == pk_op::pre && id == pk_op::id && read_pk_directory() == 0) return 0;
     show_error(format_message(" Font file [%s] is not a valid PK file", font->font_file_name));
     return 1;
+}
+
+int16 finish_deferred_font(HGLOBAL handle) {
+    font_entry* font = lock_font(handle);
+    if (font == nullptr) return 0;
+    int16 result = 0;
+    if (font->deferred != 0) {
+        const HGLOBAL saved = current_font;
+        current_font = handle;
+        result = load_font_directory(font, handle);
+        current_font = saved;
+    }
+    GlobalUnlock(handle);
+    return result;
 }

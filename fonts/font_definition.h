@@ -9,3 +9,15 @@ struct font_entry;
 // PK file), 1 when loading must stop (a message has been shown).
 int16 define_font(int32 font_number);
 int16 load_font_directory(font_entry* font, HGLOBAL handle);
+
+// A font_entry from the values of a definition, linked into font_list as
+// current_font and loaded; local marks a font that a virtual font defines.
+int16 define_font_record(int32 font_number, uint32 checksum, int32 s, int32 d, uint8 a, uint8 l,
+                         const char* name, bool local);
+
+// The resolution (fifths of a dpi) at which a font of this size is wanted.
+int32 wanted_resolution(int32 scaled_size, int32 design_size);
+
+// Reads the directory of a font deferred while its PK file was being made,
+// waiting for mktexpk first; 0, or 1 after a message. Nothing for other fonts.
+int16 finish_deferred_font(HGLOBAL font);

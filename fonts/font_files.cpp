@@ -2,13 +2,18 @@
 // also through the substitution file) and the table of two open PK streams.
 #include "fonts/font_files.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/messages.h"
+#include "fonts/font_making.h"
 #include "fonts/font_records.h"
 #include "fonts/font_substitution.h"
 #include "fonts/pk_copies.h"
+#include "fonts/tex_fonts.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -18,6 +23,7 @@ namespace {
 // longer than the system allows is refused later.
 constexpr int path_buffer_size = file_name_size + font_name_size + 16;
 constexpr int max_path_length = file_name_size - 1;
+constexpr int job_wait_ms = 10;
 
 // Opens path for the search and reports the attempt. A path that would not
 // fit in font_file_name counts as a failed open, and so does an empty one
@@ -81,12 +87,21 @@ void give_up_position(int position) {
 }
 
 // The font's own file at index i, then its substitute. True when one opened.
+// Without a font path (fonts then come from TeX) a font without an area has
+// no file in our tree, and without a substitution file there is no rule.
+bool tree_searched(const font_entry* font) {
+    return font->area_length != 0 || font_path[0] != '\0';
+}
+
 bool try_index(font_entry* font, const char* name, int i, int k) {
     const int16 v = static_cast<int16>(mag_number(i));
     const char* prefix = font->area_length != 0 ? "" : font_path;
     char path[path_buffer_size];
-    pk_file_name(path, path_buffer_size, prefix, name, v);
-    pk_file = open_candidate(path);
+    pk_file = nullptr;
+    if (tree_searched(font)) {
+        pk_file_name(path, path_buffer_size, prefix, name, v);
+        pk_file = open_candidate(path);
+    }
     if (pk_file != nullptr) {
         remember_path(font, path);
         if (k > 0) {
@@ -99,7 +114,8 @@ bool try_index(font_entry* font, const char* name, int i, int k) {
     }
     char target[font_name_size];
     int16 target_mag = 0;
-    if (!fontsub(target, sizeof target, &target_mag, name, v)) return false;
+    if (subst_file_name[0] == '\0' || !fontsub(target, sizeof target, &target_mag, name, v))
+        return false;
     pk_file_name(path, path_buffer_size, prefix, target, target_mag != 0 ? target_mag : v);
     pk_file = open_candidate(path);
     if (pk_file == nullptr) return false;
@@ -109,7 +125,50 @@ bool try_index(font_entry* font, const char* name, int i, int k) {
     return true;
 }
 
-// Distances 0, -1, +1, -2, +2, ... from the wanted index, inside the table.
+// The PK file of the TeX installation at the wanted resolution: one that
+// mktexpk made for this document (waited for when still being made), else
+// one that kpathsea finds within its tolerance.
+std::string tex_installation_file(const char* name, std::string* found_name) {
+    const int dpi = tex_dpi_number(mag_index);
+    font_job_state job = font_job(name, dpi);
+    while (font_job_pending(job)) {
+        if (while_fonts_are_made != nullptr) while_fonts_are_made();
+        wait_for_font_jobs(job_wait_ms);
+        job = font_job(name, dpi);
+    }
+    *found_name = name;
+    if (job == font_job_state::made) return font_job_path(name, dpi);
+    if (job == font_job_state::failed && debug_font_fail != 0) {
+        show_warning(format_message("mktexpk could not make [%s] at %d dpi:\n%s", name, dpi,
+                                    font_job_log_tail(name, dpi).c_str()));
+    }
+    tex_pk_file found;
+    if (!find_tex_pk(name, tex_dpi(mag_index), &found)) return "";
+    *found_name = found.name;
+    return found.path;
+}
+
+bool try_tex_installation(font_entry* font, const char* name) {
+    if (!tex_fonts_on() || font->area_length != 0) return false;
+    std::string found_name;
+    const std::string path = tex_installation_file(name, &found_name);
+    if (path.empty()) return false;
+    pk_file = open_candidate(path.c_str());
+    if (pk_file == nullptr) return false;
+    remember_path(font, path.c_str());
+    const int v = mag_number(mag_index);
+    if (found_name != name) {
+        show_warning(format_message("Substituting font file [%s [mag %d]] by [%s [mag %d]]", name,
+                                    v, font->font_file_name, v));
+    } else {
+        show_warning(format_message("Font file [%s [mag %d]] taken from the TeX installation: %s",
+                                    name, v, font->font_file_name));
+    }
+    return true;
+}
+
+// Distances 0, -1, +1, -2, +2, ... from the wanted index, inside the table;
+// right after the wanted index, the TeX installation.
 void search(font_entry* font, const char* name) {
     for (int k = 0; k < mag_table_size; ++k) {
         for (int sign = -1; sign <= 1; sign += 2) {
@@ -118,6 +177,7 @@ void search(font_entry* font, const char* name) {
             if (i < 0 || i >= mag_table_size) continue;
             if (try_index(font, name, i, k)) return;
         }
+        if (k == 0 && try_tex_installation(font, name)) return;
     }
 }
 
@@ -126,6 +186,25 @@ void reopen(font_entry* font) {
 }
 
 }  // namespace
+
+void (*while_fonts_are_made)() = nullptr;
+
+bool tree_has_wanted_file(const font_entry* font) {
+    const int16 v = static_cast<int16>(mag_number(mag_index));
+    const char* prefix = font->area_length != 0 ? "" : font_path;
+    char path[path_buffer_size];
+    struct stat info;
+    if (tree_searched(font) && pk_file_name(path, path_buffer_size, prefix, font->font_name, v) &&
+        stat(path, &info) == 0 && S_ISREG(info.st_mode))
+        return true;
+    char target[font_name_size];
+    int16 target_mag = 0;
+    if (subst_file_name[0] == '\0' ||
+        !fontsub_quietly(target, sizeof target, &target_mag, font->font_name, v))
+        return false;
+    return pk_file_name(path, path_buffer_size, prefix, target, target_mag != 0 ? target_mag : v) &&
+           stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
 
 int32 directory_number(int32 mag) {
     const double q = (static_cast<double>(mag) + 3.0) / 5.0;

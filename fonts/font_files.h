@@ -16,3 +16,12 @@ int32 directory_number(int32 mag);
 // prefix, directory number, "/", name, ".pk" into out (size bytes with the zero).
 // Returns false, leaving out empty, when the path does not fit.
 bool pk_file_name(char* out, int out_size, const char* prefix, const char* name, int16 mag);
+
+struct font_entry;
+
+// Whether our tree holds the font's file at mag_index, its own or its
+// substitute (looked at without opening or reporting anything).
+bool tree_has_wanted_file(const font_entry* font);
+
+// Called while a definition waits for mktexpk (the title shows the progress).
+extern void (*while_fonts_are_made)();

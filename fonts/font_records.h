@@ -18,6 +18,8 @@ struct char_entry {
     HGLOBAL raster = 0;          // decoded rows, 0 while not loaded
 };
 
+struct virtual_font;
+
 struct font_entry {
     HGLOBAL next;  // next older font_entry, 0 ends the list
     stream file;   // this font's PK stream while it is held in open_font_files
@@ -30,6 +32,9 @@ struct font_entry {
     int32 hppp;        // from the PK preamble; 0 until a directory was read
     uint8 area_length;
     uint8 name_length;
+    uint8 deferred;  // 1 while mktexpk makes its PK file: the directory is read on first use
+    uint8 local_font;               // 1: defined by a virtual font, not by the DVI file
+    virtual_font* virtual_chars;    // the packets of a virtual font, else null
     char font_name[font_name_size];
     char font_file_name[file_name_size];
     char_entry chars[chars_per_font];

@@ -5,6 +5,7 @@
 
 #include "fonts/font_records.h"
 #include "fonts/pk_copies.h"
+#include "fonts/virtual_fonts.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -42,6 +43,7 @@ HGLOBAL free_font(HGLOBAL font) {
         if (ce.raster != 0) GlobalFree(ce.raster);
         ce.raster = 0;
     }
+    release_virtual_font(entry);
     const HGLOBAL next = entry->next;
     GlobalUnlock(font);
     GlobalFree(font);
@@ -69,7 +71,9 @@ HGLOBAL take_offered_font(const font_entry& wanted) {
         if (f.taken) continue;
         font_entry* font = lock_font(f.handle);
         if (font == nullptr) continue;
-        const bool match = same_font(*font, wanted);
+        // A virtual font is loaded again: its packets name the records of its
+        // own fonts, which are not carried over.
+        const bool match = font->virtual_chars == nullptr && same_font(*font, wanted);
         if (match) {
             f.taken = true;
             // Its stream belonged to the old table of open files.

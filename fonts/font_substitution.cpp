@@ -50,9 +50,8 @@ void copy_target(char* target, int target_size, const char* from) {
     if (target_size > 0) std::snprintf(target, static_cast<std::size_t>(target_size), "%s", from);
 }
 
-}  // namespace
-
-bool fontsub(char* target, int target_size, int16* target_mag, const char* name, int16 mag) {
+bool look_up(char* target, int target_size, int16* target_mag, const char* name, int16 mag,
+             bool report_bad_lines) {
     copy_target(target, target_size, "");
     *target_mag = 0;
     if (subst_enabled == 0) return false;
@@ -83,7 +82,7 @@ bool fontsub(char* target, int target_size, int16* target_mag, const char* name,
             *target_mag = 0;
             return true;
         }
-        if (fields == EOF) continue;  // empty or blank
+        if (fields == EOF || !report_bad_lines) continue;  // empty or blank
         show_warning(
             format_message("fontsub():  Bad font substitution at line %d in file [%s]: [%s]",
                            line_number, subst_name_copy, line));
@@ -91,4 +90,15 @@ bool fontsub(char* target, int target_size, int16* target_mag, const char* name,
     copy_target(target, target_size, "");
     *target_mag = 0;
     return false;
+}
+
+}  // namespace
+
+bool fontsub(char* target, int target_size, int16* target_mag, const char* name, int16 mag) {
+    return look_up(target, target_size, target_mag, name, mag, true);
+}
+
+bool fontsub_quietly(char* target, int target_size, int16* target_mag, const char* name,
+                     int16 mag) {
+    return look_up(target, target_size, target_mag, name, mag, false);
 }

@@ -6,3 +6,7 @@
 
 // Looks name and mag up in the substitution file. target has target_size bytes.
 bool fontsub(char* target, int target_size, int16* target_mag, const char* name, int16 mag);
+
+// fontsub without the report of bad lines, for looking ahead before the search.
+bool fontsub_quietly(char* target, int target_size, int16* target_mag, const char* name,
+                     int16 mag);

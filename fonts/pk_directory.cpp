@@ -15,13 +15,36 @@ namespace {
 constexpr uint64_t last_packet_end = 0x7FFFFFFF;
 constexpr uint32 largest_raster_side = 254;
 
+// Where pk_file stands while a directory is read, counted here: ftell and
+// fseek cost a system call each, and a directory is read a few bytes at a
+// time, over a hundred packets a font.
+uint64_t pk_position = 0;
+
 uint32 unsigned_field(uint8 bytes) {
+    pk_position += bytes;
     return static_cast<uint32>(get_unsigned(pk_file, bytes));
 }
 
+int32 signed_field(uint8 bytes) {
+    pk_position += bytes;
+    return get_signed(pk_file, bytes);
+}
+
 uint64_t position() {
-    const long p = std::ftell(pk_file);
-    return p < 0 ? 0 : static_cast<uint64_t>(p);
+    return pk_position;
+}
+
+// Moves forward by reading, from the stream's buffer; past the end of the
+// file there is nothing more to read, as after a seek there.
+void skip_forward(uint64_t count) {
+    char scratch[512];
+    pk_position += count;
+    while (count > 0) {
+        const std::size_t part = count < sizeof scratch ? static_cast<std::size_t>(count)
+                                                        : sizeof scratch;
+        if (std::fread(scratch, 1, part, pk_file) != part) return;
+        count -= part;
+    }
 }
 
 void check_checksum(const font_entry* font, uint32 cs) {
@@ -75,12 +98,12 @@ void read_length_and_code(packet_header& p, packet_form form, uint32 flag) {
 void read_metrics(packet_header& p, packet_form form) {
     if (form == packet_form::long_form) {
         p.tfm = unsigned_field(4);
-        p.dx = get_signed(pk_file, 4);
-        get_signed(pk_file, 4);  // dy
+        p.dx = signed_field(4);
+        signed_field(4);  // dy
         p.w = unsigned_field(4);
         p.h = unsigned_field(4);
-        p.hoff = get_signed(pk_file, 4);
-        p.voff = get_signed(pk_file, 4);
+        p.hoff = signed_field(4);
+        p.voff = signed_field(4);
         return;
     }
     const uint8 n = form == packet_form::short_form ? 1 : 2;
@@ -88,8 +111,8 @@ void read_metrics(packet_header& p, packet_form form) {
     p.dx = static_cast<double>(unsigned_field(n)) * 65536.0;
     p.w = unsigned_field(n);
     p.h = unsigned_field(n);
-    p.hoff = get_signed(pk_file, n);
-    p.voff = get_signed(pk_file, n);
+    p.hoff = signed_field(n);
+    p.voff = signed_field(n);
 }
 
 // On to the packet's end and past the specials after it.
@@ -98,7 +121,12 @@ int16 skip_to(uint64_t end) {
         show_warning("Font file too long");
         return -1;
     }
-    std::fseek(pk_file, static_cast<long>(end), SEEK_SET);
+    if (end >= position()) {
+        skip_forward(end - position());
+    } else {  // a packet shorter than its own header: back to where it says it ends
+        std::fseek(pk_file, static_cast<long>(end), SEEK_SET);
+        pk_position = end;
+    }
     return skpkspec() == 0 ? 0 : -1;
 }
 
@@ -146,10 +174,10 @@ int16 read_packet(font_entry* font, bool& code_warned) {
 }
 
 int16 read_preamble(font_entry* font) {
-    get_unsigned(pk_file, 4);  // ds
+    unsigned_field(4);  // ds
     check_checksum(font, unsigned_field(4));
-    font->hppp = get_signed(pk_file, 4);
-    get_signed(pk_file, 4);  // vppp
+    font->hppp = signed_field(4);
+    signed_field(4);  // vppp
     return skpkspec() == 0 ? 0 : -1;
 }
 
@@ -158,16 +186,16 @@ int16 read_preamble(font_entry* font) {
 int16 skpkspec() {
     if (pk_file == nullptr) return 1;
     for (;;) {
-        const int32 b = get_unsigned(pk_file, 1);
+        const int32 b = static_cast<int32>(unsigned_field(1));
         if (b < pk_op::xxx1 || b == pk_op::post) {
             std::ungetc(b, pk_file);
+            --pk_position;
             return 0;
         }
         if (b < pk_op::yyy) {
-            const uint32 length = unsigned_field(static_cast<uint8>(b - pk_op::xxx1 + 1));
-            std::fseek(pk_file, static_cast<long>(length), SEEK_CUR);
+            skip_forward(unsigned_field(static_cast<uint8>(b - pk_op::xxx1 + 1)));
         } else if (b == pk_op::yyy) {
-            get_unsigned(pk_file, 4);
+            unsigned_field(4);
         } else if (b != pk_op::no_op) {
             font_entry* font = lock_font(current_font);
             show_error(format_message("skpkspec():  Bad PK font file [%s]",
@@ -181,9 +209,11 @@ int16 skpkspec() {
 int16 read_pk_directory() {
     if (pk_file == nullptr) return -1;
     std::fseek(pk_file, 0, SEEK_SET);
-    get_unsigned(pk_file, 1);  // pre
-    get_unsigned(pk_file, 1);  // id
-    const int32 k = get_unsigned(pk_file, 1);
+    pk_position = 0;
+    unsigned_field(1);  // pre
+    unsigned_field(1);  // id
+    const auto k = static_cast<int32>(unsigned_field(1));
+    pk_position += static_cast<uint64_t>(k);
     if (std::fseek(pk_file, k, SEEK_CUR) != 0) {
         show_warning(" PK font file has garbled comment string");
         return -1;

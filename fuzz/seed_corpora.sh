@@ -5,7 +5,7 @@ set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
-    "$out/special"
+    "$out/tex_metrics" "$out/page_list" "$out/special"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -31,6 +31,10 @@ cp "$fixtures/fonts.sub" "$out/font_substitution/fonts.sub"
 printf '[foliovue]\nsubfile=/usr/share/foliovue/fonts.sub\nfontpath=/usr/share/foliovue/pk/\nparams=5 1.0 1.0\n' \
     > "$out/profile/foliovue.ini"
 printf '; comment\r\n[other]\r\nkey = value\r\n[FOLIOVUE]\r\nPARAMS=1\r\n' > "$out/profile/crlf.ini"
+cp "$fixtures/../texfonts/fvtwo.vf" "$fixtures/../texfonts/fvtwo.tfm" "$out/tex_metrics/"
+printf '1-41\npage%%03d.png' > "$out/page_list/range"
+printf '3,5,9-12,7-\nout-%%d-%%%%.png' > "$out/page_list/mixed"
+printf 'all\nplain.png' > "$out/page_list/all"
 # Special seeds: the colour and link specials that xcolor and hyperref write.
 printf 'color push rgb 1 0 0\0color push cmyk 0 0 1 0\0color pop\0background gray 0.5\0color Red\0color pop' \
     > "$out/special/colour"

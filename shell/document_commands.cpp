@@ -1,11 +1,13 @@
 // The document commands: Open, Close and Exit, and the client-area erase.
 #include <algorithm>
+#include <cstring>
 
 #include "core/commands.h"
 #include "core/messages.h"
 #include "core/names.h"
 #include "dvi/document.h"
 #include "dvi/render.h"
+#include "fonts/tex_fonts.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -17,6 +19,8 @@
 #include "shell/window_procedure.h"
 
 namespace {
+
+constexpr int texfonts_value_size = 8;
 
 constexpr const char* no_file_paths_text =
     "There are no filepaths specified in your WIN.INI file. \n\n Please install them with the "
@@ -67,7 +71,11 @@ void open_command(HWND window) {
     // The buffers hold all that the file-setting dialogs may write.
     GetProfileString(profile_section, "subfile", "", subst_file_name, sizeof subst_file_name);
     GetProfileString(profile_section, "fontpath", "", font_path, sizeof font_path);
-    if (subst_file_name[0] == '\0' || font_path[0] == '\0') {
+    char tex_fonts[texfonts_value_size];
+    GetProfileString(profile_section, "texfonts", "1", tex_fonts, sizeof tex_fonts);
+    tex_fonts_wanted = std::strcmp(tex_fonts, "0") != 0;
+    // With a TeX installation the fonts come from it: nothing to set up.
+    if ((subst_file_name[0] == '\0' || font_path[0] == '\0') && !tex_fonts_on()) {
         notice_box(window, no_file_paths_text);
         return;
     }

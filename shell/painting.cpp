@@ -69,9 +69,16 @@ void on_paint(HWND window) {
     paint_in_progress = true;
     repaint_owed = false;
     update_vertical_scroll_bar();
-    validate(window);
+    // A page erases the client area at its bop: the class background's erase
+    // would only be drawn over, so the window is validated without it.
+    const bool draws_page = document_open != 0 && page_exists();
+    if (draws_page && page_erases_client(page_table[current_page]))
+        ValidateRect(window, nullptr);
+    else
+        validate(window);
     window_dc = GetDC(window);
-    if (document_open != 0 && page_exists()) draw_current_page();
+    if (draws_page) draw_current_page();
+    // A page that failed closed the document: no marks then.
     if (document_open != 0 && page_exists()) draw_text_marks();
     ReleaseDC(window, window_dc);
     window_dc = 0;

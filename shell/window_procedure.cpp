@@ -3,6 +3,7 @@
 #include "shell/window_procedure.h"
 
 #include "core/commands.h"
+#include "dvi/font_lookahead.h"
 #include "platform/user.h"
 #include "shell/desktop.h"
 #include "shell/live_reload.h"
@@ -30,11 +31,20 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 case SC_MOUSEMENU:
                 case SC_KEYMENU:
                     return DefWindowProc(window, message, wParam, lParam);
+                case SC_CLOSE:
+                    // While fonts are made the close button ends it all: the
+                    // load is aborted and the close comes again after it.
+                    if (waiting_for_fonts) {
+                        abort_loading = 1;
+                        close_after_abort = true;
+                        return 0;
+                    }
+                    MessageBeep(0);
+                    return 0;
                 case SC_SIZE:
                 case SC_MOVE:
                 case SC_MINIMIZE:
                 case SC_MAXIMIZE:
-                case SC_CLOSE:
                 case SC_RESTORE:
                     MessageBeep(0);
                     return 0;

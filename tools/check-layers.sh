@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the layers or Qt appears outside its wing.
 # Layers, bottom to top: platform/types.h and text.h; the kernel, gdi and resource pieces;
-# the user piece (user.h, host.h); the two hosts; core; fonts; dvi; shell; apps.
+# the user piece (user.h, host.h) and the PNG files of surfaces (platform/image/); the
+# two hosts; core; fonts; dvi; shell; apps.
 # A file may include its own room and the rooms below it; a room's private
 # headers (platform/kernel/, platform/gdi/, platform/user/) serve that room and
 # its tests only; the hosts serve apps/ and the tests. Qt headers belong to
@@ -17,6 +18,7 @@ room_of() {
     platform/gdi.h | platform/gdi/*) echo "1 gdi" ;;
     platform/resources.h | platform/resources.cpp) echo "1 resources" ;;
     platform/user.h | platform/host.h | platform/user/*) echo "2 user" ;;
+    platform/image/*) echo "2 image" ;;
     platform/headless/*) echo "3 headless" ;;
     platform/qt/*) echo "3 qt" ;;
     core/*) echo "4 core" ;;
@@ -35,6 +37,7 @@ tested_room() {
     case "${area%%/*}" in
     kernel) room_of platform/kernel/ ;;
     gdi) room_of platform/gdi/ ;;
+    image) room_of platform/image/ ;;
     user) room_of platform/user/ ;;
     qt) echo "8 qt" ;;
     core | fonts | dvi | shell) room_of "${area%%/*}/" ;;
@@ -109,7 +112,7 @@ while IFS= read -r hit; do
     *) check_product_include "$file" "$line" "$header" ;;
     esac
 done < <(grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
-    "${product_dirs[@]}" tests/kernel tests/gdi tests/user tests/core tests/fonts tests/dvi \
+    "${product_dirs[@]}" tests/kernel tests/gdi tests/image tests/user tests/core tests/fonts tests/dvi \
     tests/shell tests/qt 2>/dev/null)
 
 # Qt: any Qt header outside platform/qt/ and tests/qt/.

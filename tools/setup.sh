@@ -4,8 +4,14 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libicu-dev poppler-utils
-          texlive-latex-base
-          desktop-file-utils man-db libsynctex-dev texlive-binaries)
+          libpng-dev texlive-latex-base
+          desktop-file-utils man-db
+          libkpathsea-dev libsynctex-dev texlive-binaries texlive-base dvipng lmodern texlive-fonts-recommended)
+# With --bench, also what bench/peers.py needs to measure against the peers
+# (never used by the tests).
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(python3 xvfb time gcc libx11-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

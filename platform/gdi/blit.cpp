@@ -2,6 +2,7 @@
 // "brush where the source has ink") reads the source a byte at a time and skips
 // empty bytes; everything else goes through a general raster-operation evaluator.
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "platform/gdi/objects.h"
@@ -60,6 +61,8 @@ std::uint32_t apply_rop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, st
 // Ink (1 bits) of a monochrome bitmap painted in `pixel` onto a surface; 0 bits
 // leave the surface alone. The first and last bytes of each row are masked to
 // the clipped columns, so the inner loop needs no bounds checks.
+constexpr std::uint8_t full_byte = 0xFF;
+
 void paint_ink(const MonoBitmap& source, platform::Surface& dest, const Area& area,
                std::uint32_t pixel) {
     const int first_byte = area.source_x / 8;
@@ -78,9 +81,16 @@ void paint_ink(const MonoBitmap& source, platform::Surface& dest, const Area& ar
             std::uint8_t byte = bits[index];
             if (index == first_byte) byte &= first_mask;
             if (index == last_byte) byte &= last_mask;
-            if (byte == 0) continue;
-            for (int bit = 0; bit < 8; ++bit) {
-                if (byte & (0x80 >> bit)) out[origin + index * 8 + bit] = pixel;
+            std::uint32_t* column = out + origin + index * 8;
+            if (byte == full_byte) {
+                std::fill_n(column, 8, pixel);
+                continue;
+            }
+            // Only the set bits are visited, leftmost first.
+            for (unsigned bits_left = byte; bits_left != 0;) {
+                const int bit = std::countl_zero(static_cast<std::uint8_t>(bits_left));
+                column[bit] = pixel;
+                bits_left &= ~(0x80u >> bit);
             }
         }
     }

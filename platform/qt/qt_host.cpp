@@ -96,6 +96,8 @@ void QtHost::wait_for_input(int timeout_ms) {
     // where no Qt handler is on the stack.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     follow_file_watches();
+    if (!held_windows_.empty() && (timeout_ms != 0 || held_since_.elapsed() >= held_show_limit_ms))
+        show_held_windows();
     if (inputs_.empty()) {
         if (timeout_ms == 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -137,6 +139,7 @@ void QtHost::window_created(Window& window) {
 }
 
 void QtHost::window_destroyed(HWND window) {
+    std::erase(held_windows_, window);
     auto found = windows_.find(window);
     if (found == windows_.end()) return;
     MainWindow* widget = found->second;
@@ -148,16 +151,29 @@ void QtHost::window_destroyed(HWND window) {
 void QtHost::window_shown(Window& window) {
     MainWindow* widget = window_widget(window.handle);
     if (!widget) return;
+    std::erase(held_windows_, window.handle);
     if (!window.visible) {
         widget->hide();
         return;
     }
     if (widget->isVisible()) return;
-    widget->show();
-    // Without a window manager nothing activates a new window.
-    widget->activateWindow();
-    widget->raise();
-    widget->client()->setFocus(Qt::ActiveWindowFocusReason);
+    if (held_windows_.empty()) held_since_.start();
+    held_windows_.push_back(window.handle);
+}
+
+void QtHost::show_held_windows() {
+    const std::vector<HWND> held = std::move(held_windows_);
+    held_windows_.clear();
+    for (const HWND handle : held) {
+        MainWindow* widget = window_widget(handle);
+        if (!widget || widget->isVisible()) continue;
+        widget->show();
+        // Without a window manager nothing activates a new window.
+        widget->activateWindow();
+        widget->raise();
+        widget->client()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    if (!held.empty()) apply_cursor(held_cursor_);
 }
 
 void QtHost::title_changed(Window& window) {
@@ -208,6 +224,11 @@ void QtHost::cursor_changed(HCURSOR cursor, int show_count) {
     } else if (cursor != 0 && cursor == LoadCursor(0, IDC_HAND)) {
         shape = Qt::PointingHandCursor;
     }
+    held_cursor_ = shape;
+    if (held_windows_.empty()) apply_cursor(shape);
+}
+
+void QtHost::apply_cursor(Qt::CursorShape shape) {
     if (shape == Qt::ArrowCursor) {
         if (cursor_overridden_) QGuiApplication::restoreOverrideCursor();
         cursor_overridden_ = false;
@@ -304,6 +325,7 @@ void QtHost::stop_scroll_repeat() {
 }
 
 void QtHost::box_opened(MessageBoxState& box) {
+    show_held_windows();  // a box needs its owner on the screen
     stop_scroll_repeat();
     QMessageBox* message = make_message_box(box, owner_widget(box.owner));
     MessageBoxState* state = &box;
@@ -340,6 +362,7 @@ void QtHost::box_closed(MessageBoxState& box) {
 // ---- Dialogs -------------------------------------------------------------------------
 
 void QtHost::dialog_opened(Dialog& dialog) {
+    show_held_windows();
     stop_scroll_repeat();
     QWidget* owner = owner_widget(dialog.owner);
     QWidget* origin = owner;

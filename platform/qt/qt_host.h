@@ -8,6 +8,7 @@
 // box never deletes or nests under the widget whose handler is running.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -47,6 +49,9 @@ public:
     MainWindow* window_widget(HWND window) const;
     DialogWindow* dialog_widget(HWND dialog) const;
     QMessageBox* box_widget() const;  // the innermost open box
+
+    // Shows the windows whose showing is held back (see window_shown).
+    void show_held_windows();
 
     // Host interface.
     void wait_for_input(int timeout_ms) override;
@@ -98,6 +103,17 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> print_painter_;
     std::function<bool(QPrinter&)> print_dialog_;
+    // A window the program has shown appears once the program first waits
+    // for input, so that it is drawn once, with what the program drew into it
+    // meanwhile (the first page of the file it opens), not blank first; a
+    // long load shows it after held_show_limit_ms.
+    std::vector<HWND> held_windows_;
+    QElapsedTimer held_since_;
+    static constexpr qint64 held_show_limit_ms = 150;
+    // The cursor shape the program asked for while no window was up yet: a
+    // themed cursor costs a theme lookup, which only a visible window needs.
+    Qt::CursorShape held_cursor_ = Qt::ArrowCursor;
+    void apply_cursor(Qt::CursorShape shape);
 };
 
 }  // namespace platform

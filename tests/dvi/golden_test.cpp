@@ -11,7 +11,8 @@
 #include "fonts/glyphs.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
-#include "platform/qt/png.h"
+#include "platform/image/png_reader.h"
+#include "platform/image/png_writer.h"
 #include "support/dvi_file.h"
 #include "support/fresh_start.h"
 

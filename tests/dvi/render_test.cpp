@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dvi/opcodes.h"
+#include "core/dvi_opcodes.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "support/dvi_file.h"

@@ -19,6 +19,7 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/window_menu.h"
 #include "shell/winmain.h"
+#include "support/tex_installation.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void ensure_qt_application() {
     if (QApplication::instance()) return;
     standard_handler = qInstallMessageHandler(quieter_qt_messages);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    test_support::keep_tex_installation_out();
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         // A private runtime folder keeps Qt from warning about a missing one.
         static std::string runtime =
@@ -68,10 +70,8 @@ void ensure_qt_application() {
     (void)application;
 }
 
-// Fontconfig, which Qt loads, keeps a few blocks for good; they are not ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+// Fontconfig, which Qt loads, keeps a few blocks for good: the program's
+// leak suppressions (fonts/tex_fonts.cpp) name it.
 
 // ---- The scripted host --------------------------------------------------------------
 
@@ -89,7 +89,9 @@ void ScriptedQtHost::wait_for_input(int timeout_ms) {
         QtHost::wait_for_input(timeout_ms);
         return;
     }
-    // Idle: let Qt deliver what it has (paints, resizes) before the next step.
+    // Idle: the window is up, and Qt delivers what it has (paints, resizes)
+    // before the next step.
+    show_held_windows();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (input_pending()) {
         QtHost::wait_for_input(0);

@@ -1,6 +1,8 @@
 // foliovue-render run as a user runs it: its exit status, the boxes it prints
-// on standard error, and the steps applied in the order given. The program is
-// looked for next to the build's tests directory; without it these tests skip.
+// on standard error, the steps applied in the order given, and its batch mode
+// (every page of a list in one run, the same pixels as one run per page, and
+// clear messages for bad lists, patterns and outputs). The program is looked
+// for next to the build's tests directory; without it these tests skip.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unicode/normalizer2.h>
@@ -18,8 +20,9 @@
 #include <vector>
 
 #include "platform/gdi.h"
-#include "platform/qt/png.h"
+#include "platform/image/png_reader.h"
 #include "support/built_programs.h"
+#include "support/tex_installation.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ class Renderer : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(renderer())) GTEST_SKIP() << "foliovue-render not built";
+        test_support::keep_tex_installation_out();
         dir = fs::temp_directory_path() / ("foliovue-render-" + std::to_string(getpid()));
         fs::create_directories(dir);
         ini = dir / "sample.ini";
@@ -46,12 +50,12 @@ protected:
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
-    // Runs the renderer with these arguments; its standard output and error
-    // land in `output` and `errors`.
+    // Runs the renderer in `dir` with these arguments; its standard output and
+    // error land in `output` and `errors`.
     int run(const std::string& arguments) {
-        const std::string line = "'" + renderer().string() + "' " + arguments + " 2>'" +
-                                 (dir / "stderr").string() + "' >'" + (dir / "stdout").string() +
-                                 "'";
+        const std::string line = "cd '" + dir.string() + "' && '" + renderer().string() + "' " +
+                                 arguments + " 2>'" + (dir / "stderr").string() + "' >'" +
+                                 (dir / "stdout").string() + "'";
         const int status = std::system(line.c_str());
         errors = read_all(dir / "stderr");
         output = read_all(dir / "stdout");
@@ -65,6 +69,15 @@ protected:
         return std::string("'" FOLIOVUE_TEST_DATA "/text/") + name + "'";
     }
     std::string png(const char* name) const { return "'" + (dir / name).string() + "'"; }
+    // A batch of basic.dvi (three pages) with these arguments.
+    int batch(const std::string& arguments) {
+        return run(with_ini(arguments + " " + dvi("basic.dvi")));
+    }
+    platform::Surface image(const std::string& name) const {
+        platform::Surface s;
+        EXPECT_TRUE(platform::read_png((dir / name).string(), s)) << name;
+        return s;
+    }
 
     fs::path dir;
     fs::path ini;
@@ -147,6 +160,81 @@ TEST_F(Renderer, StepsApplyInTheOrderGiven) {
     EXPECT_FALSE(steps == read_all(dir / "page3.png"));
 }
 
+TEST_F(Renderer, EveryPageIsTheOneThatARunOfItsOwnWrites) {
+    for (int page = 1; page <= 3; ++page) {
+        const std::string n = std::to_string(page);
+        ASSERT_EQ(batch("--page " + n + " -o single" + n + ".png"), 0) << errors;
+    }
+    ASSERT_EQ(batch("--pages all -o 'batch%d.png'"), 0);
+    EXPECT_EQ(errors, "[1] [2] [3]\n");
+    ASSERT_EQ(batch("-q --jobs 2 --pages 3,1-2 -o 'shared%03d.png'"), 0);
+    EXPECT_EQ(errors, "");
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const std::string n = std::to_string(page);
+        const platform::Surface single = image("single" + n + ".png");
+        EXPECT_EQ(single.width, 800);
+        EXPECT_EQ(single.height, 1100);
+        EXPECT_EQ(image("batch" + n + ".png").pixels, single.pixels);
+        EXPECT_EQ(image("shared00" + n + ".png").pixels, single.pixels);
+    }
+    EXPECT_NE(image("single1.png").pixels, image("single2.png").pixels);
+    // Without -o the files are named after the document.
+    ASSERT_EQ(batch("-q --pages 2-"), 0);
+    EXPECT_EQ(image("basic2.png").pixels, image("single2.png").pixels);
+    EXPECT_TRUE(fs::exists(dir / "basic3.png"));
+    EXPECT_FALSE(fs::exists(dir / "basic1.png"));
+}
+
+TEST_F(Renderer, BadListsPatternsAndOutputsSaySoInTheExitStatus) {
+    const std::string usage = "\nTry 'foliovue-render --help'.\n";
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {"--pages 2,4 -o 'p%d.png'", 2,
+         "foliovue-render: page 4 is beyond the end of the document (3 pages)\n"},
+        {"--pages 3-7 -o 'p%d.png'", 2,
+         "foliovue-render: page 7 is beyond the end of the document (3 pages)\n"},
+        {"--jobs 3 --pages 5- -o 'p%d.png'", 2,
+         "foliovue-render: page 5 is beyond the end of the document (3 pages)\n"},
+        {"--pages 3-2", 2,
+         "foliovue-render: --pages: '3-2' in the page list '3-2' is none of N, N-M (M at "
+         "least N), N- and all" +
+             usage},
+        {"--pages 1,,2", 2,
+         "foliovue-render: --pages: '' in the page list '1,,2' is none of N, N-M (M at least "
+         "N), N- and all" +
+             usage},
+        {"--pages 0", 2,
+         "foliovue-render: --pages: '0' in the page list '0' is none of N, N-M (M at least "
+         "N), N- and all" +
+             usage},
+        {"--pages 1-2 -o one.png", 2,
+         "foliovue-render: -o needs %d for the page number when --pages names more than one "
+         "page: one.png" +
+             usage},
+        {"--pages 1-2 -o 'p%s%d.png'", 2,
+         "foliovue-render: -o: the output name 'p%s%d.png' may hold one %d or %0Nd for the "
+         "page number, and %% for a percent sign" +
+             usage},
+        {"--pages 1 --jobs 0", 2,
+         "foliovue-render: --jobs wants a number from 1 to 64, not 0" + usage},
+        {"-q --pages 1-3 -o '/nonexistent/p%d.png'", 1,
+         "foliovue-render: cannot write /nonexistent/p1.png\n"},
+        {"--pages 2 -o '100%%-%d.png'", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(batch(c.arguments), c.status);
+        EXPECT_EQ(errors, c.errors);
+    }
+    EXPECT_TRUE(fs::exists(dir / "100%-2.png"));
+    EXPECT_FALSE(fs::exists(dir / "p2.png"));  // nothing is written for a bad list
+}
+
 TEST_F(Renderer, TextOfPagesWithFormFeeds) {
     ASSERT_EQ(
         run(with_ini("--text --pages all -o " + png("all.txt") + " " + text_dvi("ot1_text.dvi"))),
@@ -168,7 +256,9 @@ TEST_F(Renderer, TextOfPagesWithFormFeeds) {
 
     EXPECT_EQ(run(with_ini("--text --pages 4 " + text_dvi("ot1_text.dvi"))), 1);
     EXPECT_EQ(errors, "foliovue-render: page 4 is beyond the end of the document (3 pages)\n");
-    EXPECT_EQ(run(with_ini("--pages 1 " + text_dvi("ot1_text.dvi"))), 2);
+    // Without --text, --pages writes the pages as PNG files.
+    EXPECT_EQ(run(with_ini("-q --pages 1 " + text_dvi("ot1_text.dvi"))), 0);
+    EXPECT_TRUE(fs::exists(dir / "ot1_text1.png"));
     EXPECT_EQ(run(with_ini("--text --pages 2-1 " + text_dvi("ot1_text.dvi"))), 2);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/user.h"
 #include "shell/window_procedure.h"
 #include "shell/winmain.h"
+#include "support/tex_installation.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ LRESULT counting_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 void ShellRun::SetUp() {
     reset_viewer_state();
     platform::reset_user_state();
+    test_support::keep_tex_installation_out();
     saved_cwd = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     temp_dir = std::filesystem::temp_directory_path() /

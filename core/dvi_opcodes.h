@@ -1,7 +1,9 @@
-// DVI opcodes, for the document reader, the page interpreter and the tests
-// that build pages byte by byte. A group of four (set1..set4, right1..right4,
+// DVI opcodes, for the document reader, the page interpreter, the packets of
+// virtual fonts and the tests that build pages byte by byte. A group of four (set1..set4, right1..right4,
 // ...) takes a parameter of 1 to 4 bytes; its first opcode names the group.
 #pragma once
+
+#include <initializer_list>
 
 #include "core/state.h"
 
@@ -40,5 +42,28 @@ constexpr uint8 post_post = 249;
 
 constexpr uint8 dvi_id = 2;            // the identification byte after pre and post_post
 constexpr uint8 trailer_filler = 223;  // pads the file after post_post
+constexpr int rule_bytes = 8;          // a and b of set_rule and put_rule
+
+// The group of four from first (set1..set4, fnt1..fnt4, ...) holds op.
+constexpr bool in_group(int op, int first) {
+    return op >= first && op < first + 4;
+}
+// The bytes of the parameter of op, a command of the group from first.
+constexpr int group_bytes(int op, int first) {
+    return op - first + 1;
+}
+
+// The parameter bytes of the commands that set, put, move, push or pop (the
+// ones that neither select a font nor carry a length of their own); -1 for
+// the others.
+constexpr int plain_parameter_bytes(int op) {
+    if (op <= set_char_127 || op == nop || op == push || op == pop) return 0;
+    if (op == w0 || op == x0 || op == y0 || op == z0) return 0;
+    if (op == set_rule_op || op == put_rule_op) return rule_bytes;
+    for (int first : {set1, put1, right1, w1, x1, down1, y1, z1}) {
+        if (in_group(op, first)) return group_bytes(op, first);
+    }
+    return -1;
+}
 
 }  // namespace dvi_op

@@ -1,5 +1,7 @@
-// One PDF file of page images (Qt's PDF writer): each page one image on its
-// paper, so that the file prints exactly what the window draws.
+// One PDF file of page images: each page one 1-bit image (ink black, paper
+// white; ink is every pixel not the window colour) at the top left of its
+// paper, so that the file prints exactly what the window draws. Written
+// directly, the images deflated with zlib.
 #pragma once
 
 #include <memory>

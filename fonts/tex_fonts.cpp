@@ -1,0 +1,124 @@
+#include "fonts/tex_fonts.h"
+
+// Before kpathsea, whose macros (isblank) clash with the C++ library.
+#include <filesystem>
+
+#include <kpathsea/kpathsea.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "fonts/font_records.h"
+
+bool tex_fonts_wanted = true;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Blocks that libraries keep for the whole run and never free: kpathsea's
+// path caches, and fontconfig's (loaded by Qt).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libkpathsea.so\nleak:libfontconfig.so\n";
+}
+// Quietly: standard error is part of what the renderer's tests compare.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
+namespace {
+
+constexpr double reference_dpi = 200.0;  // mag_table entry 1.0
+
+bool started = false;
+bool installation_found = false;
+
+// What kpathsea answered since the document began to load: the look ahead
+// and the search ask for the same files.
+std::map<std::string, std::optional<tex_pk_file>> pk_answers;
+std::map<std::string, std::string> vf_answers;
+
+// kpathsea hands out malloc'ed strings, relative ones for files it finds in
+// the current directory: made absolute, they stay valid when it changes.
+std::string taken(char* found) {
+    std::string s = found != nullptr ? found : "";
+    std::free(found);
+    std::error_code failed;
+    if (!s.empty() && s[0] != '/') {
+        const std::filesystem::path whole = std::filesystem::absolute(s, failed);
+        if (!failed) s = whole.lexically_normal().string();
+    }
+    return s;
+}
+
+
+std::optional<tex_pk_file> look_for_pk(const char* name, double dpi) {
+    kpse_glyph_file_type glyph{};
+    const unsigned asked = static_cast<unsigned>(std::lround(dpi));
+    std::string path = taken(kpse_find_pk(name, asked, &glyph));
+    if (path.empty()) return std::nullopt;
+    // Fallback resolutions are the neighbour search's business, through our tree.
+    if (!kpse_bitmap_tolerance(static_cast<double>(glyph.dpi), dpi)) return std::nullopt;
+    return tex_pk_file{path, glyph.name != nullptr ? glyph.name : name,
+                       static_cast<int>(glyph.dpi)};
+}
+
+}  // namespace
+
+void start_tex_fonts(const char* program_path) {
+    if (started) return;
+    started = true;
+    kpse_set_program_name(program_path, "foliovue");
+    kpse_init_prog("FOLIOVUE", tex_base_dpi, tex_mode, nullptr);
+    kpse_set_program_enabled(kpse_pk_format, 1, kpse_src_compile);
+    // The fonts of a document are made here several at a time, the page to
+    // be shown first (font_making), not one after the other inside a search;
+    // a missing TFM file is not worth a METAFONT run either.
+    kpse_set_program_enabled(kpse_pk_format, 0, kpse_src_cmdline);
+    kpse_set_program_enabled(kpse_tfm_format, 0, kpse_src_cmdline);
+    // A failed search must leave no missfont.log in the user's folder.
+    setenv("MISSFONT_LOG", "0", 0);
+    installation_found = !taken(kpse_find_file("texmf.cnf", kpse_cnf_format, false)).empty();
+}
+
+bool tex_fonts_on() {
+    if (!installation_found || !tex_fonts_wanted) return false;
+    const char* make = std::getenv("MKTEXPK");
+    return make == nullptr || std::strcmp(make, "0") != 0;
+}
+
+double tex_dpi(int mag_table_index) {
+    return mag_table[mag_table_index] * reference_dpi;
+}
+
+int tex_dpi_number(int mag_table_index) {
+    return static_cast<int>(std::lround(tex_dpi(mag_table_index)));
+}
+
+
+void forget_tex_answers() {
+    pk_answers.clear();
+    vf_answers.clear();
+}
+
+bool find_tex_pk(const char* name, double dpi, tex_pk_file* found) {
+    const std::string key = std::string(name) + "@" + std::to_string(dpi);
+    auto answer = pk_answers.find(key);
+    if (answer == pk_answers.end()) answer = pk_answers.emplace(key, look_for_pk(name, dpi)).first;
+    if (!answer->second) return false;
+    *found = *answer->second;
+    return true;
+}
+
+bool find_tex_tfm(const char* name, std::string* path) {
+    *path = taken(kpse_find_tfm(name));
+    return !path->empty();
+}
+
+bool find_tex_vf(const char* name, std::string* path) {
+    auto answer = vf_answers.find(name);
+    if (answer == vf_answers.end()) answer = vf_answers.emplace(name, taken(kpse_find_vf(name))).first;
+    *path = answer->second;
+    return !path->empty();
+}

@@ -1,0 +1,44 @@
+// Fonts of the user's TeX installation, found through kpathsea: PK files made
+// with METAFONT mode cx at base 300 dpi and a magnification for each Size,
+// and TFM and VF files.
+#pragma once
+
+#include <string>
+
+#include "core/state.h"
+
+constexpr int tex_base_dpi = 300;
+constexpr const char* tex_mode = "cx";
+
+// Once, at start-up, with the program's own path (for kpathsea's SELFAUTO
+// variables). Finds texmf.cnf or learns that there is no TeX installation.
+void start_tex_fonts(const char* program_path);
+
+// Set by Open from the profile key texfonts: false when it is "0".
+extern bool tex_fonts_wanted;
+
+// The TeX installation is a font source: texmf.cnf was found, the profile
+// allows it and MKTEXPK is not "0" in the environment.
+bool tex_fonts_on();
+
+// The pixel density of mag_table entry i in dots per inch, by its true factor
+// (entry 18 is 200 dpi).
+double tex_dpi(int mag_table_index);
+// The whole dpi that files and mktexpk name for it.
+int tex_dpi_number(int mag_table_index);
+
+struct tex_pk_file {
+    std::string path;
+    std::string name;  // another name than the one asked for: kpathsea's fallback font
+    int dpi = 0;
+};
+
+// A PK file of name within kpathsea's bitmap tolerance of dpi (never made
+// here: making is font_making's, several at a time).
+bool find_tex_pk(const char* name, double dpi, tex_pk_file* found);
+// The answers above are kept from one call to the next (the look ahead and
+// the search ask for the same files) until this, at the start of each load.
+void forget_tex_answers();
+// The TFM and VF files of name; false when there is none.
+bool find_tex_tfm(const char* name, std::string* path);
+bool find_tex_vf(const char* name, std::string* path);

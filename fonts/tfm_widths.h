@@ -1,0 +1,26 @@
+// Character widths from a font's TFM file, for a font that has no PK file
+// anywhere: its characters stay blank but keep their places on the line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/state.h"
+
+struct font_entry;
+
+// The width of every character code 0..255 as a fix_word (a fraction of the
+// design size, 2^20 = 1); false when the bytes are no TFM file.
+bool parse_tfm_widths(const std::vector<uint8_t>& bytes, int32 (&widths)[256]);
+
+// A fix_word of a font at scaled size s, in DVI units (truncated as TeX does).
+int32 scaled_fix_word(int32 fix_word, int32 scaled_size);
+
+// Finds the font's TFM file through kpathsea and stores tfm_width and
+// pixel_advance of its characters; nothing when there is no usable file.
+void read_tfm_widths(font_entry* font);
+
+// A whole small binary file (TFM, VF) into bytes; false when unreadable or
+// larger than limit.
+bool read_small_file(const char* path, std::size_t limit, std::vector<uint8_t>* bytes);

@@ -1,0 +1,114 @@
+// PNG files keep every pixel of a surface exactly, in the smallest form that
+// can (1-bit grey, a palette, RGB), and bad paths fail cleanly.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/image/png_reader.h"
+#include "platform/image/png_writer.h"
+
+namespace {
+
+std::string temporary_path(const char* name) {
+    return ::testing::TempDir() + name + std::to_string(getpid()) + ".png";
+}
+
+// The IHDR chunk follows the 8-byte signature, its length and its type.
+constexpr std::size_t bit_depth_offset = 24;
+constexpr std::size_t colour_type_offset = 25;
+
+struct Header {
+    int bit_depth = 0;
+    int colour_type = 0;
+};
+
+Header read_header(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.size() <= colour_type_offset) return {};
+    return {static_cast<unsigned char>(bytes[bit_depth_offset]),
+            static_cast<unsigned char>(bytes[colour_type_offset])};
+}
+
+// Every one of `colours` colours, at a width that is not a multiple of 8, so
+// packed rows end inside a byte.
+platform::Surface surface_of(int colours) {
+    platform::Surface s;
+    s.width = 13;
+    s.height = 23;
+    for (int i = 0; i < s.width * s.height; ++i) {
+        const auto k = static_cast<std::uint32_t>(i * 7 % colours);
+        s.pixels.push_back(colours == 2 ? (k ? 0xFFFFFFu : 0u) : 0x010203u * k + (k << 24));
+    }
+    return s;
+}
+
+TEST(PngTest, RoundTripKeepsEveryPixelInTheSmallestForm) {
+    struct Case {
+        const char* name;
+        platform::Surface surface;
+        Header header;  // PNG colour types: 0 grey, 2 RGB, 3 palette
+    };
+    platform::Surface blank;
+    blank.resize(9, 3, 0xFFFFFF);
+    platform::Surface two_colours = surface_of(2);
+    for (std::uint32_t& p : two_colours.pixels) p = p ? 0xFF0000u : 0x0000FFu;
+    const Case cases[] = {
+        {"black and white", surface_of(2), {1, 0}},
+        {"blank page", blank, {1, 0}},
+        {"two colours", two_colours, {1, 3}},
+        {"four colours", surface_of(4), {2, 3}},
+        {"sixteen colours", surface_of(16), {4, 3}},
+        {"256 colours", surface_of(256), {8, 3}},
+        {"more than a palette", surface_of(257), {8, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temporary_path("foliovue-round-trip");
+        ASSERT_TRUE(platform::write_png(c.surface, path));
+        const Header header = read_header(path);
+        EXPECT_EQ(header.bit_depth, c.header.bit_depth);
+        EXPECT_EQ(header.colour_type, c.header.colour_type);
+        platform::Surface back;
+        ASSERT_TRUE(platform::read_png(path, back));
+        std::remove(path.c_str());
+        ASSERT_EQ(back.width, c.surface.width);
+        ASSERT_EQ(back.height, c.surface.height);
+        for (std::size_t i = 0; i < c.surface.pixels.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(back.pixels[i], c.surface.pixels[i] & 0x00FFFFFFu);
+        }
+    }
+}
+
+TEST(PngTest, FailuresReportFalseAndLeaveTheSurface) {
+    platform::Surface surface;
+    surface.width = 2;
+    surface.height = 2;
+    surface.pixels = {1, 2, 3};  // one pixel short
+    EXPECT_FALSE(platform::write_png(surface, temporary_path("foliovue-short")));
+    surface.pixels.push_back(4);
+    EXPECT_FALSE(platform::write_png(surface, "/nonexistent/dir/out.png"));
+    EXPECT_FALSE(platform::write_png(platform::Surface{}, temporary_path("foliovue-empty")));
+    // A device that takes no data: the write fails and nothing is claimed.
+    EXPECT_FALSE(platform::write_png(surface, "/dev/full"));
+
+    const std::string not_png = temporary_path("foliovue-not-png");
+    std::FILE* f = std::fopen(not_png.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not an image", f);
+    std::fclose(f);
+    platform::Surface untouched = surface;
+    EXPECT_FALSE(platform::read_png(not_png, untouched));
+    EXPECT_FALSE(platform::read_png("/nonexistent/in.png", untouched));
+    std::remove(not_png.c_str());
+    EXPECT_EQ(untouched.pixels, surface.pixels);
+}
+
+}  // namespace
