@@ -26,6 +26,7 @@ struct GoldenPage {
     int page;
     int16 resolution_index;  // Size menu item
     const char* image;
+    const char* folder = "fixtures/dvi";  // under the test data
     int16 smooth_factor = 0;  // grey glyphs shrunk by this factor; 0 for one bit per pixel
 };
 
@@ -53,7 +54,8 @@ void draw_fixture_page(const GoldenPage& g) {
     smooth_text = g.smooth_factor != 0;
     smooth_factor_choice = g.smooth_factor;
     test_support::frame_page_at_one_inch_margins();
-    std::string path = std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/" + g.document;
+
+    std::string path = std::string(FOLIOVUE_TEST_DATA) + "/" + g.folder + "/" + g.document;
     std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
     ASSERT_EQ(open_document(dvi_path), 0);
     ASSERT_LT(g.page, page_count);
@@ -101,13 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
         // 256-character fonts; at 300dpi a title from a PK file of 39160 bytes.
         GoldenPage{"eightbit.dvi", 0, default_resolution_index, "eightbit-1-100dpi.png"},
         GoldenPage{"eightbit.dvi", 0, 17, "eightbit-1-300dpi.png"},
+        // Colour specials written by xcolor: coloured text, a coloured box and
+        // rule, a colour carried into the next page, a page colour.
+        GoldenPage{"colour.dvi", 0, default_resolution_index, "colour-1-100dpi.png", "latex"},
+        GoldenPage{"colour.dvi", 1, default_resolution_index, "colour-2-100dpi.png", "latex"},
+        GoldenPage{"colour.dvi", 2, default_resolution_index, "colour-3-100dpi.png", "latex"},
+        GoldenPage{"colour.dvi", 0, 17, "colour-1-300dpi.png", "latex"},
         // Smooth text from the fonts at 200, 300 and 400 dpi.
-        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth2.png", 2},
-        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth3.png", 3},
-        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth4.png", 4},
+        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth2.png",
+                   "fixtures/dvi", 2},
+        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth3.png",
+                   "fixtures/dvi", 3},
+        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth4.png",
+                   "fixtures/dvi", 4},
         // Glyphs too large to keep whole at 300 dpi stay one bit per pixel.
         GoldenPage{"bigglyphs.dvi", 0, default_resolution_index, "bigglyphs-1-100dpi-smooth3.png",
-                   3}),
+                   "fixtures/dvi", 3}),
     [](const auto& info) {
         std::string name = info.param.image;
         for (char& ch : name)
@@ -159,7 +170,7 @@ TEST_F(PageTest, SmoothTextMatchesDvipngShrinkingTheSameFonts) {
         close_document();
     }
     test_dvi::Canvas canvas(800, 1100);
-    ASSERT_NO_FATAL_FAILURE(draw_fixture_page({"basic.dvi", 2, default_resolution_index, "", 3}));
+    ASSERT_NO_FATAL_FAILURE(draw_fixture_page({"basic.dvi", 2, default_resolution_index, "", "fixtures/dvi", 3}));
     const double smooth = ink_correlation(canvas.surface, reference, 0, 1);
     RecordProperty("smooth", std::to_string(smooth));
     RecordProperty("one_bit", std::to_string(one_bit));
