@@ -118,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "fixtures/dvi", 4},
         // Glyphs too large to keep whole at 300 dpi stay one bit per pixel.
         GoldenPage{"bigglyphs.dvi", 0, default_resolution_index, "bigglyphs-1-100dpi-smooth3.png",
-                   "fixtures/dvi", 3}),
+                   "fixtures/dvi", 3},
+        // Grey text multiplied onto coloured boxes and in colours of its own.
+        GoldenPage{"colour.dvi", 0, default_resolution_index, "colour-1-100dpi-smooth3.png",
+                   "latex", 3}),
     [](const auto& info) {
         std::string name = info.param.image;
         for (char& ch : name)
