@@ -28,12 +28,14 @@ constexpr WORD command_up_page = 149;
 constexpr WORD command_down_line = 150;
 constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
+constexpr WORD command_back = 163;        // back to where the last followed link was
 constexpr WORD command_find = 180;
 constexpr WORD command_find_next = 181;
 constexpr WORD command_find_previous = 182;
 constexpr WORD command_find_close = 183;  // the find bar was closed
 constexpr WORD command_copy = 184;
 constexpr WORD command_print = 185;
+constexpr WORD command_smooth = 190;
 constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
 
 // Commands of the desktop: reload at the current page, the next larger and
@@ -85,6 +87,8 @@ constexpr named_command command_names[] = {
     {"FindClose", command_find_close},
     {"Copy", command_copy},
     {"Print", command_print},
+    {"Back", command_back},
+    {"SmoothText", command_smooth},
 };
 
 // Dialog controls. The entry dialogs (FilePaths, FontSubstitutions, Goto) have a
