@@ -10,6 +10,7 @@
 #include "core/dvi_opcodes.h"
 #include "core/messages.h"
 #include "dvi/document.h"
+#include "dvi/figures.h"
 #include "dvi/virtual_chars.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_records.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int stack_size = 60;
 constexpr int32 max_drift = 2;
+// Figure specials are short; a longer special is never one.
+constexpr uint32 max_figure_special_size = 4096;
 
 struct saved_position {
     int32 h;
@@ -168,7 +171,12 @@ step interpret_group(uint8 opcode, page_state& page) {
         // One seek past the special, however long it claims to be: past the
         // end of the file the next opcode reads 255.
         uint32 k = static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, xxx1)));
-        std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
+        if (k > max_figure_special_size) {
+            std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
+        } else {
+            char text[max_figure_special_size];
+            draw_figure_special(text, std::fread(text, 1, k, dvi_file));
+        }
     } else {  // fnt_def1..4: fonts come from the postamble only
         get_unsigned(dvi_file, parameter_size(opcode, fnt_def1));
         skip_font_def();
