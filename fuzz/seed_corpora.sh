@@ -5,7 +5,7 @@ set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
-    "$out/tex_metrics" "$out/page_list"
+    "$out/tex_metrics" "$out/page_list" "$out/figure_special"
 # A DVI seed is one Size byte and the file; three Sizes per document.
 for dvi in "$fixtures"/dvi/*.dvi; do
     name=$(basename "$dvi" .dvi)
@@ -34,3 +34,7 @@ cp "$fixtures/../texfonts/fvtwo.vf" "$fixtures/../texfonts/fvtwo.tfm" "$out/tex_
 printf '1-41\npage%%03d.png' > "$out/page_list/range"
 printf '3,5,9-12,7-\nout-%%d-%%%%.png' > "$out/page_list/mixed"
 printf 'all\nplain.png' > "$out/page_list/all"
+# Figure specials as graphicx and the epsf macros write them.
+printf 'PSfile="plot.eps" llx=0 lly=0 urx=144 ury=72 rwi=1440 ' > "$out/figure_special/graphicx"
+printf 'psfile=plot.eps llx=0 lly=0 urx=144 ury=72 hscale=50 vscale=50' > "$out/figure_special/epsf"
+printf 'PSfile="a b.eps" llx=-10.5 lly=3 urx=20 ury=40 rwi=100 rhi=200 clip' > "$out/figure_special/both"
