@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -39,6 +41,8 @@ struct drawn_figure {
 std::map<std::string, drawn_figure> cache;
 std::size_t cached_bytes = 0;
 std::set<std::string> warned;  // documents' figure files already warned of
+std::vector<std::string> header_names;  // the document's header= specials, in order
+constexpr std::string_view header_keyword = "header=";
 
 std::string directory_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -49,16 +53,18 @@ bool is_regular_file(const std::string& path, struct stat* st) {
     return stat(path.c_str(), st) == 0 && S_ISREG(st->st_mode);
 }
 
+using tex_lookup = bool (*)(const char* name, std::string* path);
+
 // Beside the DVI file first, then through kpathsea.
-bool find_figure_file(const std::string& name, std::string* path, struct stat* st) {
+bool find_figure_file(const std::string& name, std::string* path, struct stat* st,
+                      tex_lookup lookup = find_tex_picture) {
     const std::string beside =
         name.front() == '/' ? name : directory_of(dvi_path) + "/" + name;
     if (is_regular_file(beside, st)) {
         *path = beside;
         return true;
     }
-    return name.front() != '/' && find_tex_picture(name.c_str(), path) &&
-           is_regular_file(*path, st);
+    return name.front() != '/' && lookup(name.c_str(), path) && is_regular_file(*path, st);
 }
 
 // The PostScript of an EPS file; a DOS EPS binary header leads to it.
@@ -83,6 +89,31 @@ std::optional<std::string> read_postscript(const std::string& path) {
     return bytes;
 }
 
+// Each header as a string run inside stopped: a prologue that fails (one
+// written for dvips's own dictionaries, say) leaves the figure to be drawn.
+std::string header_programs() {
+    std::string program;
+    for (const std::string& name : header_names) {
+        std::string path;
+        struct stat st {};
+        if (!find_figure_file(name, &path, &st, find_tex_ps_header) ||
+            static_cast<std::size_t>(st.st_size) > max_figure_file_bytes)
+            continue;
+        const std::optional<std::string> text = read_postscript(path);
+        if (!text) continue;
+        static constexpr char hex[] = "0123456789abcdef";
+        program += "mark { <";
+        for (std::size_t i = 0; i < text->size(); ++i) {
+            const auto c = static_cast<unsigned char>((*text)[i]);
+            program += hex[c >> 4];
+            program += hex[c & 15];
+            if (i % 64 == 63) program += '\n';
+        }
+        program += "> cvx exec } stopped cleartomark\n";
+    }
+    return program;
+}
+
 // The figure's box, scaled to width x height pixels, in a save and restore
 // of its own, its showpage made harmless as dvips makes it.
 std::string figure_program(const figure_special& f, const std::string& eps, int width,
@@ -92,7 +123,7 @@ std::string figure_program(const figure_special& f, const std::string& eps, int 
                   "/FolioVueFigureState save def\n/showpage {} def\n"
                   "%.6f %.6f scale %.6f %.6f translate\n%%%%BeginDocument\n",
                   width / (f.urx - f.llx), height / (f.ury - f.lly), -f.llx, -f.lly);
-    return head + eps + "\n%%EndDocument\nFolioVueFigureState restore\nshowpage\n";
+    return header_programs() + head + eps + "\n%%EndDocument\nFolioVueFigureState restore\nshowpage\n";
 }
 
 // Counted only while warnings are on: turned on later, a repaint tells.
@@ -143,7 +174,8 @@ const drawn_figure& drawn(const figure_special& f, const std::string& path,
     std::snprintf(key_tail, sizeof key_tail, "\n%lld.%ld\n%g %g %g %g\n%dx%d",
                   static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, f.llx, f.lly,
                   f.urx, f.ury, width, height);
-    const std::string key = path + key_tail;
+    std::string key = path + key_tail;
+    for (const std::string& name : header_names) key += "\n" + name;
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
     drawn_figure d;
@@ -169,8 +201,24 @@ int32 pixels_of_bp(double bp) {
 
 }  // namespace
 
+void note_header_special(const char* text, std::size_t length) {
+    std::string_view s(text, length);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    if (!s.starts_with(header_keyword)) return;
+    s.remove_prefix(header_keyword.size());
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    const std::string name(s);
+    if (name.empty() || name.find('\0') != std::string::npos) return;
+    if (std::find(header_names.begin(), header_names.end(), name) == header_names.end())
+        header_names.push_back(name);
+}
+
+void forget_header_specials() { header_names.clear(); }
+
 bool draw_figure_special(const char* text, std::size_t length) {
     if (!is_figure_special(text, length)) return false;
+    // A pass that draws nothing (reading a page's text) runs no Ghostscript.
+    if (window_dc == 0) return true;
     const std::optional<figure_special> f = parse_figure_special(text, length);
     if (!f) {
         warn_once(std::string(text, length), "A figure special is malformed; it is not drawn.");

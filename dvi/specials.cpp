@@ -114,6 +114,7 @@ void collect_page_specials() {
             }
             note_target_special(text, page, v);
             note_source_special(text, page, v);
+            note_header_special(text.data(), text.size());
         });
         // A page's colour is the last one set on it, else the one before.
         page_starts.back().has_background = running.has_background;
@@ -129,6 +130,7 @@ void forget_page_specials() {
     page_starts.clear();
     forget_link_targets();
     forget_source_specials();
+    forget_header_specials();
 }
 
 page_specials::page_specials(int32 bop_offset) {

@@ -128,3 +128,9 @@ bool find_tex_picture(const char* name, std::string* path) {
     *path = taken(kpse_find_file(name, kpse_pict_format, 0));
     return !path->empty();
 }
+
+bool find_tex_ps_header(const char* name, std::string* path) {
+    if (!tex_fonts_on()) return false;
+    *path = taken(kpse_find_file(name, kpse_tex_ps_header_format, 0));
+    return !path->empty();
+}

@@ -45,3 +45,5 @@ bool find_tex_vf(const char* name, std::string* path);
 // A figure file (EPS) of the TeX installation; false when there is none or
 // the installation is not a source.
 bool find_tex_picture(const char* name, std::string* path);
+// A PostScript header (prologue) of the TeX installation, as dvips finds it.
+bool find_tex_ps_header(const char* name, std::string* path);

@@ -195,4 +195,18 @@ TEST_F(Figures, FiguresThatCannotBeDrawnLeaveAFrameAndOneWarning) {
     EXPECT_FALSE(fs::exists(fs::path(FOLIOVUE_TEST_DATA "/figures") / escape_name));
 }
 
+// Page 4: stamp.eps draws with a procedure of the header stamp.pro (given on
+// that page, after l3backend's own header on page 1).
+TEST_F(Figures, HeadersComeBeforeTheFigures) {
+    std::vector<Box> bands;
+    then([&] { platform::menu_command(main_window, command_last_page); });
+    settle([&] { bands = ink_bands(client()); });
+    run(figures_dvi());
+    EXPECT_TRUE(host.boxes().empty());
+    ASSERT_EQ(bands.size(), 1u);
+    const int side = pixels_of_bp(72);
+    EXPECT_EQ(bands[0].width(), side);
+    EXPECT_NEAR(bands[0].ink, side * side / 2, side);  // the lower right half, filled
+}
+
 }  // namespace
