@@ -27,7 +27,7 @@ namespace {
 constexpr double bp_per_inch = 72.0;
 constexpr double dvi_units_per_inch_at_unit_ratio = 254000.0;  // tenths of a micrometre
 // Rasters beyond this many pixels are not drawn (a frame stands for them).
-constexpr long long max_figure_pixels = 40LL * 1000 * 1000;
+constexpr long long max_figure_pixels = 16LL * 1000 * 1000;
 constexpr int max_figure_side = 20000;
 constexpr std::size_t max_figure_file_bytes = 64u << 20;
 constexpr std::size_t max_cached_bytes = 256u << 20;
