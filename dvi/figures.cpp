@@ -139,7 +139,7 @@ int16 clipped(long long p, int16 extent) {
 
 // The figure's box as a frame one pixel wide, as dvips users know it for a
 // figure that is not there.
-void draw_frame(int32 left, int32 top_row, int32 width, int32 height) {
+void draw_frame(long long left, long long top_row, int32 width, int32 height) {
     const long long l = left, t = top_row, r = l + width - 1, b = t + height - 1;
     auto x = [](long long c) { return clipped(c, client_width); };
     auto y = [](long long c) { return clipped(c, client_height); };
@@ -153,12 +153,12 @@ void draw_frame(int32 left, int32 top_row, int32 width, int32 height) {
 
 // The raster's ink over the page: white is left out, so the page shows
 // through the figure's background.
-void draw_raster(const rgb_raster& r, int32 left, int32 top_row) {
+void draw_raster(const rgb_raster& r, long long left, long long top_row) {
     for (int y = 0; y < r.height; ++y) {
-        const long long row = static_cast<long long>(top_row) + y;
+        const long long row = top_row + y;
         if (row < 0 || row >= client_height) continue;
         for (int x = 0; x < r.width; ++x) {
-            const long long column = static_cast<long long>(left) + x;
+            const long long column = left + x;
             if (column < 0 || column >= client_width) continue;
             const std::uint8_t* p = &r.rgb[(static_cast<std::size_t>(y) * r.width + x) * 3];
             if (p[0] == white && p[1] == white && p[2] == white) continue;
@@ -226,31 +226,35 @@ bool draw_figure_special(const char* text, std::size_t length) {
     }
     if (dvi_num <= 0) return true;
     const int32 width = pixels_of_bp(f->width_bp), height = pixels_of_bp(f->height_bp);
-    const int32 bottom = page_height_px - vv;  // as draw_rule counts
-    const int32 top_row = client_height - bottom - height;
+    // The lower left corner is at the current position, counted as
+    // draw_rule counts, in 64 bits so that no far position wraps.
+    const long long left = hh;
+    const long long top_row =
+        static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - vv) -
+        height;
     std::string path;
     struct stat st {};
     if (!find_figure_file(f->file, &path, &st)) {
         warn_once(f->file, format_message("Figure file %s not found.", f->file.c_str()));
-        draw_frame(hh, top_row, width, height);
+        draw_frame(left, top_row, width, height);
         return true;
     }
     // Off the client area altogether: nothing to draw, nothing to run.
-    if (static_cast<long long>(hh) + width <= 0 || hh >= client_width ||
-        static_cast<long long>(top_row) + height <= 0 || top_row >= client_height)
+    if (left + width <= 0 || left >= client_width || top_row + height <= 0 ||
+        top_row >= client_height)
         return true;
     if (static_cast<long long>(width) * height > max_figure_pixels) {
         warn_once(f->file, format_message("Figure %s is too large to draw.", f->file.c_str()));
-        draw_frame(hh, top_row, width, height);
+        draw_frame(left, top_row, width, height);
         return true;
     }
     const drawn_figure& d = drawn(*f, path, st, width, height);
     if (!d.raster) {
         warn_once(f->file, format_message("Figure %s could not be drawn by Ghostscript.",
                                           f->file.c_str()));
-        draw_frame(hh, top_row, width, height);
+        draw_frame(left, top_row, width, height);
         return true;
     }
-    draw_raster(*d.raster, hh, top_row);
+    draw_raster(*d.raster, left, top_row);
     return true;
 }

@@ -18,6 +18,7 @@ extern char** environ;
 namespace {
 
 constexpr const char* ghostscript_program = "gs";
+constexpr long reap_pause_ns = 2 * 1000 * 1000;
 constexpr std::size_t ppm_header_slack = 4096;  // with gs's comment line
 
 long long now_ms() {
@@ -85,7 +86,8 @@ std::optional<rgb_raster> parse_ppm(const std::string& out, int width, int heigh
         return std::nullopt;
     const std::size_t start = at + 1;  // one white space after the header
     const std::size_t size = static_cast<std::size_t>(w) * h * 3;
-    if (out.size() < start || out.size() - start < size) return std::nullopt;
+    // Exactly one page: a second one is more than the figure.
+    if (out.size() < start || out.size() - start != size) return std::nullopt;
     rgb_raster r;
     r.width = w;
     r.height = h;
@@ -155,9 +157,24 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
             }
         }
     }
-    if (!finished) kill(pid, SIGKILL);
+    // Its output closed, gs may still run (a program can close its own
+    // standard output and go on): it gets what is left of its time.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    bool reaped = false;
+    while (finished && !reaped && now_ms() < deadline) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) {
+            reaped = true;
+        } else {
+            const timespec pause{0, reap_pause_ns};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    if (!reaped) {
+        timed_out = timed_out || finished;
+        kill(pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
     }
     if (timed_out || !finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
