@@ -123,6 +123,18 @@ bool find_tex_vf(const char* name, std::string* path) {
     return !path->empty();
 }
 
+bool find_tex_picture(const char* name, std::string* path) {
+    if (!tex_fonts_on()) return false;
+    *path = taken(kpse_find_file(name, kpse_pict_format, 0));
+    return !path->empty();
+}
+
+bool find_tex_ps_header(const char* name, std::string* path) {
+    if (!tex_fonts_on()) return false;
+    *path = taken(kpse_find_file(name, kpse_tex_ps_header_format, 0));
+    return !path->empty();
+}
+
 bool find_tex_support_file(tex_support_file kind, const char* name, std::string* path) {
     kpse_file_format_type format = kpse_fontmap_format;  // glyph lists live among the maps
     if (kind == tex_support_file::encoding) format = kpse_enc_format;
