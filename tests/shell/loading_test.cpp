@@ -149,7 +149,7 @@ TEST_F(Loading, SizeWithoutADocumentOnlyMovesTheCheckMark) {
     then([this] {
         EXPECT_EQ(resolution_index, 3);
         EXPECT_EQ(font_resolution, resolution_table[3]);
-        EXPECT_EQ(paints.count(), 0);
+        EXPECT_EQ(paints.size(), 0u);
     });
     run();
 }

@@ -14,14 +14,14 @@
 
 namespace {
 
-PaintLog* active_log = nullptr;
+test_support::message_log* active_log = nullptr;
 
 LRESULT counting_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool was_pending = platform::window_paint_pending(window);
     const LRESULT result = FOLIOVUEWNDPROC(window, message, wParam, lParam);
     if (message == WM_PAINT && was_pending && active_log != nullptr &&
         !platform::window_paint_pending(window)) {
-        active_log->times.push_back(GetCurrentTime());
+        active_log->push_back({message, wParam, lParam, GetCurrentTime()});
     }
     return result;
 }
