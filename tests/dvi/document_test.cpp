@@ -14,15 +14,18 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
+#include "support/bytes.h"
 #include "support/dvi_file.h"
+#include "support/files.h"
 #include "support/fresh_start.h"
 
 namespace {
 
 using test_dvi::build_dvi;
 using test_dvi::DviPlan;
-using test_dvi::write_file;
+using test_support::write_file;
 
 constexpr UINT close_while_loading = WM_USER + 77;
 
@@ -160,8 +163,8 @@ TEST_F(DocumentTest, FilesThatAreNoDviFilesAtAll) {
         close_document();
     }
     host.clear_log();
-    EXPECT_EQ(open(test_dvi::test_dir() + "no/such/file.dvi"), 1);
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"can't open [" + test_dvi::test_dir() +
+    EXPECT_EQ(open(test_support::test_dir() + "no/such/file.dvi"), 1);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"can't open [" + test_support::test_dir() +
                                                     "no/such/file.dvi]"});
 }
 
@@ -200,7 +203,7 @@ TEST_F(DocumentTest, PageTableRunsFromFirstToLastPage) {
 }
 
 TEST_F(DocumentTest, LastFourBytesAreNeverExamined) {
-    test_dvi::Bytes bytes = build_dvi(DviPlan{});
+    test_support::Bytes bytes = build_dvi(DviPlan{});
     for (int k = 1; k <= 4; ++k) bytes.data[bytes.data.size() - k] = 0x55;
     EXPECT_EQ(open(write_file("tail.dvi", bytes.data)), 0);
     EXPECT_TRUE(host.boxes().empty());
@@ -232,7 +235,7 @@ TEST_F(DocumentTest, ConversionFactorFollowsUnitResolutionAndMagnification) {
 }
 
 TEST_F(DocumentTest, TitleNamesTheFileAfterTheLastSeparator) {
-    std::string dir = test_dvi::test_dir() + "titles/";
+    std::string dir = test_support::test_dir() + "titles/";
     std::string bytes_path = write_file("titles/sub/paper.dvi", build_dvi(DviPlan{}).data);
     ASSERT_EQ(open(bytes_path), 0);
     EXPECT_EQ(title(), "TeX Previewer - paper.dvi");
@@ -248,7 +251,7 @@ TEST_F(DocumentTest, TitleNamesTheFileAfterTheLastSeparator) {
 
 TEST_F(DocumentTest, PathLongerThanNinetyFiveCharactersIsKeptWhole) {
     // Directory names fill the path to 120 characters.
-    std::size_t fill = 120 - test_dvi::test_dir().size() - std::string("/long.dvi").size();
+    std::size_t fill = 120 - test_support::test_dir().size() - std::string("/long.dvi").size();
     std::string path = write_file(
         std::string(fill / 2, 'd') + "/" + std::string(fill - fill / 2 - 1, 'e') + "/long.dvi",
         build_dvi(DviPlan{}).data);

@@ -13,7 +13,7 @@
 #include "platform/host.h"
 #include "platform/image/png_reader.h"
 #include "platform/image/png_writer.h"
-#include "support/dvi_file.h"
+#include "support/canvas.h"
 #include "support/fresh_start.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST_P(GoldenTest, PageMatchesTheStoredImage) {
     resolution_index = g.resolution_index;
     font_resolution = resolution_table[g.resolution_index];
     // The view after the first WM_SIZE of an 8 x 11 inch client at one-inch margins.
-    test_dvi::Canvas canvas(800, 1100);
+    test_support::Canvas canvas(800, 1100);
     test_support::frame_page_at_one_inch_margins();
 
     std::string path = std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/" + g.document;
