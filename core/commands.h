@@ -28,6 +28,7 @@ constexpr WORD command_up_page = 149;
 constexpr WORD command_down_line = 150;
 constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
+constexpr WORD command_back = 163;        // back to where the last followed link was
 constexpr WORD command_find = 180;
 constexpr WORD command_find_next = 181;
 constexpr WORD command_find_previous = 182;
@@ -85,6 +86,7 @@ constexpr named_command command_names[] = {
     {"FindClose", command_find_close},
     {"Copy", command_copy},
     {"Print", command_print},
+    {"Back", command_back},
 };
 
 // Dialog controls. The entry dialogs (FilePaths, FontSubstitutions, Goto) have a

@@ -13,6 +13,7 @@
 #include "core/dvi_opcodes.h"
 #include "core/names.h"
 #include "dvi/font_lookahead.h"
+#include "dvi/specials.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"
@@ -82,6 +83,7 @@ int16 load_document(const char* path, file_bytes bytes) {
     }
     for (open_font_slot& slot : open_font_files) slot.file = nullptr;
     if (read_postamble() != 0) return 1;
+    collect_page_specials();
     set_document_title(path, "");
     return 0;
 }
@@ -236,6 +238,7 @@ void close_document() {
     font_list = 0;
     current_font = 0;
     document_open = 0;
+    forget_page_specials();
     // The streams these named are closed now.
     raster_font = 0;
     pk_file = nullptr;

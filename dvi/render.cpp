@@ -10,6 +10,8 @@
 #include "core/dvi_opcodes.h"
 #include "core/messages.h"
 #include "dvi/document.h"
+#include "dvi/links.h"
+#include "dvi/specials.h"
 #include "dvi/virtual_chars.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_records.h"
@@ -165,10 +167,8 @@ step interpret_group(uint8 opcode, page_state& page) {
     } else if (in_group(opcode, fnt1)) {
         return result_of(select_font(get_unsigned(dvi_file, parameter_size(opcode, fnt1))));
     } else if (in_group(opcode, xxx1)) {
-        // One seek past the special, however long it claims to be: past the
-        // end of the file the next opcode reads 255.
-        uint32 k = static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, xxx1)));
-        std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
+        interpret_special(
+            static_cast<uint32>(get_unsigned(dvi_file, parameter_size(opcode, xxx1))));
     } else {  // fnt_def1..4: fonts come from the postamble only
         get_unsigned(dvi_file, parameter_size(opcode, fnt_def1));
         skip_font_def();
@@ -256,6 +256,7 @@ int16 render_page(int32 bop_offset) {
     // start with a bop still works on sound values.
     page_state page;
     page.begin();
+    const page_specials specials(bop_offset);
     bool page_started = false;
     std::fseek(dvi_file, bop_offset, SEEK_SET);
     for (;;) {
@@ -294,7 +295,10 @@ void set_char(uint32 c, bool advance) {
     int32 pixel_advance = ce.pixel_advance;
     glyph_x = hh;
     glyph_y = sub32(page_height_px, vv);
-    if (draw && glyph_in_client(ce)) draw_glyph(static_cast<uint8>(c));
+    if (draw && glyph_in_client(ce)) {
+        draw_glyph(static_cast<uint8>(c));
+        note_glyph_box(ce);
+    }
     GlobalUnlock(current_font);
     if (advance) advance_by_char(tfm_width, pixel_advance);
 }
@@ -333,8 +337,10 @@ void draw_rule(int32 left, int32 bottom, int32 width, int32 height) {
     // calls; the pixels drawn inside it are the same.
     auto x = [](int64_t column) { return clip_to_client(column, client_width); };
     auto y = [](int64_t row) { return clip_to_client(row, client_height); };
+    note_rule_box(x(l), y(r - ht), static_cast<int16>(x(l + w) - x(l)),
+                  static_cast<int16>(y(r) - y(r - ht)));
     if (width == 1 && height == 1) {
-        SetPixel(window_dc, x(l), y(r), GetSysColor(COLOR_WINDOWTEXT));
+        SetPixel(window_dc, x(l), y(r), ink_colour());
     } else if (width == 1) {
         MoveTo(window_dc, x(l), y(r - ht));
         LineTo(window_dc, x(l), y(r));

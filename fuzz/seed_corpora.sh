@@ -5,9 +5,10 @@ set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
-    "$out/tex_metrics" "$out/page_list"
-# A DVI seed is one Size byte and the file; three Sizes per document.
-for dvi in "$fixtures"/dvi/*.dvi; do
+    "$out/tex_metrics" "$out/page_list" "$out/special"
+# A DVI seed is one Size byte and the file; three Sizes per document. The
+# LaTeX documents bring colour, link and source specials.
+for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
     name=$(basename "$dvi" .dvi)
     for size in 0 5 17; do
         { printf "\\$(printf %03o "$size")"; cat "$dvi"; } > "$out/dvi_document/$name-$size"
@@ -34,3 +35,9 @@ cp "$fixtures/../texfonts/fvtwo.vf" "$fixtures/../texfonts/fvtwo.tfm" "$out/tex_
 printf '1-41\npage%%03d.png' > "$out/page_list/range"
 printf '3,5,9-12,7-\nout-%%d-%%%%.png' > "$out/page_list/mixed"
 printf 'all\nplain.png' > "$out/page_list/all"
+# Special seeds: the colour and link specials that xcolor and hyperref write.
+printf 'color push rgb 1 0 0\0color push cmyk 0 0 1 0\0color pop\0background gray 0.5\0color Red\0color pop' \
+    > "$out/special/colour"
+printf 'html:<a href="#far">\0html:<a name="far">\0html:</a>\0html:</a>' > "$out/special/hypertex"
+printf 'ps:SDict begin H.S end\0ps:SDict begin 14 H.L end\0ps:SDict begin [/Subtype /Link/Dest (far) cvn H.B /ANN pdfmark end\0ps:SDict begin [/View [/XYZ H.V]/Dest (far) cvn /DEST pdfmark end\0ps:SDict begin [/Action <</Subtype/URI/URI(https://example.org/a\\040b)>>/Subtype /Link H.B /ANN pdfmark end' \
+    > "$out/special/dvips"

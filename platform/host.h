@@ -64,6 +64,9 @@ struct Window {
     ScrollBarState vertical;
     ScrollBarState horizontal;
     FindBarState find_bar;
+    // Rectangles shown over the client area for a moment (client pixels);
+    // never drawn into `client`.
+    std::vector<RECT> highlight;
 };
 
 struct Control {
@@ -126,6 +129,11 @@ public:
     }
     virtual bool print_page(const Surface&, double /*dpi*/) { return false; }
     virtual bool print_end() { return false; }
+    // Open a URL with the desktop's handler (ShellExecute); false when none took it.
+    virtual bool open_url(const std::string& /*url*/) { return false; }
+    // The window's highlight changed; one that is not empty is to be taken
+    // away (with clear_highlight) after `milliseconds`.
+    virtual void highlight_changed(Window&, int /*milliseconds*/) {}
 
     // Modal boxes and dialogs: the platform runs its own loop until the box has
     // an answer or the dialog has ended; the host sets the answer (at once or
@@ -180,12 +188,18 @@ void drop_files(HWND window, const std::vector<std::string>& paths);
 // The left button in the client area: WM_LBUTTONDOWN, WM_MOUSEMOVE (while
 // held) or WM_LBUTTONUP at client column x, row y.
 void mouse_input(HWND window, UINT message, int x, int y);
+// The same with Ctrl held (MK_CONTROL with the buttons in wParam) when `control`.
+void mouse_input(HWND window, UINT message, int x, int y, bool control);
 // The find bar: the user typed `text` into it (no message), or asked for the
 // command `id` with its buttons or keys (WM_COMMAND, as menu_command).
 void find_bar_typed(HWND window, const std::string& text);
 // What the program last put on the clipboard.
 const std::string& clipboard_text();
 void menu_command(HWND window, WORD id);
+// A key pressed with Alt held: WM_SYSKEYDOWN, with the context bit set.
+void alt_key_down(HWND window, WORD virtual_key, bool shift);
+// The pointer moved over the client area with no button held (WM_MOUSEMOVE).
+void mouse_move(HWND window, int x, int y);
 // A press on a scroll bar's arrow or shaft: WM_NCLBUTTONDOWN (or, when
 // `double_click`, WM_NCLBUTTONDBLCLK) and then the scroll message with `code`.
 void scroll_press(HWND window, std::int16_t bar, WORD code, bool double_click);
@@ -194,6 +208,7 @@ void scroll_thumb(HWND window, std::int16_t bar, std::int16_t position, bool fin
 // The client area got a new size: the surface is resized and WM_SIZE queued.
 void resize_client(HWND window, int width, int height);
 void system_command(HWND window, WORD code);  // WM_SYSCOMMAND, e.g. SC_CLOSE
+void clear_highlight(HWND window);
 // The desktop's colours changed: new system colours, WM_SYSCOLORCHANGE queued.
 void system_colours_changed(COLORREF window_colour, COLORREF text_colour);
 

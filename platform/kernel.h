@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -27,6 +28,10 @@ HLOCAL LocalFree(HLOCAL block);
 std::int16_t GetProfileString(const char* section, const char* key, const char* default_value,
                               char* buffer, std::int16_t size);
 BOOL WriteProfileString(const char* section, const char* key, const char* value);
+
+// Starts the program arguments[0] (looked up in PATH) with these arguments,
+// without a shell, and does not wait for it; false when it could not start.
+bool spawn_program(const std::vector<std::string>& arguments);
 
 // OpenFile, as the program uses it: with OF_EXIST it tells whether a readable
 // regular file exists and stores its absolute name in info->szPathName.

@@ -33,6 +33,7 @@ struct AcceleratorResource {
     bool shift = false;
     WORD command = 0;  // WM_COMMAND id
     bool control = false;
+    bool alt = false;  // with Alt: the key arrives as WM_SYSKEYDOWN
 };
 
 enum class ControlKind { Static, StaticCentred, Edit, ListBox, PushButton, DefPushButton };

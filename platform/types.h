@@ -131,6 +131,8 @@ constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+// Data handed over by another program: lParam is a global memory block.
+constexpr UINT WM_COPYDATA = 0x004A;
 // Mouse messages: lParam holds the client column (low word) and row (high word).
 constexpr WPARAM MK_LBUTTON = 0x0001;
 // wParam: the modifier keys (MK_); the high word of lParam: the signed wheel
@@ -214,6 +216,7 @@ constexpr WORD MF_SEPARATOR = 0x0800;
 // Cursors (LoadCursor with no instance).
 constexpr WORD IDC_ARROW = 32512;
 constexpr WORD IDC_WAIT = 32514;
+constexpr WORD IDC_HAND = 32649;
 
 // Window styles and creation.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;

@@ -15,6 +15,8 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, std::i
                   std::int16_t y, std::int16_t width, std::int16_t height, HWND parent, HMENU menu,
                   HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
+// The first live top-level window of `class_name`, or 0.
+HWND FindWindow(const char* class_name);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL ShowWindow(HWND window, std::int16_t show);
 void UpdateWindow(HWND window);
@@ -82,6 +84,15 @@ HCURSOR SetCursor(HCURSOR cursor);
 std::int16_t ShowCursor(BOOL show);
 HICON LoadIcon(HINSTANCE instance, const char* name);
 void MessageBeep(WORD type);
+
+// Shows `rects` (client pixels) over the window's client area for
+// `milliseconds`, without changing its pixels; an empty list takes it away.
+void HighlightClient(HWND window, const RECT* rects, std::int16_t count, std::int16_t milliseconds);
+
+// Opens `file` (a URL) with the desktop's handler for it; a result above 32
+// means it was handed over.
+HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, const char* parameters,
+                       const char* directory, std::int16_t show);
 
 // Message boxes: a modal loop runs until the box is answered.
 std::int16_t MessageBox(HWND owner, const char* text, const char* caption, WORD style);

@@ -15,6 +15,7 @@
 #include "shell/dialogs.h"
 #include "shell/live_reload.h"
 #include "shell/scroll_bars.h"
+#include "shell/source_search.h"
 #include "shell/window_procedure.h"
 
 namespace {
@@ -87,6 +88,7 @@ void open_command(HWND window) {
     if (have_dvi_name == 0) return;
     if (reopen_document(window)) {
         remember_recent_document(dvi_path);
+        forward_search_after_open(window);
     } else {
         clear_client_area(window);
     }

@@ -7,6 +7,7 @@
 #include "platform/user.h"
 #include "shell/desktop.h"
 #include "shell/live_reload.h"
+#include "shell/source_search.h"
 #include "shell/text_view.h"
 
 namespace {
@@ -68,6 +69,10 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void command(HWND window, HMENU menu, WORD id) {
+    if (id == command_back) {
+        back_command(window);
+        return;
+    }
     if (id == command_reload) {
         reload_document(window);
         return;
@@ -126,10 +131,21 @@ LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             on_vertical_scroll(window, wParam, lParam);
             return 0;
         case WM_LBUTTONDOWN:
+            // A link or a Ctrl+click takes the press; else it may start a selection.
+            if (!on_left_button(window, wParam, lParam)) on_mouse(window, message, wParam, lParam);
+            return 0;
         case WM_MOUSEMOVE:
+            on_mouse_move(lParam);
+            on_mouse(window, message, wParam, lParam);
+            return 0;
         case WM_LBUTTONUP:
             on_mouse(window, message, wParam, lParam);
             return 0;
+        case WM_SETCURSOR:
+            if (on_set_cursor()) return TRUE;
+            return DefWindowProc(window, message, wParam, lParam);
+        case WM_COPYDATA:
+            return on_copy_data(window, static_cast<HGLOBAL>(lParam));
         case WM_TIMER:
             on_reload_timer(window, wParam);
             return 0;

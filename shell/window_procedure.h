@@ -33,5 +33,12 @@ void on_horizontal_scroll(HWND window, WORD code, LPARAM lParam);
 // Moves the Size check mark to item `index` and takes its resolution.
 void check_resolution_item(int16 index, HMENU menu);
 
+// Hyperlinks (link_navigation.cpp): the pointer's place, the hand over a link
+// (true when it was set), a click, and Back.
+void on_mouse_move(LPARAM lParam);
+bool on_set_cursor();
+bool on_left_button(HWND window, WPARAM keys, LPARAM lParam);  // true: it took the press
+void back_command(HWND window);
+
 // A repaint of the whole client area; `at_once` skips the deferral.
 void request_paint(HWND window, bool at_once);

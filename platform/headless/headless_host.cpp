@@ -53,6 +53,7 @@ void HeadlessHost::clear_log() {
     boxes_.clear();
     dialogs_opened_.clear();
     beeps_ = 0;
+    opened_urls_.clear();
 }
 
 void HeadlessHost::box_opened(MessageBoxState& box) {

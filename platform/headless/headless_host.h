@@ -56,6 +56,8 @@ public:
     const std::vector<RecordedBox>& boxes() const { return boxes_; }
     std::vector<std::string> dialogs_opened() const { return dialogs_opened_; }
     int beeps() const { return beeps_; }
+    // URLs handed to the desktop, in turn (none is opened here).
+    const std::vector<std::string>& opened_urls() const { return opened_urls_; }
     void clear_log();
 
     // Host interface.
@@ -64,6 +66,10 @@ public:
     void dialog_opened(Dialog& dialog) override;
     void dialog_closed(Dialog& dialog) override;
     void beep() override { ++beeps_; }
+    bool open_url(const std::string& url) override {
+        opened_urls_.push_back(url);
+        return true;
+    }
     int double_click_time() override { return double_click_ms_; }
     void set_double_click_time(int ms) { double_click_ms_ = ms; }
     double device_pixel_ratio() override { return device_pixel_ratio_; }
@@ -97,6 +103,7 @@ private:
     };
     std::vector<OpenDialog> open_dialogs_;
     int beeps_ = 0;
+    std::vector<std::string> opened_urls_;
     int double_click_ms_ = 400;
     double device_pixel_ratio_ = 1.0;
     int client_width_ = 800;

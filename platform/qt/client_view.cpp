@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
@@ -62,6 +63,10 @@ void ClientView::paintEvent(QPaintEvent*) {
         painter.drawImage(QPoint(0, 0), image);
         shown_width = surface.width;
         shown_height = surface.height;
+        // A passing highlight lies over the pixels, which stay as drawn.
+        const QColor mark(255, 160, 0, 96);
+        for (const RECT& r : window->highlight)
+            painter.fillRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)), mark);
     }
     // Between a resize and the program's next paint the buffer may be smaller.
     const QColor background = colour_of(GetSysColor(COLOR_WINDOW));
@@ -96,9 +101,14 @@ void ClientView::keyPressEvent(QKeyEvent* event) {
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
     const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+    const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     const HWND handle = window_;
-    host_.post([handle, key, shift, control] {
-        if (find_window(handle)) key_down(handle, key, shift, control);
+    host_.post([handle, key, shift, control, alt] {
+        if (!find_window(handle)) return;
+        if (alt)
+            alt_key_down(handle, key, shift);
+        else
+            key_down(handle, key, shift, control);
     });
 }
 
@@ -125,22 +135,27 @@ void ClientView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void ClientView::post_button(UINT message, const QPointF& at) {
+// The client surface has one pixel per device pixel.
+QPoint ClientView::device_pixel(const QPointF& at) const {
+    const double ratio = devicePixelRatioF();
+    return {static_cast<int>(std::floor(at.x() * ratio)),
+            static_cast<int>(std::floor(at.y() * ratio))};
+}
+
+void ClientView::post_button(UINT message, const QPointF& at, bool control) {
     if (QtHost::modal_open()) return;
     const HWND handle = window_;
-    // The client surface has one pixel per device pixel.
-    const double ratio = devicePixelRatioF();
-    const int x = static_cast<int>(std::floor(at.x() * ratio));
-    const int y = static_cast<int>(std::floor(at.y() * ratio));
-    host_.post([handle, message, x, y] {
-        if (find_window(handle)) mouse_input(handle, message, x, y);
+    const QPoint pixel = device_pixel(at);
+    const int x = pixel.x(), y = pixel.y();
+    host_.post([handle, message, x, y, control] {
+        if (find_window(handle)) mouse_input(handle, message, x, y, control);
     });
 }
 
 void ClientView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     setFocus();
-    post_button(WM_LBUTTONDOWN, event->position());
+    post_button(WM_LBUTTONDOWN, event->position(), (event->modifiers() & Qt::ControlModifier) != 0);
 }
 
 // Qt reports the second press of a double click (and of a triple one) as a
@@ -156,16 +171,20 @@ void ClientView::mouseReleaseEvent(QMouseEvent* event) {
 
 void ClientView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) post_button(WM_MOUSEMOVE, event->position());
-    // The pointer moving over the window asks the program which cursor to
-    // show (the hourglass while it is busy); one request at a time is enough.
+    // The pointer moving over the window tells the program where it is and
+    // asks which cursor to show (the hourglass while it is busy, a hand over
+    // a link); one request at a time is enough, at the latest position.
     QWidget::mouseMoveEvent(event);
+    pointer_ = device_pixel(event->position());
     if (cursor_message_posted_ || QtHost::modal_open()) return;
     cursor_message_posted_ = true;
     const HWND handle = window_;
     QPointer<ClientView> self(this);
     host_.post([self, handle] {
-        if (self) self->cursor_message_posted_ = false;
+        if (!self) return;
+        self->cursor_message_posted_ = false;
         if (find_window(handle)) {
+            mouse_move(handle, self->pointer_.x(), self->pointer_.y());
             SendMessage(handle, WM_SETCURSOR, handle, MAKELONG(1, WM_MOUSEMOVE));
         }
     });

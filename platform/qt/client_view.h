@@ -30,13 +30,15 @@ protected:
     bool focusNextPrevChild(bool next) override;  // Tab is a key like any other
 
 private:
-    void post_button(UINT message, const QPointF& at);
+    QPoint device_pixel(const QPointF& at) const;
+    void post_button(UINT message, const QPointF& at, bool control = false);
 
     QtHost& host_;
     HWND window_;
     ScrollBarInput* vertical_ = nullptr;
     ScrollBarInput* horizontal_ = nullptr;
     bool cursor_message_posted_ = false;
+    QPoint pointer_;  // where the pointer last moved to, in device pixels
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -16,6 +17,8 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -189,6 +192,20 @@ void QtHost::client_updated(Window& window) {
     if (MainWindow* widget = window_widget(window.handle)) widget->show_client();
 }
 
+void QtHost::highlight_changed(Window& window, int milliseconds) {
+    MainWindow* widget = window_widget(window.handle);
+    if (widget == nullptr) return;
+    widget->show_client();
+    if (window.highlight.empty()) return;
+    // Tied to the widget: a window closed meanwhile takes the timer with it.
+    const HWND handle = window.handle;
+    QTimer::singleShot(milliseconds, widget, [this, handle] {
+        post([handle] {
+            if (find_window(handle)) clear_highlight(handle);
+        });
+    });
+}
+
 void QtHost::palette_changed() {
     const std::pair<COLORREF, COLORREF> colours = desktop_colours();
     if (colours == shown_colours_) return;
@@ -204,6 +221,8 @@ void QtHost::cursor_changed(HCURSOR cursor, int show_count) {
         shape = Qt::BlankCursor;
     } else if (cursor != 0 && cursor == LoadCursor(0, IDC_WAIT)) {
         shape = Qt::WaitCursor;
+    } else if (cursor != 0 && cursor == LoadCursor(0, IDC_HAND)) {
+        shape = Qt::PointingHandCursor;
     }
     held_cursor_ = shape;
     if (held_windows_.empty()) apply_cursor(shape);
@@ -277,6 +296,10 @@ bool QtHost::print_end() {
 
 void QtHost::beep() {
     QApplication::beep();
+}
+
+bool QtHost::open_url(const std::string& url) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 // ---- Boxes ---------------------------------------------------------------------------

@@ -64,6 +64,8 @@ public:
     void client_updated(Window& window) override;
     void cursor_changed(HCURSOR cursor, int show_count) override;
     void beep() override;
+    bool open_url(const std::string& url) override;
+    void highlight_changed(Window& window, int milliseconds) override;
     void find_bar_changed(Window& window) override;
     void clipboard_changed(const std::string& utf8) override;
     bool print_start(HWND window, int page_count, int& first, int& last) override;

@@ -19,10 +19,32 @@ void wheel_turn(HWND window, std::int16_t delta, WORD modifiers) {
     post(window, WM_MOUSEWHEEL, modifiers, MAKELONG(0, static_cast<WORD>(delta)), false);
 }
 
-void mouse_input(HWND window, UINT message, int x, int y) {
+void alt_key_down(HWND window, WORD virtual_key, bool shift) {
+    constexpr LPARAM alt_context = 0x20000000;
+    post(window, WM_SYSKEYDOWN, virtual_key, alt_context | 1, shift);
+}
+
+namespace {
+
+LPARAM client_position(int x, int y) {
     const auto column = static_cast<WORD>(static_cast<std::int16_t>(x));
     const auto row = static_cast<WORD>(static_cast<std::int16_t>(y));
-    post(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELONG(column, row), false);
+    return MAKELONG(column, row);
+}
+
+}  // namespace
+
+void mouse_move(HWND window, int x, int y) {
+    post(window, WM_MOUSEMOVE, 0, client_position(x, y), false);
+}
+
+void mouse_input(HWND window, UINT message, int x, int y) {
+    mouse_input(window, message, x, y, false);
+}
+
+void mouse_input(HWND window, UINT message, int x, int y, bool control) {
+    const WPARAM buttons = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+    post(window, message, buttons | (control ? MK_CONTROL : 0), client_position(x, y), false);
 }
 
 void menu_command(HWND window, WORD id) {

@@ -78,13 +78,16 @@ HACCEL LoadAccelerators(HINSTANCE /*instance*/, const char* name) {
 }
 
 std::int16_t TranslateAccelerator(HWND window, HACCEL table, const MSG* msg) {
-    if (!msg || msg->message != WM_KEYDOWN) return 0;
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return 0;
+    const bool alt = msg->message == WM_SYSKEYDOWN;
     auto it = state().accelerators.find(table);
     if (it == state().accelerators.end()) return 0;
     const bool shift = GetKeyState(static_cast<std::int16_t>(VK_SHIFT)) < 0;
     const bool control = GetKeyState(static_cast<std::int16_t>(VK_CONTROL)) < 0;
     for (const AcceleratorResource& entry : it->second) {
-        if (entry.key != msg->wParam || entry.shift != shift || entry.control != control) continue;
+        if (entry.key != msg->wParam || entry.shift != shift || entry.control != control ||
+            entry.alt != alt)
+            continue;
         SendMessage(window, WM_COMMAND, entry.command, MAKELONG(0, 1));
         return 1;
     }

@@ -101,6 +101,15 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, std::i
     return handle;
 }
 
+HWND FindWindow(const char* class_name) {
+    if (class_name == nullptr) return 0;
+    for (HWND handle : state().window_order) {
+        const Window* w = live_window(handle);
+        if (w && same_ignoring_case(w->class_name, class_name)) return handle;
+    }
+    return 0;
+}
+
 BOOL DestroyWindow(HWND window) {
     if (!live_window(window)) return FALSE;
     SendMessage(window, WM_DESTROY, 0, 0);

@@ -8,6 +8,7 @@ namespace {
 
 constexpr bool shift = true;
 constexpr bool control = true;
+constexpr bool alt = true;
 
 }  // namespace
 
@@ -49,5 +50,7 @@ void register_foliovue_accelerators() {
                           {VK_F3, shift, command_find_previous},
                           {'C', false, command_copy, control},
                           {'P', false, command_print, control},
+                          // Back from a followed link, as in a browser.
+                          {VK_LEFT, false, command_back, false, alt},
                       });
 }

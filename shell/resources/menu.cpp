@@ -49,7 +49,8 @@ void register_foliovue_menu() {
           item(command_left_page, "LEFT\tLeft"), item(command_right_line, "Right\tShift+Right"),
           item(command_right_page, "RIGHT\tRight"), item(command_up_line, "Up\tShift+Up"),
           item(command_up_page, "UP\tUp"), item(command_down_line, "Down\tShift+Down"),
-          item(command_down_page, "DOWN\tDown")}});
+          item(command_down_page, "DOWN\tDown"), separator(),
+          item(command_back, "&Back\tAlt+Left")}});
     menu.popups.push_back(size_popup());
     menu.popups.push_back(
         {"&Options",

@@ -23,6 +23,7 @@ struct GoldenPage {
     int page;
     int16 resolution_index;  // Size menu item
     const char* image;
+    const char* folder = "fixtures/dvi";  // under the test data
 };
 
 class GoldenTest : public ::testing::TestWithParam<GoldenPage> {
@@ -47,7 +48,7 @@ TEST_P(GoldenTest, PageMatchesTheStoredImage) {
     test_support::Canvas canvas(800, 1100);
     test_support::frame_page_at_one_inch_margins();
 
-    std::string path = std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/" + g.document;
+    std::string path = std::string(FOLIOVUE_TEST_DATA) + "/" + g.folder + "/" + g.document;
     std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
     ASSERT_EQ(open_document(dvi_path), 0);
     ASSERT_LT(g.page, page_count);
@@ -88,7 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenPage{"bigglyphs.dvi", 0, 17, "bigglyphs-1-300dpi.png"},
         // 256-character fonts; at 300dpi a title from a PK file of 39160 bytes.
         GoldenPage{"eightbit.dvi", 0, default_resolution_index, "eightbit-1-100dpi.png"},
-        GoldenPage{"eightbit.dvi", 0, 17, "eightbit-1-300dpi.png"}),
+        GoldenPage{"eightbit.dvi", 0, 17, "eightbit-1-300dpi.png"},
+        // Colour specials written by xcolor: coloured text, a coloured box and
+        // rule, a colour carried into the next page, a page colour.
+        GoldenPage{"colour.dvi", 0, default_resolution_index, "colour-1-100dpi.png", "latex"},
+        GoldenPage{"colour.dvi", 1, default_resolution_index, "colour-2-100dpi.png", "latex"},
+        GoldenPage{"colour.dvi", 2, default_resolution_index, "colour-3-100dpi.png", "latex"},
+        GoldenPage{"colour.dvi", 0, 17, "colour-1-300dpi.png", "latex"}),
     [](const auto& info) {
         std::string name = info.param.image;
         for (char& ch : name)

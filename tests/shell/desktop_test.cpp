@@ -32,6 +32,7 @@ TEST_F(Desktop, ClassicKeysAreKeptAndTheDesktopKeysAdded) {
         WORD key;
         bool shift, control;
         WORD command;
+        bool alt = false;
     };
     const Key keys[] = {
         // The classic table, each key with its command as before.
@@ -69,6 +70,8 @@ TEST_F(Desktop, ClassicKeysAreKeptAndTheDesktopKeysAdded) {
         {VK_F3, shift, false, 182},
         {'C', false, control, 184},
         {'P', false, control, 185},
+        // Back from a followed link.
+        {VK_LEFT, false, false, 163, true},
     };
     register_foliovue_resources();
     const auto* table = platform::find_accelerators("Foliovue");
@@ -78,7 +81,8 @@ TEST_F(Desktop, ClassicKeysAreKeptAndTheDesktopKeysAdded) {
         SCOPED_TRACE(testing::Message() << k.key << " " << k.shift << " " << k.control);
         int found = 0;
         for (const auto& entry : *table) {
-            if (entry.key != k.key || entry.shift != k.shift || entry.control != k.control)
+            if (entry.key != k.key || entry.shift != k.shift || entry.control != k.control ||
+                entry.alt != k.alt)
                 continue;
             ++found;
             EXPECT_EQ(entry.command, k.command);

@@ -1,0 +1,195 @@
+// Targets are collected once at open; link areas each time a page is drawn,
+// from the boxes of the glyphs and rules set while a link is open, so a link
+// broken across lines covers just its words.
+#include "dvi/links.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "dvi/link_specials.h"
+
+namespace {
+
+// Open hypertex elements kept; deeper ones are counted only.
+constexpr std::size_t max_open_elements = 64;
+
+std::unordered_map<std::string, link_target> targets;
+
+// The dvips driver's region started by H.S at open time, for a /DEST.
+int32 region_start_v = 0;
+
+// The page being drawn, or last drawn.
+struct drawing_links {
+    bool drawing = false;
+    int page = -1;
+    std::vector<page_link> links;
+    // The view the boxes were measured in.
+    int32 origin_x = 0;
+    int32 row_offset = 0;
+    // Index into links of each open hypertex element, -1 for a target.
+    std::vector<int> open_elements;
+    std::size_t unkept_elements = 0;
+    // The dvips driver's region: its ink goes into `region` until it ends;
+    // an annotation then makes it a link.
+    bool region_open = false;
+    page_link region;
+    page_link last_region;
+};
+drawing_links drawn;
+
+// Window rows move with origin_y and with the client height; this offset
+// takes both out.
+int32 current_row_offset() {
+    return client_height - page_height_px + origin_y;
+}
+
+void add_box(page_link& link, const page_link::box& box) {
+    // Neighbouring glyphs of a word become one box, so a long link stays short.
+    if (!link.boxes.empty()) {
+        page_link::box& last = link.boxes.back();
+        const bool same_line = box.top < last.bottom && box.bottom > last.top;
+        if (same_line && box.left <= last.right + 1 && box.right >= last.left) {
+            last.left = std::min(last.left, box.left);
+            last.top = std::min(last.top, box.top);
+            last.right = std::max(last.right, box.right);
+            last.bottom = std::max(last.bottom, box.bottom);
+            return;
+        }
+    }
+    link.boxes.push_back(box);
+}
+
+void note_box(int16 left, int16 top, int16 width, int16 height) {
+    if (width <= 0 || height <= 0) return;
+    const page_link::box box{left, top, low16(left + width), low16(top + height)};
+    if (box.right < box.left || box.bottom < box.top) return;  // wrapped around
+    for (int index : drawn.open_elements)
+        if (index >= 0) add_box(drawn.links[static_cast<std::size_t>(index)], box);
+    if (drawn.region_open) add_box(drawn.region, box);
+}
+
+bool collecting() {
+    return drawn.drawing && (drawn.region_open || !drawn.open_elements.empty());
+}
+
+void open_element(int link_index) {
+    if (drawn.open_elements.size() < max_open_elements)
+        drawn.open_elements.push_back(link_index);
+    else
+        ++drawn.unkept_elements;
+}
+
+void close_element() {
+    if (drawn.unkept_elements > 0)
+        --drawn.unkept_elements;
+    else if (!drawn.open_elements.empty())
+        drawn.open_elements.pop_back();
+}
+
+}  // namespace
+
+void note_target_special(std::string_view special, int page, int32 v) {
+    const link_special parsed = parse_link_special(special);
+    if (parsed.kind == link_special_kind::region_start) region_start_v = v;
+    if (parsed.value.empty()) return;
+    // The first definition of a name wins, as in a PDF viewer. A dvips /DEST
+    // marks the region that H.S started; a hypertex name stands where it is.
+    if (parsed.kind == link_special_kind::target)
+        targets.emplace(parsed.value, link_target{page, v});
+    if (parsed.kind == link_special_kind::region_target)
+        targets.emplace(parsed.value, link_target{page, region_start_v});
+}
+
+void forget_link_targets() {
+    targets.clear();
+    region_start_v = 0;
+    drawn = drawing_links{};
+}
+
+bool find_link_target(const std::string& name, link_target* target) {
+    const auto found = targets.find(name);
+    if (found == targets.end()) return false;
+    *target = found->second;
+    return true;
+}
+
+void begin_page_links(int page) {
+    drawn = drawing_links{};
+    drawn.drawing = true;
+    drawn.page = page;
+    drawn.origin_x = origin_x;
+    drawn.row_offset = current_row_offset();
+}
+
+void end_page_links() {
+    // Links left open at the page's end keep the ink they have.
+    drawn.drawing = false;
+    drawn.open_elements.clear();
+    drawn.unkept_elements = 0;
+    drawn.region_open = false;
+    std::erase_if(drawn.links, [](const page_link& link) { return link.boxes.empty(); });
+}
+
+void note_link_special(std::string_view special) {
+    if (!drawn.drawing) return;
+    link_special parsed = parse_link_special(special);
+    switch (parsed.kind) {
+        case link_special_kind::link_start:
+            drawn.links.push_back(page_link{std::move(parsed.value), parsed.internal, {}});
+            open_element(static_cast<int>(drawn.links.size()) - 1);
+            break;
+        case link_special_kind::target:
+            open_element(-1);
+            break;
+        case link_special_kind::element_end:
+            close_element();
+            break;
+        case link_special_kind::region_start:
+            drawn.region_open = true;
+            drawn.region = page_link{};
+            break;
+        case link_special_kind::region_end:
+            if (drawn.region_open) drawn.last_region = std::move(drawn.region);
+            drawn.region_open = false;
+            drawn.region = page_link{};
+            break;
+        case link_special_kind::annotation:
+            drawn.last_region.target = std::move(parsed.value);
+            drawn.last_region.internal = parsed.internal;
+            drawn.links.push_back(std::move(drawn.last_region));
+            drawn.last_region = page_link{};
+            break;
+        case link_special_kind::region_target:
+        case link_special_kind::none:
+            break;
+    }
+}
+
+void note_glyph_box(const char_entry& ce) {
+    if (!collecting()) return;
+    note_box(low16(glyph_x - ce.x_offset), low16(client_height - glyph_y - ce.y_offset - 1),
+             ce.width, ce.height);
+}
+
+void note_rule_box(int16 left, int16 top, int16 width, int16 height) {
+    if (collecting()) note_box(left, top, width, height);
+}
+
+const page_link* link_at(int16 x, int16 y) {
+    // Back into the view the boxes were measured in.
+    const int column = x - origin_x + drawn.origin_x;
+    const int row = y - current_row_offset() + drawn.row_offset;
+    for (const page_link& link : drawn.links)
+        for (const page_link::box& box : link.boxes)
+            if (column >= box.left && column < box.right && row >= box.top && row < box.bottom)
+                return &link;
+    return nullptr;
+}
+
+int links_page() {
+    return drawn.page;
+}
+
+const std::vector<page_link>& page_links() {
+    return drawn.links;
+}

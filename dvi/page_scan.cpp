@@ -1,0 +1,94 @@
+// The page's commands are read past by their parameter sizes; only vertical
+// motion is followed, since a target needs no more than its height on the page.
+#include "dvi/page_scan.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "core/byte_input.h"
+#include "dvi/document.h"
+#include "dvi/specials.h"
+
+namespace {
+
+constexpr std::size_t max_saved_positions = 1u << 16;
+constexpr long bop_parameter_bytes = 44;
+constexpr long rule_parameter_bytes = 8;
+
+// DVI opcodes of the groups that matter here.
+constexpr int set_char_127 = 127, set1 = 128, set_rule = 132, put1 = 133, put_rule = 137;
+constexpr int nop = 138, bop = 139, eop = 140, push = 141, pop = 142, right1 = 143;
+constexpr int w0 = 147, w1 = 148, x0 = 152, x1 = 153, down1 = 157, y0 = 161, y1 = 162;
+constexpr int z0 = 166, z1 = 167, fnt_num_0 = 171, fnt_num_63 = 234, fnt1 = 235;
+constexpr int xxx1 = 239, fnt_def1 = 243, pre = 247;
+
+struct vertical_position {
+    int32 v = 0, y = 0, z = 0;
+};
+
+inline int32 add32(int32 a, int32 b) {
+    return static_cast<int32>(static_cast<uint32>(a) + static_cast<uint32>(b));
+}
+
+inline bool in_group(int opcode, int first) {
+    return opcode >= first && opcode <= first + 3;
+}
+inline uint8 size_in(int opcode, int first) {
+    return static_cast<uint8>(opcode - first + 1);
+}
+
+}  // namespace
+
+void scan_page(int32 bop_offset, const special_visitor& visit) {
+    if (std::fseek(dvi_file, bop_offset, SEEK_SET) != 0) return;
+    if (std::getc(dvi_file) != bop) return;
+    std::fseek(dvi_file, bop_parameter_bytes, SEEK_CUR);
+    vertical_position at;
+    std::vector<vertical_position> saved;
+    std::size_t unsaved = 0;  // pushes beyond max_saved_positions
+    for (;;) {
+        const int opcode = std::getc(dvi_file);
+        if (opcode == EOF || opcode == eop || opcode == bop || opcode >= pre) return;
+        const bool no_parameter = opcode <= set_char_127 || opcode == nop || opcode == w0 ||
+                                  opcode == x0 || (opcode >= fnt_num_0 && opcode <= fnt_num_63);
+        if (no_parameter) continue;
+        if (opcode == set_rule || opcode == put_rule) {
+            std::fseek(dvi_file, rule_parameter_bytes, SEEK_CUR);
+        } else if (opcode == push) {
+            if (saved.size() < max_saved_positions)
+                saved.push_back(at);
+            else
+                ++unsaved;
+        } else if (opcode == pop) {
+            if (unsaved > 0) {
+                --unsaved;
+            } else if (!saved.empty()) {
+                at = saved.back();
+                saved.pop_back();
+            }
+        } else if (opcode == y0) {
+            at.v = add32(at.v, at.y);
+        } else if (opcode == z0) {
+            at.v = add32(at.v, at.z);
+        } else if (in_group(opcode, down1)) {
+            at.v = add32(at.v, get_signed(dvi_file, size_in(opcode, down1)));
+        } else if (in_group(opcode, y1)) {
+            at.y = get_signed(dvi_file, size_in(opcode, y1));
+            at.v = add32(at.v, at.y);
+        } else if (in_group(opcode, z1)) {
+            at.z = get_signed(dvi_file, size_in(opcode, z1));
+            at.v = add32(at.v, at.z);
+        } else if (in_group(opcode, xxx1)) {
+            const auto length = static_cast<uint32>(get_unsigned(dvi_file, size_in(opcode, xxx1)));
+            const std::string text = read_special(length, special_text_limit);
+            visit(text, at.v);
+        } else if (in_group(opcode, fnt_def1)) {
+            get_unsigned(dvi_file, size_in(opcode, fnt_def1));
+            skip_font_def();
+        } else {
+            // set1..4, put1..4, right1..4, w1..4, x1..4, fnt1..4: a parameter only.
+            for (int first : {set1, put1, right1, w1, x1, fnt1})
+                if (in_group(opcode, first)) get_unsigned(dvi_file, size_in(opcode, first));
+        }
+    }
+}

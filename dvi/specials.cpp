@@ -1,0 +1,182 @@
+// Colour specials of the open document: the stack and page colour every page
+// starts with, collected at open, and the drawing objects that put the current
+// colour in force while a page is drawn.
+#include "dvi/specials.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/messages.h"
+#include "dvi/colour.h"
+#include "dvi/links.h"
+#include "dvi/page_scan.h"
+#include "dvi/source_specials.h"
+#include "platform/gdi.h"
+
+namespace {
+
+constexpr std::size_t quoted_special_length = 60;
+
+// What each page starts with, by page number.
+std::vector<page_colour_state> page_starts;
+
+// A copy of a special for a message: printable characters only, cut short.
+std::string quoted(std::string_view text) {
+    std::string out;
+    for (char ch : text.substr(0, quoted_special_length)) out += ch >= ' ' && ch <= '~' ? ch : '?';
+    return out;
+}
+
+int page_number_of(int32 bop_offset) {
+    const int32* end = page_table + page_count;
+    const int32* found = std::find(static_cast<const int32*>(page_table), end, bop_offset);
+    return found == end ? -1 : static_cast<int>(found - page_table);
+}
+
+// The drawing objects of one colour, made when that colour is first needed.
+struct solid_objects {
+    bool made = false;
+    COLORREF colour = 0;
+    HBRUSH brush = 0;
+    HPEN pen = 0;
+
+    void make(COLORREF wanted) {
+        if (made && colour == wanted) return;
+        release();
+        colour = wanted;
+        brush = CreateSolidBrush(wanted);
+        pen = CreatePen(PS_SOLID, 0, wanted);
+        made = true;
+    }
+    void release() {
+        if (brush != 0) DeleteObject(brush);
+        if (pen != 0) DeleteObject(pen);
+        brush = 0;
+        pen = 0;
+        made = false;
+    }
+};
+
+// The page being drawn.
+struct drawn_page {
+    bool active = false;
+    page_colour_state colours;
+    HBRUSH text_brush = 0, background_brush = 0;
+    HPEN text_pen = 0, background_pen = 0;
+    solid_objects ink, paper;
+};
+drawn_page drawn;
+
+// The text objects follow the top of the colour stack.
+void put_ink_in_force() {
+    if (drawn.colours.stack.empty()) {
+        text_brush = drawn.text_brush;
+        text_pen = drawn.text_pen;
+        return;
+    }
+    drawn.ink.make(drawn.colours.stack.top());
+    text_brush = drawn.ink.brush;
+    text_pen = drawn.ink.pen;
+}
+
+// Put back what the paint prepared, unless the window has made new objects
+// meanwhile (a colour change during a box raised by the page).
+template <typename Handle>
+void restore(Handle& global, Handle mine, Handle saved) {
+    if (global == mine) global = saved;
+}
+
+}  // namespace
+
+std::string read_special(uint32 length, std::size_t limit) {
+    std::string text(std::min<std::size_t>(length, limit), '\0');
+    const std::size_t got = std::fread(text.data(), 1, text.size(), dvi_file);
+    text.resize(got);
+    // One seek past the rest, however long the special claims to be: past the
+    // end of the file the next opcode reads 255.
+    if (length > got) std::fseek(dvi_file, static_cast<long>(length - got), SEEK_CUR);
+    return text;
+}
+
+void collect_page_specials() {
+    forget_page_specials();
+    page_colour_state running;
+    std::string first_malformed;
+    bool malformed = false;
+    for (int page = 0; page < page_count; ++page) {
+        page_starts.push_back(running);
+        scan_page(page_table[page], [&](std::string_view text, int32 v) {
+            if (apply_colour_special(text, running) == special_use::malformed && !malformed) {
+                malformed = true;
+                first_malformed = quoted(text);
+            }
+            note_target_special(text, page, v);
+            note_source_special(text, page, v);
+        });
+        // A page's colour is the last one set on it, else the one before.
+        page_starts.back().has_background = running.has_background;
+        page_starts.back().background = running.background;
+    }
+    if (malformed)
+        show_warning(
+            format_message(" Colour specials that cannot be used are skipped;\n the first: %s",
+                           first_malformed.c_str()));
+}
+
+void forget_page_specials() {
+    page_starts.clear();
+    forget_link_targets();
+    forget_source_specials();
+}
+
+page_specials::page_specials(int32 bop_offset) {
+    // A pass that draws nothing (reading a page's text) leaves the colours and
+    // the links of the page shown alone.
+    if (window_dc == 0) return;
+    drawn.active = true;
+    drawn.text_brush = text_brush;
+    drawn.text_pen = text_pen;
+    drawn.background_brush = background_brush;
+    drawn.background_pen = background_pen;
+    const int page = page_number_of(bop_offset);
+    drawn.colours = page >= 0 && static_cast<std::size_t>(page) < page_starts.size()
+                        ? page_starts[static_cast<std::size_t>(page)]
+                        : page_colour_state{};
+    if (drawn.colours.has_background) {
+        drawn.paper.make(drawn.colours.background);
+        background_brush = drawn.paper.brush;
+        background_pen = drawn.paper.pen;
+    }
+    put_ink_in_force();
+    begin_page_links(page);
+}
+
+page_specials::~page_specials() {
+    if (!drawn.active) return;
+    restore(text_brush, drawn.ink.brush, drawn.text_brush);
+    restore(text_pen, drawn.ink.pen, drawn.text_pen);
+    restore(background_brush, drawn.paper.brush, drawn.background_brush);
+    restore(background_pen, drawn.paper.pen, drawn.background_pen);
+    drawn.ink.release();
+    drawn.paper.release();
+    drawn.active = false;
+    end_page_links();
+}
+
+void interpret_special(uint32 length) {
+    const std::string text = read_special(length, special_text_limit);
+    if (!drawn.active) return;
+    // The page colour was settled for the whole page when it was erased.
+    const bool had_background = drawn.colours.has_background;
+    const COLORREF background = drawn.colours.background;
+    if (apply_colour_special(text, drawn.colours) == special_use::applied) put_ink_in_force();
+    drawn.colours.has_background = had_background;
+    drawn.colours.background = background;
+    note_link_special(text);
+}
+
+COLORREF ink_colour() {
+    if (drawn.active && !drawn.colours.stack.empty()) return drawn.colours.stack.top();
+    return GetSysColor(COLOR_WINDOWTEXT);
+}

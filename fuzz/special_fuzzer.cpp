@@ -1,0 +1,44 @@
+// The special parsers: the input is a run of specials separated by NUL bytes,
+// applied in turn to one page's colour state, link collection and source
+// marks, as the page interpreter hands them over, with a rule's box after each.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/state.h"
+#include "dvi/colour.h"
+#include "dvi/link_specials.h"
+#include "dvi/links.h"
+#include "dvi/source_specials.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    page_colour_state colours;
+    begin_page_links(0);
+    int16 row = 0;
+    std::size_t at = 0;
+    while (at <= input.size()) {
+        std::size_t end = input.find('\0', at);
+        if (end == std::string_view::npos) end = input.size();
+        const std::string_view special = input.substr(at, end - at);
+        apply_colour_special(special, colours);
+        if (!colours.stack.empty()) (void)colours.stack.top();
+        const link_special parsed = parse_link_special(special);
+        if (parsed.kind == link_special_kind::none && !parsed.value.empty()) std::abort();
+        note_target_special(special, 0, row);
+        note_source_special(special, 0, row);
+        note_link_special(special);
+        note_rule_box(static_cast<int16>(row % 700), row, 10, 10);
+        row = static_cast<int16>(row + 3);
+        at = end + 1;
+    }
+    end_page_links();
+    (void)link_at(5, 5);
+    source_mark mark;
+    (void)source_mark_for("a.tex", 10, &mark);
+    (void)source_mark_at(0, 100, &mark);
+    forget_link_targets();
+    forget_source_specials();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "shell/view_place.h"
+
+#include "shell/scroll_bars.h"
+#include "shell/window_procedure.h"
+
+namespace {
+
+constexpr double place_depth_inches = 0.5;
+
+}  // namespace
+
+void show_place(HWND window, int16 page, double new_x_scroll, double new_y_scroll) {
+    current_page = page;
+    x_scroll = new_x_scroll;
+    y_scroll = new_y_scroll;
+    update_horizontal_scroll_bar();
+    update_vertical_scroll_bar();
+    origin_x = compute_origin_x();
+    origin_y = compute_origin_y();
+    request_paint(window, true);
+}
+
+// The window row of a point `pixels` below the origin is
+// client_height - page_height_px + origin_y + pixels.
+double y_scroll_showing(double pixels) {
+    const double wanted_row = place_depth_inches * screen_dpi;
+    const double wanted_origin = wanted_row - client_height + page_height_px - pixels;
+    return wanted_origin / screen_dpi - y_margin - y_fit;
+}
+
+int32 origin_row() {
+    return client_height - page_height_px + origin_y;
+}

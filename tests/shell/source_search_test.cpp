@@ -1,0 +1,189 @@
+// Search between source and page in the running viewer: a forward search
+// requested on the command line shows and marks its line, a Ctrl+click runs
+// the editor of the profile at the line under the pointer, and a document
+// without a SyncTeX file says so once.
+#include "shell/source_search.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/host.h"
+#include "platform/user.h"
+#include "shell_run.h"
+
+namespace {
+
+const std::string synctex_dvi = std::string(FOLIOVUE_TEST_DATA) + "/latex/synctex.dvi";
+
+TEST(SourcePositions, EditorArgumentsAndPositionsAreTakenApart) {
+    using words = std::vector<std::string>;
+    EXPECT_EQ(editor_arguments("emacsclient +%l %f", "/a b/it's \"x\".tex", 12),
+              (words{"emacsclient", "+12", "/a b/it's \"x\".tex"}));
+    EXPECT_EQ(editor_arguments("  code   -g %f:%l ", "$(rm -rf x);.tex", 3),
+              (words{"code", "-g", "$(rm -rf x);.tex:3"}));
+    EXPECT_EQ(editor_arguments("vi 100%% %x %", "f", 1), (words{"vi", "100%", "%x", "%"}));
+    EXPECT_TRUE(editor_arguments("", "f", 1).empty());
+
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* file;
+        int line, column;
+    };
+    const Case cases[] = {
+        {"chapter.tex:12", true, "chapter.tex", 12, 0},
+        {"chapter.tex:12:7", true, "chapter.tex", 12, 7},
+        {"c:/odd:name.tex:3", true, "c:/odd:name.tex", 3, 0},
+        {"chapter.tex", false, "", 0, 0},
+        {"chapter.tex:", false, "", 0, 0},
+        {"chapter.tex:x", false, "", 0, 0},
+        {":12", false, "", 0, 0},
+        {"chapter.tex:0", false, "", 0, 0},
+        {"chapter.tex:99999999999999999999", false, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string file;
+        int line = 0, column = 0;
+        EXPECT_EQ(parse_source_position(c.text, &file, &line, &column), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(file, c.file) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+        EXPECT_EQ(column, c.column) << c.text;
+    }
+}
+
+class SourceSearch : public ShellRun {
+protected:
+    const platform::Window& window() const { return *platform::find_window(main_window); }
+    bool inked(const RECT& r) const {
+        const platform::Surface& client = window().client;
+        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, client.height); ++y)
+            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, client.width); ++x)
+                if (client.at(x, y) != 0xFFFFFFu) return true;
+        return false;
+    }
+};
+
+TEST_F(SourceSearch, ForwardSearchShowsTheLinesPageAndMarksItsBoxes) {
+    set_fixture_paths();
+    request_forward_search(synctex_dvi, "synctex.tex", 19, 0);  // on the second page
+    then([&] {
+        EXPECT_EQ(current_page, 1);
+        ASSERT_EQ(window().highlight.size(), 1u);
+        const RECT mark = window().highlight.front();
+        EXPECT_GE(mark.top, 0);
+        EXPECT_LT(mark.bottom, client_height);
+        EXPECT_TRUE(inked(mark));
+        // The mark is beside the pixels, not in them: they are the page alone.
+        const std::vector<std::uint32_t> pixels = window().client.pixels;
+        platform::clear_highlight(main_window);
+        EXPECT_EQ(window().client.pixels, pixels);
+        // Line 16 lies below 1.5 inches of space on the first page: scrolled into view.
+        EXPECT_TRUE(forward_search(main_window, "synctex.tex", 16, 0));
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 0);
+        ASSERT_EQ(window().highlight.size(), 1u);
+        EXPECT_TRUE(inked(window().highlight.front()));
+        EXPECT_FALSE(forward_search(main_window, "other.tex", 16, 0));
+        EXPECT_TRUE(host.boxes().empty());
+        command(107);
+    });
+    run(synctex_dvi);
+}
+
+TEST_F(SourceSearch, CtrlClickRunsTheEditorAtTheLineWithoutAShell) {
+    set_fixture_paths();
+    // A folder whose name a shell would stumble over (the command's words are
+    // split at blanks, so the program's own path holds none).
+    const std::filesystem::path folder = temp_dir / "it's\"here\";$(false)";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path script = folder / "editor.sh";
+    const std::filesystem::path output = temp_dir / "editor-arguments.txt";
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '"
+                          << output.string() << ".part'\nmv '" << output.string() << ".part' '"
+                          << output.string() << "'\n";
+    ::chmod(script.c_str(), 0755);
+    set_profile("editor", script.string() + " +%l %f");
+    request_forward_search(synctex_dvi, "synctex.tex", 13, 0);
+    then([&] {
+        ASSERT_EQ(window().highlight.size(), 1u);
+        const RECT mark = window().highlight.front();
+        platform::mouse_input(main_window, WM_LBUTTONDOWN, mark.left + 20,
+                              (mark.top + mark.bottom) / 2, true);
+    });
+    then([&] {
+        for (int tries = 0; tries < 200 && !std::filesystem::exists(output); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(output);
+        std::string line_argument, file_argument;
+        std::getline(in, line_argument);
+        std::getline(in, file_argument);
+        EXPECT_EQ(line_argument, "+13");
+        EXPECT_EQ(std::filesystem::path(file_argument).filename(), "synctex.tex");
+        EXPECT_EQ(host.beeps(), 0);
+        for (const auto& box : host.boxes()) ADD_FAILURE() << box.text;
+        EXPECT_EQ(current_page, 0);  // a Ctrl+click follows no link and turns no page
+        command(107);
+    });
+    run(synctex_dvi);
+}
+
+// latex -src-specials instead of -synctex=1: the marks are coarser (a band at
+// the height of each special) but lead both ways.
+TEST_F(SourceSearch, SourceSpecialsServeWhenThereIsNoSynctexFile) {
+    set_fixture_paths();
+    const std::filesystem::path output = temp_dir / "editor-arguments.txt";
+    const std::filesystem::path script = temp_dir / "editor.sh";
+    std::ofstream(script) << "#!/bin/sh\necho \"$1\" > '" << output.string() << ".part'\nmv '"
+                          << output.string() << ".part' '" << output.string() << "'\n";
+    ::chmod(script.c_str(), 0755);
+    set_profile("editor", script.string() + " %l");
+    then([&] {
+        ASSERT_EQ(document_open, 1);
+        // The editor names the file with its folder; the special has its name alone.
+        EXPECT_TRUE(forward_search(main_window, "/any/where/synctex.tex", 20, 0));
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 1);
+        ASSERT_EQ(window().highlight.size(), 1u);
+        const RECT band = window().highlight.front();
+        EXPECT_TRUE(inked(band));
+        platform::mouse_input(main_window, WM_LBUTTONDOWN, band.left + 30, band.bottom - 3, true);
+    });
+    then([&] {
+        for (int tries = 0; tries < 200 && !std::filesystem::exists(output); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string line;
+        std::getline(std::ifstream(output), line);
+        EXPECT_EQ(line, "19");  // the paragraph that starts at line 19
+        EXPECT_TRUE(host.boxes().empty());
+        command(107);
+    });
+    run(std::string(FOLIOVUE_TEST_DATA) + "/latex/srcspecials.dvi");
+}
+
+TEST_F(SourceSearch, WithoutASynctexFileItSaysWhyOnce) {
+    set_fixture_paths();
+    then([&] {
+        ASSERT_EQ(document_open, 1);
+        platform::mouse_input(main_window, WM_LBUTTONDOWN, 200, 200, true);
+    });
+    then([&] {
+        ASSERT_EQ(host.boxes().size(), 1u);
+        EXPECT_NE(host.boxes()[0].text.find("SyncTeX"), std::string::npos);
+        EXPECT_FALSE(forward_search(main_window, "basic.tex", 3, 0));
+        platform::mouse_input(main_window, WM_LBUTTONDOWN, 200, 200, true);
+    });
+    then([&] {
+        EXPECT_EQ(host.boxes().size(), 1u);
+        command(107);
+    });
+    run(fixture_dvi("basic.dvi"));
+}
+
+}  // namespace
