@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dvi_opcodes.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
@@ -23,6 +24,7 @@
 
 namespace {
 
+using namespace dvi_op;
 using test_dvi::build_dvi;
 using test_dvi::DviPlan;
 using test_support::write_file;
@@ -129,9 +131,9 @@ TEST_F(DocumentTest, EachStructuralFaultStopsTheLoadWithItsMessage) {
 }
 
 std::vector<std::uint8_t> filler_after_pre(std::size_t filler) {
-    std::vector<std::uint8_t> bytes(filler + 2, 223);
-    bytes[0] = 247;
-    bytes[1] = 2;
+    std::vector<std::uint8_t> bytes(filler + 2, trailer_filler);
+    bytes[0] = pre;
+    bytes[1] = dvi_id;
     return bytes;
 }
 
@@ -145,14 +147,20 @@ TEST_F(DocumentTest, FilesThatAreNoDviFilesAtAll) {
          {1, 2, 3, 4, 5, 6, 7, 8},
          " PRE doesn't occur first--are you sure this is a DVI file?"},
         {"empty", {}, " PRE doesn't occur first--are you sure this is a DVI file?"},
-        {"pre only", {247, 2}, "Bad end of DVI file"},
-        {"pre and filler", {247, 2, 223, 223, 223, 223, 223, 223, 223}, "Bad end of DVI file"},
+        {"pre only", {pre, dvi_id}, "Bad end of DVI file"},
+        {"pre and filler",
+         {pre, dvi_id, trailer_filler, trailer_filler, trailer_filler, trailer_filler,
+          trailer_filler, trailer_filler, trailer_filler},
+         "Bad end of DVI file"},
         {"pre and a long filler", filler_after_pre(10000), "Bad end of DVI file"},
         // The 2 lies too close to the start for a pointer before it.
-        {"2 at offset 2", {247, 2, 2, 223, 223, 223, 223}, "Bad end of DVI file"},
+        {"2 at offset 2",
+         {pre, dvi_id, dvi_id, trailer_filler, trailer_filler, trailer_filler, trailer_filler},
+         "Bad end of DVI file"},
         // q points far past the end: every byte there reads 255.
         {"q past the end",
-         {247, 2, 249, 127, 255, 255, 255, 2, 223, 223, 223, 223},
+         {pre, dvi_id, post_post, 127, 255, 255, 255, dvi_id, trailer_filler, trailer_filler,
+          trailer_filler, trailer_filler},
          " POST missing at head of postamble"},
     };
     for (const auto& c : cases) {
@@ -193,7 +201,7 @@ TEST_F(DocumentTest, AcceptedLimitsAndTrailers) {
 TEST_F(DocumentTest, PageTableRunsFromFirstToLastPage) {
     DviPlan plan;
     plan.pages = 3;
-    plan.page_body = {138, 138};
+    plan.page_body = {nop, nop};
     ASSERT_EQ(open(plan), 0);
     ASSERT_EQ(page_count, 3);
     // pre takes 15 bytes; each page is bop (45 bytes), two nops and eop.
@@ -300,11 +308,11 @@ TEST_F(DocumentTest, RealDocumentsLoadAndCloseFreesEverything) {
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                     std::istreambuf_iterator<char>()};
     std::size_t two = bytes.size() - 1;
-    while (bytes[two] == 223) --two;
-    std::size_t post = 0;
-    for (int k = 4; k >= 1; --k) post = post << 8 | bytes[two - k];
-    ASSERT_EQ(bytes[post], 248);
-    for (int k = 1; k <= 4; ++k) bytes[post + k] = k == 4 ? 1 : 0;
+    while (bytes[two] == trailer_filler) --two;
+    std::size_t post_at = 0;
+    for (int k = 4; k >= 1; --k) post_at = post_at << 8 | bytes[two - k];
+    ASSERT_EQ(bytes[post_at], post);
+    for (int k = 1; k <= 4; ++k) bytes[post_at + k] = k == 4 ? 1 : 0;
     host.clear_log();
     EXPECT_EQ(open(write_file("bent.dvi", bytes)), 1);
     EXPECT_EQ(box_texts(),

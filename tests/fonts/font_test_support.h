@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "fonts/font_records.h"
+#include "fonts/pk_format.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
@@ -29,7 +30,7 @@ using test_support::Bytes;
 inline Bytes pk_preamble(std::uint32_t checksum = 0, std::uint32_t hppp = 91108,
                          const std::string& comment = "test") {
     Bytes b;
-    b.u8(247).u8(89).u8(static_cast<int>(comment.size())).text(comment);
+    b.u8(pk_op::pre).u8(pk_op::id).u8(static_cast<int>(comment.size())).text(comment);
     b.be(10485760, 4).be(checksum, 4).be(hppp, 4).be(hppp, 4);
     return b;
 }
