@@ -104,22 +104,14 @@ protected:
         ShowWindow(window_, SW_SHOWNORMAL);
     }
     void TearDown() override {
-        platform::set_host(nullptr);
-        host_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::reset_user_state();
+        end_scripted_host(host_);
         std::filesystem::current_path(previous_directory_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
     void run() {
         then([this] { DestroyWindow(window_); });
-        try {
-            MSG msg;
-            while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
-        } catch (const ScriptStuck& stuck) {
-            ADD_FAILURE() << "script stuck: " << stuck.why;
-        }
+        run_message_loop();
     }
     void then(std::function<void()> step) { host_->then(std::move(step)); }
     platform::DialogWindow* dialog() const {

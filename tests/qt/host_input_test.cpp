@@ -127,22 +127,9 @@ protected:
         ShowWindow(handle_, SW_SHOWNORMAL);
         UpdateWindow(handle_);
     }
-    void TearDown() override {
-        platform::set_host(nullptr);
-        host_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::reset_user_state();
-    }
+    void TearDown() override { end_scripted_host(host_); }
 
-    // The program's loop until the window is gone.
-    void run() {
-        try {
-            MSG msg;
-            while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
-        } catch (const ScriptStuck& stuck) {
-            ADD_FAILURE() << "script stuck: " << stuck.why;
-        }
-    }
+    void run() { run_message_loop(); }
     void then(std::function<void()> step) { host_->then(std::move(step)); }
     void close_window() {
         then([this] { window()->close(); });

@@ -18,6 +18,7 @@
 #include "platform/kernel.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/window_menu.h"
+#include "platform/user.h"
 #include "shell/winmain.h"
 #include "support/tex_installation.h"
 
@@ -129,11 +130,24 @@ void QtViewerTest::SetUp() {
     platform::set_host(host_.get());
 }
 
-void QtViewerTest::TearDown() {
+void run_message_loop() {
+    try {
+        MSG msg;
+        while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+    } catch (const ScriptStuck& stuck) {
+        ADD_FAILURE() << "script stuck: " << stuck.why;
+    }
+}
+
+void end_scripted_host(std::unique_ptr<ScriptedQtHost>& host) {
     platform::set_host(nullptr);
-    host_.reset();
+    host.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::reset_user_state();
+}
+
+void QtViewerTest::TearDown() {
+    end_scripted_host(host_);
     std::filesystem::current_path(previous_directory_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

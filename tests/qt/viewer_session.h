@@ -48,6 +48,14 @@ struct ScriptStuck {
     std::string why;
 };
 
+// The program's own loop until its window is gone; a stuck script becomes a
+// test failure.
+void run_message_loop();
+
+// Takes the host away and deletes its widgets, leaving the user layer fresh
+// for the next test.
+void end_scripted_host(std::unique_ptr<ScriptedQtHost>& host);
+
 class QtViewerTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -62,7 +62,7 @@ inline std::string write_file(const std::string& name, const std::vector<std::ui
 // An unnamed file holding `data`, positioned at its start; the caller closes it.
 inline std::FILE* memory_stream(const std::vector<std::uint8_t>& data) {
     std::FILE* f = std::tmpfile();
-    std::fwrite(data.data(), 1, data.size(), f);
+    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
     std::rewind(f);
     return f;
 }
