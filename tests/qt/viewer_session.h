@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/qt/qt_host.h"
+#include "support/files.h"
 
 class QMenu;
 class QScrollBar;
@@ -80,6 +82,7 @@ protected:
     std::filesystem::path sample_dvi() const { return samples() / "sample.dvi"; }
 
     std::unique_ptr<ScriptedQtHost> host_;
-    std::filesystem::path folder_;
+    std::optional<test_support::TempDir> scratch_;
+    std::filesystem::path folder_;  // scratch_'s folder
     std::filesystem::path previous_directory_;
 };

@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
+#include "support/files.h"
 #include "support/message_log.h"
 
 class TestHost : public platform::HeadlessHost {
@@ -59,7 +61,8 @@ protected:
 
     TestHost host;
     test_support::message_log paints;
-    std::filesystem::path temp_dir;
+    std::optional<test_support::TempDir> scratch;
+    std::filesystem::path temp_dir;  // scratch's folder
     std::string ini_path;
 
 private:

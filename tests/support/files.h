@@ -28,7 +28,8 @@ public:
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return path_; }  // ends in a slash
+    std::filesystem::path folder() const { return std::filesystem::path(path_).parent_path(); }
 
     // Writes `bytes` to `relative` (which may hold directories) under path().
     std::string write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
