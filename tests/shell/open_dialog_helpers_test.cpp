@@ -1,5 +1,5 @@
-// The Open dialog's string helpers: the directory and pattern of a file
-// specification, and the default extension.
+// The Open dialog's string helpers: the directory and the pattern of what was
+// typed, and the default extension.
 #include <gtest/gtest.h>
 
 #include <cstring>
