@@ -10,6 +10,7 @@
 #include "platform/user.h"
 #include "shell_run.h"
 #include "support/bytes.h"
+#include "support/page_turn_clicks.h"
 
 namespace {
 
@@ -149,27 +150,16 @@ TEST_F(Navigation, ASingleClickScrollsAndPaintsOnlyAfterTheDoubleClickTime) {
     run(fixture_dvi("basic.dvi"));
 }
 
+// The table the Qt viewer's tests run too.
 TEST_F(Navigation, ADoubleClickTurnsThePageAndPaintsOnce) {
-    struct Case {
-        int16 start;
-        WORD code;
-        int16 page;
-        double y;  // y_scroll afterwards, from -0.5
-    };
-    const Case cases[] = {
-        {1, SB_LINEDOWN, 2, 0.0},  // middle page: to the top of the next
-        {1, SB_PAGEUP, 0, 0.0},
-        {2, SB_LINEDOWN, 2, -0.5},  // last page: the second click takes the step back
-        {0, SB_PAGEUP, 0, -0.5},
-    };
-    for (const auto& c : cases) {
+    for (const test_support::page_turn_click& c : test_support::page_turn_clicks()) {
         start_at(c.start);
         then([&c] {
             platform::scroll_press(main_window, SB_VERT, c.code, false);
             platform::scroll_press(main_window, SB_VERT, c.code, true);
         });
         settle([&c, this] {
-            SCOPED_TRACE(c.start * 10 + c.code);
+            SCOPED_TRACE(c.what);
             EXPECT_EQ(current_page, c.page);
             EXPECT_NEAR(y_scroll, c.y, 1e-9);
             ASSERT_EQ(paints.size(), 1u);
