@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/smoothing.h"
 #include "core/names.h"
 #include "platform/qt/qt_main.h"
 #include "shell/source_search.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     }
     // Qt sees the program's name only: every other word is the file's name,
     // not one of Qt's own options.
+    smooth_preset = smooth_source::profile;  // the window follows the profile
     return platform::run_in_qt_host(
         1, argv, [&line] { return foliovue_main(line.c_str()); }, program_name, message);
 }

@@ -18,6 +18,7 @@
 #include "apps/page_list.h"
 #include "core/commands.h"
 #include "core/messages.h"
+#include "core/smoothing.h"
 #include "core/state.h"
 #include "dvi/page_text.h"
 #include "platform/headless/headless_host.h"
@@ -63,6 +64,9 @@ constexpr const char* usage_text =
     "  -a, --answer=A          answer the next message box with yes, no, ok or cancel\n"
     "                          (repeatable, for the boxes in turn; without one a box\n"
     "                          gets No or OK)\n"
+    "      --smooth            draw text in grey levels (Options, Smooth text); the\n"
+    "                          renderer draws one bit per pixel unless asked\n"
+    "      --no-smooth         one bit per pixel, whatever the profile says (default)\n"
     "  -h, --help              show this text and exit\n"
     "  -V, --version           show the version and exit\n"
     "\n"
@@ -90,6 +94,7 @@ struct Options {
     int client_height = 1100;
     std::vector<Step> steps;
     std::vector<int> answers;
+    bool smooth = false;
     // PNG pages of --pages.
     batch::OutputPattern pattern;
     bool quiet = false;
@@ -231,6 +236,16 @@ const std::vector<OptionEntry>& option_table() {
              std::string error;
              if (!batch::parse_page_list(v, o.page_list, error)) return "--pages: " + error;
              o.pages = v;
+             return std::string();
+         }},
+        {"smooth", 0, false,
+         [](Options& o, const char*) {
+             o.smooth = true;
+             return std::string();
+         }},
+        {"no-smooth", 0, false,
+         [](Options& o, const char*) {
+             o.smooth = false;
              return std::string();
          }},
         {"jobs", 'j', true,
@@ -560,6 +575,7 @@ private:
 // One run of the viewer; returns the exit status.
 int run_viewer(const Options& options) {
     if (!options.ini.empty()) platform::set_profile_path(options.ini);
+    smooth_preset = options.smooth ? smooth_source::forced_on : smooth_source::forced_off;
     HeldStandardError held(options.worker > 0);
     RenderHost host;
     host.set_initial_client_size(options.client_width, options.client_height);

@@ -35,6 +35,7 @@ constexpr WORD command_find_previous = 182;
 constexpr WORD command_find_close = 183;  // the find bar was closed
 constexpr WORD command_copy = 184;
 constexpr WORD command_print = 185;
+constexpr WORD command_smooth = 190;
 constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
 
 // Commands of the desktop: reload at the current page, the next larger and
@@ -87,6 +88,7 @@ constexpr named_command command_names[] = {
     {"Copy", command_copy},
     {"Print", command_print},
     {"Back", command_back},
+    {"SmoothText", command_smooth},
 };
 
 // Dialog controls. The entry dialogs (FilePaths, FontSubstitutions, Goto) have a

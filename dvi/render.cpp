@@ -10,6 +10,7 @@
 #include "core/dvi_opcodes.h"
 #include "core/messages.h"
 #include "dvi/document.h"
+#include "dvi/grey_glyphs.h"
 #include "dvi/links.h"
 #include "dvi/specials.h"
 #include "dvi/virtual_chars.h"
@@ -296,7 +297,7 @@ void set_char(uint32 c, bool advance) {
     glyph_x = hh;
     glyph_y = sub32(page_height_px, vv);
     if (draw && glyph_in_client(ce)) {
-        draw_glyph(static_cast<uint8>(c));
+        if (!draw_grey_glyph(static_cast<uint8>(c))) draw_glyph(static_cast<uint8>(c));
         note_glyph_box(ce);
     }
     GlobalUnlock(current_font);

@@ -33,6 +33,13 @@ BOOL BitBlt(HDC dest, std::int16_t x, std::int16_t y, std::int16_t width, std::i
 
 COLORREF GetSysColor(std::int16_t index);
 
+// Grey ink (`width` x `height` bytes, top row first, 0 none .. 255 full) in the
+// colour of the selected brush, multiplied with the surface: ink darkens what
+// lies beneath it, so black text on a coloured box keeps the box's hue at its
+// edges. Surfaces only; FALSE for a memory DC.
+BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
+                 const BYTE* ink);
+
 namespace platform {
 
 // A window's client area: 32-bit pixels 0x00RRGGBB, row-major, top row first.

@@ -102,6 +102,9 @@ bool option_command(HWND window, HMENU menu, WORD id) {
         case command_save_parameters:
             save_parameters_command();
             return true;
+        case command_smooth:
+            smooth_command(window, menu);
+            return true;
         case command_about:
             run_dialog("AboutBox", ABOUTD);
             return true;

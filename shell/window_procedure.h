@@ -39,6 +39,10 @@ void on_mouse_move(LPARAM lParam);
 bool on_set_cursor();
 bool on_left_button(HWND window, WPARAM keys, LPARAM lParam);  // true: it took the press
 void back_command(HWND window);
+// Smooth text (smooth_text.cpp): the setting read at start-up with its check
+// mark, and the menu item that turns it over.
+void read_smooth_setting(HWND window);
+void smooth_command(HWND window, HMENU menu);
 
 // A repaint of the whole client area; `at_once` skips the deferral.
 void request_paint(HWND window, bool at_once);

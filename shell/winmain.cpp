@@ -84,6 +84,7 @@ int16 WinMain(HINSTANCE program, HINSTANCE previous, const char* line, int16 sho
     SetScrollRange(window, SB_VERT, vertical_scroll_min, vertical_scroll_max, TRUE);
     SetScrollRange(window, SB_HORZ, horizontal_scroll_min, horizontal_scroll_max, TRUE);
     read_saved_parameters();
+    read_smooth_setting(window);
     init_bit_masks();
     // Without saved parameters the Size keeps the page at about its size on
     // screen: 100 dpi on an ordinary screen, more on a high-density one,

@@ -58,6 +58,6 @@ void register_foliovue_menu() {
           item(command_save_parameters, "Save&Parameters"),
           item(command_file_paths, "&FilePaths..."), item(command_warnings, "&Warnings"),
           item(command_debug_font_success, "DebugFont&Success"),
-          item(command_debug_font_fail, "DebugFontFai&l")}});
+          item(command_debug_font_fail, "DebugFontFai&l"), item(command_smooth, "Smooth text")}});
     platform::register_menu(program_name, std::move(menu));
 }

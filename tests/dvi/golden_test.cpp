@@ -3,9 +3,12 @@
 // anew (look at them before committing).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "core/smoothing.h"
 #include "dvi/document.h"
 #include "dvi/render.h"
 #include "fonts/glyphs.h"
@@ -24,9 +27,10 @@ struct GoldenPage {
     int16 resolution_index;  // Size menu item
     const char* image;
     const char* folder = "fixtures/dvi";  // under the test data
+    int16 smooth_factor = 0;  // grey glyphs shrunk by this factor; 0 for one bit per pixel
 };
 
-class GoldenTest : public ::testing::TestWithParam<GoldenPage> {
+class PageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test_support::start_fresh(host);
@@ -40,12 +44,15 @@ protected:
     platform::HeadlessHost host;
 };
 
-TEST_P(GoldenTest, PageMatchesTheStoredImage) {
-    const GoldenPage& g = GetParam();
+class GoldenTest : public PageTest, public ::testing::WithParamInterface<GoldenPage> {};
+
+// Draws a page of a fixture document as the window shows it after the first
+// WM_SIZE of an 8 x 11 inch client at one-inch margins.
+void draw_fixture_page(const GoldenPage& g) {
     resolution_index = g.resolution_index;
     font_resolution = resolution_table[g.resolution_index];
-    // The view after the first WM_SIZE of an 8 x 11 inch client at one-inch margins.
-    test_support::Canvas canvas(800, 1100);
+    smooth_text = g.smooth_factor != 0;
+    smooth_factor_choice = g.smooth_factor;
     test_support::frame_page_at_one_inch_margins();
 
     std::string path = std::string(FOLIOVUE_TEST_DATA) + "/" + g.folder + "/" + g.document;
@@ -53,6 +60,12 @@ TEST_P(GoldenTest, PageMatchesTheStoredImage) {
     ASSERT_EQ(open_document(dvi_path), 0);
     ASSERT_LT(g.page, page_count);
     ASSERT_EQ(render_page(page_table[g.page]), 0);
+}
+
+TEST_P(GoldenTest, PageMatchesTheStoredImage) {
+    const GoldenPage& g = GetParam();
+    test_support::Canvas canvas(800, 1100);
+    ASSERT_NO_FATAL_FAILURE(draw_fixture_page(g));
     EXPECT_TRUE(host.boxes().empty());
 
     std::string golden = std::string(FOLIOVUE_TEST_DATA) + "/golden/" + g.image;
@@ -95,12 +108,85 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenPage{"colour.dvi", 0, default_resolution_index, "colour-1-100dpi.png", "latex"},
         GoldenPage{"colour.dvi", 1, default_resolution_index, "colour-2-100dpi.png", "latex"},
         GoldenPage{"colour.dvi", 2, default_resolution_index, "colour-3-100dpi.png", "latex"},
-        GoldenPage{"colour.dvi", 0, 17, "colour-1-300dpi.png", "latex"}),
+        GoldenPage{"colour.dvi", 0, 17, "colour-1-300dpi.png", "latex"},
+        // Smooth text from the fonts at 200, 300 and 400 dpi.
+        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth2.png",
+                   "fixtures/dvi", 2},
+        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth3.png",
+                   "fixtures/dvi", 3},
+        GoldenPage{"basic.dvi", 0, default_resolution_index, "basic-1-100dpi-smooth4.png",
+                   "fixtures/dvi", 4},
+        // Glyphs too large to keep whole at 300 dpi stay one bit per pixel.
+        GoldenPage{"bigglyphs.dvi", 0, default_resolution_index, "bigglyphs-1-100dpi-smooth3.png",
+                   "fixtures/dvi", 3},
+        // Grey text multiplied onto coloured boxes and in colours of its own.
+        GoldenPage{"colour.dvi", 0, default_resolution_index, "colour-1-100dpi-smooth3.png",
+                   "latex", 3}),
     [](const auto& info) {
         std::string name = info.param.image;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// Ink (255 minus the grey level) of the page at (x, y) and of `other` at
+// (x + dx, y + dy): their correlation over the page.
+double ink_correlation(const platform::Surface& page, const platform::Surface& other, int dx,
+                       int dy) {
+    auto ink = [](std::uint32_t pixel) {
+        return 255.0 - ((pixel >> 16 & 255) + (pixel >> 8 & 255) + (pixel & 255)) / 3.0;
+    };
+    double n = 0, sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            const int ox = x + dx, oy = y + dy;
+            if (ox < 0 || oy < 0 || ox >= other.width || oy >= other.height) continue;
+            const double a = ink(page.at(x, y)), b = ink(other.at(ox, oy));
+            n += 1;
+            sa += a;
+            sb += b;
+            saa += a * a;
+            sbb += b * b;
+            sab += a * b;
+        }
+    const double covariance = sab - sa * sb / n;
+    return covariance / std::sqrt((saa - sa * sa / n) * (sbb - sb * sb / n));
+}
+
+// dvipng on the same 300 dpi PK files (dvipng -D 100 -x 1004 -Q 3 -T 8in,11in
+// -O 1in,1in: the Size "100dpi" is 100.4 dpi) puts its reference point one row
+// lower than the window does. On the text page, smooth text at factor 3 must
+// match it closely there and best there, and far better than one bit per
+// pixel does: a glyph missing or off by a pixel would lower the figure or move
+// the best match. (Rules keep the window's own placement, a row off dvipng's,
+// so a page of rules says little.)
+TEST_F(PageTest, SmoothTextMatchesDvipngShrinkingTheSameFonts) {
+    platform::Surface reference;
+    const std::string image =
+        std::string(FOLIOVUE_TEST_DATA) + "/golden/dvipng-basic-3-100dpi-q3.png";
+    ASSERT_TRUE(platform::read_png(image, reference)) << image;
+    double one_bit = 0;
+    {
+        test_support::Canvas canvas(800, 1100);
+        ASSERT_NO_FATAL_FAILURE(draw_fixture_page({"basic.dvi", 2, default_resolution_index, ""}));
+        one_bit = ink_correlation(canvas.surface, reference, 0, 1);
+        close_document();
+    }
+    test_support::Canvas canvas(800, 1100);
+    ASSERT_NO_FATAL_FAILURE(draw_fixture_page({"basic.dvi", 2, default_resolution_index, "", "fixtures/dvi", 3}));
+    const double smooth = ink_correlation(canvas.surface, reference, 0, 1);
+    RecordProperty("smooth", std::to_string(smooth));
+    RecordProperty("one_bit", std::to_string(one_bit));
+    EXPECT_GE(smooth, 0.92);
+    EXPECT_GE(smooth - one_bit, 0.1);
+    for (int dy = -1; dy <= 3; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (dx == 0 && dy == 1) continue;
+            EXPECT_LT(ink_correlation(canvas.surface, reference, dx, dy), smooth)
+                << "shifted by " << dx << "," << dy;
+        }
+    }
+    EXPECT_TRUE(host.boxes().empty());
+}
 
 }  // namespace

@@ -143,6 +143,21 @@ TEST_F(Renderer, HelpAndVersionAnswerOnStandardOutput) {
     }
 }
 
+// One bit per pixel unless asked, whatever the profile says; --smooth and the
+// menu item give the same grey page.
+TEST_F(Renderer, SmoothTextOnlyWhenAsked) {
+    std::ofstream(ini, std::ios::app) << "smooth=1\n";
+    ASSERT_EQ(run(with_ini("-o " + png("default.png") + " " + dvi("basic.dvi"))), 0);
+    ASSERT_EQ(run(with_ini("-o " + png("off.png") + " --no-smooth " + dvi("basic.dvi"))), 0);
+    ASSERT_EQ(run(with_ini("-o " + png("on.png") + " --smooth " + dvi("basic.dvi"))), 0);
+    ASSERT_EQ(run(with_ini("-o " + png("item.png") + " --command SmoothText " + dvi("basic.dvi"))),
+              0);
+    const std::string off = read_all(dir / "off.png");
+    EXPECT_TRUE(read_all(dir / "default.png") == off);
+    EXPECT_FALSE(read_all(dir / "on.png") == off);
+    EXPECT_TRUE(read_all(dir / "item.png") == read_all(dir / "on.png"));
+}
+
 TEST_F(Renderer, StepsApplyInTheOrderGiven) {
     // A Goto from --command is cancelled; Next then leaves page 1 for page 2,
     // where "--page 2" changes nothing.

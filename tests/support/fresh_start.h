@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/smoothing.h"
 #include "core/state.h"
 #include "fonts/glyphs.h"
 #include "platform/host.h"
@@ -13,6 +14,7 @@ namespace test_support {
 
 inline void start_fresh(platform::Host& host) {
     reset_viewer_state();
+    reset_smoothing();
     platform::reset_user_state();
     platform::set_host(&host);
     init_bit_masks();
