@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "dvi/colour.h"
+#include "dvi/figures.h"
 #include "dvi/links.h"
 #include "dvi/page_scan.h"
 #include "dvi/source_specials.h"
@@ -113,6 +114,7 @@ void collect_page_specials() {
             }
             note_target_special(text, page, v);
             note_source_special(text, page, v);
+            note_header_special(text.data(), text.size());
         });
         // A page's colour is the last one set on it, else the one before.
         page_starts.back().has_background = running.has_background;
@@ -128,6 +130,7 @@ void forget_page_specials() {
     page_starts.clear();
     forget_link_targets();
     forget_source_specials();
+    forget_header_specials();
 }
 
 page_specials::page_specials(int32 bop_offset) {
@@ -166,6 +169,7 @@ page_specials::~page_specials() {
 
 void interpret_special(uint32 length) {
     const std::string text = read_special(length, special_text_limit);
+    if (draw_figure_special(text.data(), text.size())) return;
     if (!drawn.active) return;
     // The page colour was settled for the whole page when it was erased.
     const bool had_background = drawn.colours.has_background;

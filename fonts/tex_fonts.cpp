@@ -122,3 +122,15 @@ bool find_tex_vf(const char* name, std::string* path) {
     *path = answer->second;
     return !path->empty();
 }
+
+bool find_tex_picture(const char* name, std::string* path) {
+    if (!tex_fonts_on()) return false;
+    *path = taken(kpse_find_file(name, kpse_pict_format, 0));
+    return !path->empty();
+}
+
+bool find_tex_ps_header(const char* name, std::string* path) {
+    if (!tex_fonts_on()) return false;
+    *path = taken(kpse_find_file(name, kpse_tex_ps_header_format, 0));
+    return !path->empty();
+}

@@ -42,3 +42,8 @@ void forget_tex_answers();
 // The TFM and VF files of name; false when there is none.
 bool find_tex_tfm(const char* name, std::string* path);
 bool find_tex_vf(const char* name, std::string* path);
+// A figure file (EPS) of the TeX installation; false when there is none or
+// the installation is not a source.
+bool find_tex_picture(const char* name, std::string* path);
+// A PostScript header (prologue) of the TeX installation, as dvips finds it.
+bool find_tex_ps_header(const char* name, std::string* path);

@@ -5,7 +5,7 @@ set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
-    "$out/tex_metrics" "$out/page_list" "$out/special"
+    "$out/tex_metrics" "$out/page_list" "$out/special" "$out/figure_special"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -41,3 +41,7 @@ printf 'color push rgb 1 0 0\0color push cmyk 0 0 1 0\0color pop\0background gra
 printf 'html:<a href="#far">\0html:<a name="far">\0html:</a>\0html:</a>' > "$out/special/hypertex"
 printf 'ps:SDict begin H.S end\0ps:SDict begin 14 H.L end\0ps:SDict begin [/Subtype /Link/Dest (far) cvn H.B /ANN pdfmark end\0ps:SDict begin [/View [/XYZ H.V]/Dest (far) cvn /DEST pdfmark end\0ps:SDict begin [/Action <</Subtype/URI/URI(https://example.org/a\\040b)>>/Subtype /Link H.B /ANN pdfmark end' \
     > "$out/special/dvips"
+# Figure specials as graphicx and the epsf macros write them.
+printf 'PSfile="plot.eps" llx=0 lly=0 urx=144 ury=72 rwi=1440 ' > "$out/figure_special/graphicx"
+printf 'psfile=plot.eps llx=0 lly=0 urx=144 ury=72 hscale=50 vscale=50' > "$out/figure_special/epsf"
+printf 'PSfile="a b.eps" llx=-10.5 lly=3 urx=20 ury=40 rwi=100 rhi=200 clip' > "$out/figure_special/both"

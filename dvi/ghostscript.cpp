@@ -1,0 +1,182 @@
+#include "dvi/ghostscript.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* ghostscript_program = "gs";
+constexpr long reap_pause_ns = 2 * 1000 * 1000;
+constexpr std::size_t ppm_header_slack = 4096;  // with gs's comment line
+
+long long now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The environment without GS_OPTIONS, which could undo -dSAFER.
+std::vector<char*> ghostscript_environment() {
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "GS_OPTIONS=", 11) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    return env;
+}
+
+// A write to the pipe of a gs that has already quit must not end us.
+void ignore_broken_pipes() {
+    struct sigaction current {};
+    sigaction(SIGPIPE, nullptr, &current);
+    if (current.sa_handler == SIG_DFL) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, nullptr);
+    }
+}
+
+struct child_pipes {
+    int to_child[2] = {-1, -1};
+    int from_child[2] = {-1, -1};
+    ~child_pipes() {
+        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]})
+            if (fd >= 0) close(fd);
+    }
+};
+
+void close_fd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+// The next number of a PPM header, past white space and # comments.
+bool header_number(const std::string& out, std::size_t& at, int* value) {
+    for (;;) {
+        while (at < out.size() && std::isspace(static_cast<unsigned char>(out[at]))) ++at;
+        if (at >= out.size() || out[at] != '#') break;
+        while (at < out.size() && out[at] != '\n') ++at;
+    }
+    long long v = 0;
+    const std::size_t start = at;
+    while (at < out.size() && std::isdigit(static_cast<unsigned char>(out[at])) && v < 1000000)
+        v = v * 10 + (out[at++] - '0');
+    *value = static_cast<int>(v);
+    return at > start;
+}
+
+// "P6 width height 255" and the pixels, or null.
+std::optional<rgb_raster> parse_ppm(const std::string& out, int width, int height) {
+    std::size_t at = 2;
+    int w = 0, h = 0, maxval = 0;
+    if (out.compare(0, 2, "P6") != 0 || !header_number(out, at, &w) ||
+        !header_number(out, at, &h) || !header_number(out, at, &maxval) || w != width ||
+        h != height || maxval != 255)
+        return std::nullopt;
+    const std::size_t start = at + 1;  // one white space after the header
+    const std::size_t size = static_cast<std::size_t>(w) * h * 3;
+    // Exactly one page: a second one is more than the figure.
+    if (out.size() < start || out.size() - start != size) return std::nullopt;
+    rgb_raster r;
+    r.width = w;
+    r.height = h;
+    r.rgb.assign(out.begin() + static_cast<long>(start), out.begin() + static_cast<long>(start + size));
+    return r;
+}
+
+}  // namespace
+
+std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
+                                          int time_limit_ms) {
+    ignore_broken_pipes();
+    child_pipes p;
+    if (pipe2(p.to_child, O_CLOEXEC) != 0 || pipe2(p.from_child, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const std::string size = "-g" + std::to_string(width) + "x" + std::to_string(height);
+    const char* const args[] = {ghostscript_program, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
+                                "-sDEVICE=ppmraw", "-r72", size.c_str(), "-dTextAlphaBits=4",
+                                "-dGraphicsAlphaBits=4", "-sstdout=%stderr",
+                                "-sOutputFile=%stdout", "-", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, p.to_child[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, p.from_child[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> env = ghostscript_environment();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, ghostscript_program, &actions, nullptr,
+                                     const_cast<char* const*>(args), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return std::nullopt;
+    close_fd(p.to_child[0]);
+    close_fd(p.from_child[1]);
+    fcntl(p.to_child[1], F_SETFL, O_NONBLOCK);
+
+    const std::size_t most = static_cast<std::size_t>(width) * height * 3 + ppm_header_slack;
+    const long long deadline = now_ms() + time_limit_ms;
+    std::string out;
+    std::size_t written = 0;
+    bool finished = false, timed_out = false;
+    char buffer[65536];
+    while (!finished) {
+        const long long left = deadline - now_ms();
+        if (left <= 0) {
+            timed_out = true;
+            break;
+        }
+        pollfd fds[2] = {{p.from_child[0], POLLIN, 0}, {p.to_child[1], POLLOUT, 0}};
+        const nfds_t count = p.to_child[1] >= 0 ? 2 : 1;
+        if (poll(fds, count, static_cast<int>(left)) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = write(p.to_child[1], program.data() + written, program.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            if (n < 0 && errno != EAGAIN && errno != EINTR) close_fd(p.to_child[1]);
+            if (written == program.size()) close_fd(p.to_child[1]);
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t n = read(p.from_child[0], buffer, sizeof buffer);
+            if (n > 0) {
+                out.append(buffer, static_cast<std::size_t>(n));
+                if (out.size() > most) break;  // more than one page: not ours to draw
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                finished = true;
+            }
+        }
+    }
+    // Its output closed, gs may still run (a program can close its own
+    // standard output and go on): it gets what is left of its time.
+    int status = 0;
+    bool reaped = false;
+    while (finished && !reaped && now_ms() < deadline) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) {
+            reaped = true;
+        } else {
+            const timespec pause{0, reap_pause_ns};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    if (!reaped) {
+        timed_out = timed_out || finished;
+        kill(pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (timed_out || !finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return parse_ppm(out, width, height);
+}

@@ -1,0 +1,22 @@
+// Runs the gs program on a PostScript program from memory and reads back one
+// page of RGB pixels: always with -dSAFER (the program comes from a document
+// and may read and write no files), with no GS_OPTIONS from the environment,
+// and killed when it runs past its time limit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct rgb_raster {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, top row first
+};
+
+// The page is width x height pixels at 72 dots per inch: one PostScript unit
+// is one pixel. Null when gs could not start, failed, drew no page or took
+// longer than time_limit_ms.
+std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
+                                          int time_limit_ms);
