@@ -35,13 +35,19 @@ class ScriptedQtHost : public platform::QtHost {
 public:
     void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
     int client_updates() const { return client_updates_; }
+    int beeps() const { return beeps_; }
 
     void wait_for_input(int timeout_ms) override;
     void client_updated(platform::Window& window) override;
+    void beep() override {
+        ++beeps_;
+        QtHost::beep();
+    }
 
 private:
     std::deque<std::function<void()>> steps_;
     int client_updates_ = 0;
+    int beeps_ = 0;
 };
 
 // Thrown out of the program's loop when the script cannot go on (it ran out

@@ -17,6 +17,7 @@
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/main_window.h"
 #include "platform/user.h"
+#include "support/busy_mode.h"
 #include "support/page_turn_clicks.h"
 #include "viewer_session.h"
 
@@ -115,6 +116,13 @@ TEST_F(ViewerWindow, KeysTurnPagesAndScroll) {
         });
     }
     then([&] { window()->close(); });  // closing goes through SC_CLOSE and ends the program
+    run(sample_dvi().string());
+}
+
+// The busy-mode table the headless shell tests run too, on the real window.
+TEST_F(ViewerWindow, BusyModeBeepsAtWorkAndOnlyCloseGetsThrough) {
+    then([&] { test_support::expect_busy_mode_answers([this] { return host_->beeps(); }); });
+    then([&] { choose("File", "Exit"); });
     run(sample_dvi().string());
 }
 
