@@ -115,6 +115,9 @@ constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+// wParam of the non-client button messages: the part of the frame pressed.
+constexpr WPARAM HTHSCROLL = 6;
+constexpr WPARAM HTVSCROLL = 7;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;

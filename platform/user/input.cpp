@@ -7,13 +7,6 @@ namespace platform {
 
 using namespace user;
 
-namespace {
-
-constexpr WPARAM HTHSCROLL = 6;
-constexpr WPARAM HTVSCROLL = 7;
-
-}  // namespace
-
 void key_down(HWND window, WORD virtual_key, bool shift) {
     post_key(window, virtual_key, shift, false);
 }

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 namespace {
 
-// A read-only stream over the given bytes, closed when the holder goes away.
+// A stream over the given bytes, closed when the holder goes away.
 class ByteStream {
 public:
-    explicit ByteStream(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {
-        // fmemopen refuses a zero size, so an empty stream is an empty temporary file.
-        file_ = bytes_.empty() ? std::tmpfile() : fmemopen(bytes_.data(), bytes_.size(), "rb");
-    }
+    explicit ByteStream(const std::vector<unsigned char>& bytes)
+        : file_(test_support::memory_stream(bytes)) {}
     ~ByteStream() {
         if (file_) std::fclose(file_);
     }
@@ -26,7 +26,6 @@ public:
     long position() const { return std::ftell(file_); }
 
 private:
-    std::vector<unsigned char> bytes_;
     stream file_ = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "support/document_test.h"
 #include "support/dvi_file.h"
+#include "support/files.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST(ColourSpecials, DeepNestingIsBoundedAndBalanced) {
 
 class ColourPageTest : public test_support::DocumentTest<> {
 protected:
-    int count(const test_dvi::Canvas& canvas, std::uint32_t pixel) const {
+    int count(const test_support::Canvas& canvas, std::uint32_t pixel) const {
         int n = 0;
         for (std::uint32_t p : canvas.surface.pixels) n += p == pixel;
         return n;
@@ -119,7 +120,7 @@ protected:
 };
 
 TEST_F(ColourPageTest, RedTextIsRedAndTheYellowBoxLiesUnderBlackGlyphs) {
-    test_dvi::Canvas canvas(800, 1100);
+    test_support::Canvas canvas(800, 1100);
     open(colour_dvi);
     const HBRUSH brush = text_brush;
     const std::size_t objects = platform::live_gdi_objects();
@@ -147,7 +148,7 @@ TEST_F(ColourPageTest, RedTextIsRedAndTheYellowBoxLiesUnderBlackGlyphs) {
 }
 
 TEST_F(ColourPageTest, TheColourStackAndThePageColourCarryAcrossPages) {
-    test_dvi::Canvas canvas(800, 1100);
+    test_support::Canvas canvas(800, 1100);
     open(colour_dvi);
     // Drawn out of order: each page starts from what the pages before it left.
     ASSERT_EQ(render_page(page_table[1]), 0);
@@ -175,8 +176,8 @@ std::string build_with_specials(const std::vector<std::string>& specials, int pa
             plan.page_body.push_back(static_cast<std::uint8_t>(byte));
     }
     static int serial = 0;
-    return test_dvi::write_file("colour-" + std::to_string(serial++) + ".dvi",
-                                test_dvi::build_dvi(plan).data);
+    return test_support::write_file("colour-" + std::to_string(serial++) + ".dvi",
+                                    test_dvi::build_dvi(plan).data);
 }
 
 TEST_F(ColourPageTest, UnusableColourSpecialsAreSkippedWithOneWarningPerDocument) {
@@ -185,7 +186,7 @@ TEST_F(ColourPageTest, UnusableColourSpecialsAreSkippedWithOneWarningPerDocument
                              "background", "color push rgb 0 1 0"},
                             3);
     warnings_suppressed = 0;
-    test_dvi::Canvas canvas(800, 1100);
+    test_support::Canvas canvas(800, 1100);
     open(path);
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_NE(host.boxes()[0].text.find("color push rgb 1 0"), std::string::npos)
@@ -205,7 +206,7 @@ TEST_F(ColourPageTest, UnusableColourSpecialsAreSkippedWithOneWarningPerDocument
 TEST_F(ColourPageTest, TenThousandPushesWithoutAPopOnEveryPage) {
     std::vector<std::string> specials(10000, "color push rgb 1 0 0");
     const std::string path = build_with_specials(specials, 3);
-    test_dvi::Canvas canvas(800, 1100);
+    test_support::Canvas canvas(800, 1100);
     open(path);
     for (int page = 0; page < page_count; ++page) ASSERT_EQ(render_page(page_table[page]), 0);
     EXPECT_GT(count(canvas, red), 0);

@@ -16,7 +16,8 @@
 #include "fonts/glyphs.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
-#include "support/dvi_file.h"
+#include "support/canvas.h"
+#include "support/files.h"
 #include "support/fresh_start.h"
 
 namespace {
@@ -56,7 +57,7 @@ protected:
     }
 
     platform::HeadlessHost host;
-    test_dvi::Canvas canvas{800, 1100};
+    test_support::Canvas canvas{800, 1100};
 };
 
 const std::string regressions = std::string(FOLIOVUE_TEST_DATA) + "/regressions/";
@@ -91,7 +92,7 @@ TEST_F(DamagedFilesTest, DamagedDocumentsEndWithTheirMessage) {
 
 TEST_F(DamagedFilesTest, DamagedFontsEndWithTheirMessage) {
     // A font tree of its own with the damaged cmr10 at Size 100dpi.
-    const std::string tree = test_dvi::test_dir() + "damaged-pk/";
+    const std::string tree = test_support::test_dir() + "damaged-pk/";
     std::snprintf(font_path, sizeof font_path, "%s", tree.c_str());
     const std::string font = tree + "100/cmr10.pk";
     const std::string not_valid =
@@ -112,8 +113,8 @@ TEST_F(DamagedFilesTest, DamagedFontsEndWithTheirMessage) {
     const std::string document = std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/nesting59.dvi";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        test_dvi::write_file("damaged-pk/100/cmr10.pk",
-                             read_all(regressions + "pk/" + c.file + ".pk"));
+        test_support::write_file("damaged-pk/100/cmr10.pk",
+                                 read_all(regressions + "pk/" + c.file + ".pk"));
         EXPECT_EQ(open_and_draw(document), c.boxes);
     }
 }

@@ -14,17 +14,22 @@
 #include <string>
 #include <vector>
 
+#include "core/dvi_opcodes.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
+#include "support/bytes.h"
 #include "support/dvi_file.h"
+#include "support/files.h"
 #include "support/fresh_start.h"
 
 namespace {
 
+using namespace dvi_op;
 using test_dvi::build_dvi;
 using test_dvi::DviPlan;
-using test_dvi::write_file;
+using test_support::write_file;
 
 constexpr UINT close_while_loading = WM_USER + 77;
 
@@ -128,9 +133,9 @@ TEST_F(DocumentTest, EachStructuralFaultStopsTheLoadWithItsMessage) {
 }
 
 std::vector<std::uint8_t> filler_after_pre(std::size_t filler) {
-    std::vector<std::uint8_t> bytes(filler + 2, 223);
-    bytes[0] = 247;
-    bytes[1] = 2;
+    std::vector<std::uint8_t> bytes(filler + 2, trailer_filler);
+    bytes[0] = pre;
+    bytes[1] = dvi_id;
     return bytes;
 }
 
@@ -144,14 +149,20 @@ TEST_F(DocumentTest, FilesThatAreNoDviFilesAtAll) {
          {1, 2, 3, 4, 5, 6, 7, 8},
          " PRE doesn't occur first--are you sure this is a DVI file?"},
         {"empty", {}, " PRE doesn't occur first--are you sure this is a DVI file?"},
-        {"pre only", {247, 2}, "Bad end of DVI file"},
-        {"pre and filler", {247, 2, 223, 223, 223, 223, 223, 223, 223}, "Bad end of DVI file"},
+        {"pre only", {pre, dvi_id}, "Bad end of DVI file"},
+        {"pre and filler",
+         {pre, dvi_id, trailer_filler, trailer_filler, trailer_filler, trailer_filler,
+          trailer_filler, trailer_filler, trailer_filler},
+         "Bad end of DVI file"},
         {"pre and a long filler", filler_after_pre(10000), "Bad end of DVI file"},
         // The 2 lies too close to the start for a pointer before it.
-        {"2 at offset 2", {247, 2, 2, 223, 223, 223, 223}, "Bad end of DVI file"},
+        {"2 at offset 2",
+         {pre, dvi_id, dvi_id, trailer_filler, trailer_filler, trailer_filler, trailer_filler},
+         "Bad end of DVI file"},
         // q points far past the end: every byte there reads 255.
         {"q past the end",
-         {247, 2, 249, 127, 255, 255, 255, 2, 223, 223, 223, 223},
+         {pre, dvi_id, post_post, 127, 255, 255, 255, dvi_id, trailer_filler, trailer_filler,
+          trailer_filler, trailer_filler},
          " POST missing at head of postamble"},
     };
     for (const auto& c : cases) {
@@ -162,8 +173,8 @@ TEST_F(DocumentTest, FilesThatAreNoDviFilesAtAll) {
         close_document();
     }
     host.clear_log();
-    EXPECT_EQ(open(test_dvi::test_dir() + "no/such/file.dvi"), 1);
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"can't open [" + test_dvi::test_dir() +
+    EXPECT_EQ(open(test_support::test_dir() + "no/such/file.dvi"), 1);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"can't open [" + test_support::test_dir() +
                                                     "no/such/file.dvi]"});
 }
 
@@ -192,7 +203,7 @@ TEST_F(DocumentTest, AcceptedLimitsAndTrailers) {
 TEST_F(DocumentTest, PageTableRunsFromFirstToLastPage) {
     DviPlan plan;
     plan.pages = 3;
-    plan.page_body = {138, 138};
+    plan.page_body = {nop, nop};
     ASSERT_EQ(open(plan), 0);
     ASSERT_EQ(page_count, 3);
     // pre takes 15 bytes; each page is bop (45 bytes), two nops and eop.
@@ -202,7 +213,7 @@ TEST_F(DocumentTest, PageTableRunsFromFirstToLastPage) {
 }
 
 TEST_F(DocumentTest, LastFourBytesAreNeverExamined) {
-    test_dvi::Bytes bytes = build_dvi(DviPlan{});
+    test_support::Bytes bytes = build_dvi(DviPlan{});
     for (int k = 1; k <= 4; ++k) bytes.data[bytes.data.size() - k] = 0x55;
     EXPECT_EQ(open(write_file("tail.dvi", bytes.data)), 0);
     EXPECT_TRUE(host.boxes().empty());
@@ -234,7 +245,7 @@ TEST_F(DocumentTest, ConversionFactorFollowsUnitResolutionAndMagnification) {
 }
 
 TEST_F(DocumentTest, TitleNamesTheFileAfterTheLastSeparator) {
-    std::string dir = test_dvi::test_dir() + "titles/";
+    std::string dir = test_support::test_dir() + "titles/";
     std::string bytes_path = write_file("titles/sub/paper.dvi", build_dvi(DviPlan{}).data);
     ASSERT_EQ(open(bytes_path), 0);
     EXPECT_EQ(title(), "TeX Previewer - paper.dvi");
@@ -250,7 +261,7 @@ TEST_F(DocumentTest, TitleNamesTheFileAfterTheLastSeparator) {
 
 TEST_F(DocumentTest, PathLongerThanNinetyFiveCharactersIsKeptWhole) {
     // Directory names fill the path to 120 characters.
-    std::size_t fill = 120 - test_dvi::test_dir().size() - std::string("/long.dvi").size();
+    std::size_t fill = 120 - test_support::test_dir().size() - std::string("/long.dvi").size();
     std::string path = write_file(
         std::string(fill / 2, 'd') + "/" + std::string(fill - fill / 2 - 1, 'e') + "/long.dvi",
         build_dvi(DviPlan{}).data);
@@ -299,11 +310,11 @@ TEST_F(DocumentTest, RealDocumentsLoadAndCloseFreesEverything) {
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                     std::istreambuf_iterator<char>()};
     std::size_t two = bytes.size() - 1;
-    while (bytes[two] == 223) --two;
-    std::size_t post = 0;
-    for (int k = 4; k >= 1; --k) post = post << 8 | bytes[two - k];
-    ASSERT_EQ(bytes[post], 248);
-    for (int k = 1; k <= 4; ++k) bytes[post + k] = k == 4 ? 1 : 0;
+    while (bytes[two] == trailer_filler) --two;
+    std::size_t post_at = 0;
+    for (int k = 4; k >= 1; --k) post_at = post_at << 8 | bytes[two - k];
+    ASSERT_EQ(bytes[post_at], post);
+    for (int k = 1; k <= 4; ++k) bytes[post_at + k] = k == 4 ? 1 : 0;
     host.clear_log();
     EXPECT_EQ(open(write_file("bent.dvi", bytes)), 1);
     EXPECT_EQ(box_texts(),

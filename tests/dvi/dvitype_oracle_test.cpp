@@ -21,7 +21,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
-#include "support/dvi_file.h"
+#include "support/canvas.h"
 #include "support/fresh_start.h"
 
 namespace {
@@ -115,7 +115,7 @@ TEST_P(DvitypeOracleTest, GlyphsLandWhereDvitypePutsThemAtSize300dpi) {
     resolution_index = resolution_count - 1;  // 300dpi, the listing's resolution
     font_resolution = resolution_table[resolution_index];
     // A frame and a client area that hold the whole page at 300 dpi.
-    test_dvi::Canvas canvas(3000, 3800);
+    test_support::Canvas canvas(3000, 3800);
     page_width_px = 2800;
     page_height_px = 3600;
     x_margin = y_margin = 1.0;

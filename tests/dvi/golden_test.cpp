@@ -16,7 +16,7 @@
 #include "platform/host.h"
 #include "platform/image/png_reader.h"
 #include "platform/image/png_writer.h"
-#include "support/dvi_file.h"
+#include "support/canvas.h"
 #include "support/fresh_start.h"
 
 namespace {
@@ -64,7 +64,7 @@ void draw_fixture_page(const GoldenPage& g) {
 
 TEST_P(GoldenTest, PageMatchesTheStoredImage) {
     const GoldenPage& g = GetParam();
-    test_dvi::Canvas canvas(800, 1100);
+    test_support::Canvas canvas(800, 1100);
     ASSERT_NO_FATAL_FAILURE(draw_fixture_page(g));
     EXPECT_TRUE(host.boxes().empty());
 
@@ -167,12 +167,12 @@ TEST_F(PageTest, SmoothTextMatchesDvipngShrinkingTheSameFonts) {
     ASSERT_TRUE(platform::read_png(image, reference)) << image;
     double one_bit = 0;
     {
-        test_dvi::Canvas canvas(800, 1100);
+        test_support::Canvas canvas(800, 1100);
         ASSERT_NO_FATAL_FAILURE(draw_fixture_page({"basic.dvi", 2, default_resolution_index, ""}));
         one_bit = ink_correlation(canvas.surface, reference, 0, 1);
         close_document();
     }
-    test_dvi::Canvas canvas(800, 1100);
+    test_support::Canvas canvas(800, 1100);
     ASSERT_NO_FATAL_FAILURE(draw_fixture_page({"basic.dvi", 2, default_resolution_index, "", "fixtures/dvi", 3}));
     const double smooth = ink_correlation(canvas.surface, reference, 0, 1);
     RecordProperty("smooth", std::to_string(smooth));

@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "support/document_test.h"
 #include "support/dvi_file.h"
+#include "support/files.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ protected:
 
 // Both drivers' versions of one document give the same links and targets.
 TEST_P(LinkPageTest, LinksCoverTheirWordsAndLeadToTheirTargets) {
-    test_dvi::Canvas canvas(800, 1100);
+    test_support::Canvas canvas(800, 1100);
     open(std::string(FOLIOVUE_TEST_DATA) + "/latex/" + GetParam());
     ASSERT_EQ(page_count, 3);
     ASSERT_EQ(render_page(page_table[0]), 0);
@@ -156,8 +157,8 @@ TEST_F(LinkPageTest, UnbalancedLinkSpecialsAreHarmless) {
     special("ps:SDict begin H.S end");
     rule();
     plan.pages = 2;
-    test_dvi::Canvas canvas(800, 1100);
-    open(test_dvi::write_file("unbalanced.dvi", test_dvi::build_dvi(plan).data));
+    test_support::Canvas canvas(800, 1100);
+    open(test_support::write_file("unbalanced.dvi", test_dvi::build_dvi(plan).data));
     for (int page = 0; page < page_count; ++page) {
         ASSERT_EQ(render_page(page_table[page]), 0);
         ASSERT_FALSE(page_links().empty());

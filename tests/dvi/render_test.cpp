@@ -12,14 +12,17 @@
 #include "core/dvi_opcodes.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
-#include "support/dvi_file.h"
+#include "support/bytes.h"
+#include "support/canvas.h"
+#include "support/files.h"
+#include "support/font_records.h"
 
 namespace {
 
 using namespace dvi_op;
 
-using test_dvi::Bytes;
-using test_dvi::Canvas;
+using test_support::Bytes;
+using test_support::Canvas;
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -36,7 +39,7 @@ protected:
     void TearDown() override {
         if (dvi_file) std::fclose(dvi_file);
         dvi_file = nullptr;
-        test_dvi::free_fonts();
+        test_support::free_fonts();
         platform::set_host(nullptr);
     }
 
@@ -50,7 +53,7 @@ protected:
     }
     int16 render(const Bytes& bytes) {
         if (dvi_file) std::fclose(dvi_file);
-        dvi_file = test_dvi::memory_stream(bytes.data);
+        dvi_file = test_support::memory_stream(bytes.data);
         host.clear_log();
         return render_page(0);
     }
@@ -62,7 +65,7 @@ protected:
     // Font k with one character, code 65: a single inked pixel, advancing
     // 3 pixels and 3000 DVI units.
     HGLOBAL one_pixel_font(int32 k, int32 space = 1000000) {
-        HGLOBAL handle = test_dvi::new_font(k, space, 1);
+        HGLOBAL handle = test_support::new_font(k, space, 1);
         auto* font = static_cast<font_entry*>(GlobalLock(handle));
         for (int code : {65, 200}) {  // one code below 128, one above
             char_entry& ce = font->chars[code];
@@ -81,16 +84,8 @@ protected:
     platform::HeadlessHost host;
 };
 
-std::vector<int> be(std::uint32_t value, int n) {
-    std::vector<int> out;
-    for (int k = n - 1; k >= 0; --k) out.push_back(static_cast<int>((value >> (8 * k)) & 0xFF));
-    return out;
-}
-std::vector<int> cat(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> out;
-    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
+using test_support::be;
+using test_support::cat;
 
 TEST_F(RenderTest, PageEndsAtEopPostOrTheNextBopWithoutASecondErase) {
     Canvas canvas(60, 40);
@@ -187,7 +182,7 @@ TEST_F(RenderTest, WithoutAFontEveryMoveRecomputesFromTheDviPosition) {
 }
 
 TEST_F(RenderTest, SmallMotionsAddTheirPixelsLargeOnesRecompute) {
-    current_font = test_dvi::new_font(0, 109226);
+    current_font = test_support::new_font(0, 109226);
     conv = 2.119804e-05;
     struct {
         bool down;
@@ -350,8 +345,8 @@ TEST_F(RenderTest, SpecialsAndFontDefinitionsInsideAPageAreSkipped) {
 }
 
 TEST_F(RenderTest, SelectFontFindsTheNewestDefinition) {
-    test_dvi::new_font(4, 1);
-    HGLOBAL newer = test_dvi::new_font(4, 2);
+    test_support::new_font(4, 1);
+    HGLOBAL newer = test_support::new_font(4, 2);
     EXPECT_EQ(select_font(4), 0);
     EXPECT_EQ(current_font, newer);
     EXPECT_EQ(select_font(9), 1);

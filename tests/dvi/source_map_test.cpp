@@ -12,7 +12,7 @@
 #include <string>
 
 #include "dvi/source_specials.h"
-#include "support/dvi_file.h"
+#include "support/files.h"
 
 namespace {
 
@@ -120,8 +120,8 @@ TEST_F(SourceMapTest, BrokenFilesGiveNoAnswers) {
     int index = 0;
     for (const auto& bytes : broken) {
         const std::string folder = "broken-synctex-" + std::to_string(index++) + "/";
-        const std::string broken_dvi = test_dvi::write_file(folder + "synctex.dvi", {});
-        test_dvi::write_file(folder + "synctex.synctex.gz", bytes);
+        const std::string broken_dvi = test_support::write_file(folder + "synctex.dvi", {});
+        test_support::write_file(folder + "synctex.synctex.gz", bytes);
         if (open_source_map(broken_dvi)) {
             for (int line : {8, 16, 21}) boxes_of_line("synctex.tex", line, 0, -1);
             source_place place;
@@ -129,7 +129,7 @@ TEST_F(SourceMapTest, BrokenFilesGiveNoAnswers) {
         }
         close_source_map();
     }
-    EXPECT_FALSE(open_source_map(test_dvi::test_dir() + "nothing-here.dvi"));
+    EXPECT_FALSE(open_source_map(test_support::test_dir() + "nothing-here.dvi"));
     EXPECT_FALSE(source_map_open());
 }
 

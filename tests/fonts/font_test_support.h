@@ -15,10 +15,12 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "fonts/font_records.h"
+#include "fonts/pk_format.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "support/bytes.h"
+#include "support/files.h"
 
 namespace font_test {
 
@@ -28,7 +30,7 @@ using test_support::Bytes;
 inline Bytes pk_preamble(std::uint32_t checksum = 0, std::uint32_t hppp = 91108,
                          const std::string& comment = "test") {
     Bytes b;
-    b.u8(247).u8(89).u8(static_cast<int>(comment.size())).text(comment);
+    b.u8(pk_op::pre).u8(pk_op::id).u8(static_cast<int>(comment.size())).text(comment);
     b.be(10485760, 4).be(checksum, 4).be(hppp, 4).be(hppp, 4);
     return b;
 }
@@ -80,36 +82,7 @@ inline void add_packet(Bytes& b, const Packet& p) {
     b.repeat(0, p.raster);
 }
 
-// A directory of its own under the system's temporary directory, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/foliovue-fonts-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path_ = made != nullptr ? made : "/tmp";
-        path_ += "/";
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (path_ != "/tmp/") std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-    std::string write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
-        const std::string full = path_ + relative;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream out(full, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return full;
-    }
-    std::string write_text(const std::string& relative, const std::string& text) const {
-        return write(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
-    }
-
-private:
-    std::string path_;
-};
+using test_support::TempDir;
 
 inline std::string fixture_pk_root() {
     return std::string(FOLIOVUE_TEST_DATA) + "/fixtures/pk/";

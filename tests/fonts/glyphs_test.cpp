@@ -13,13 +13,16 @@
 #include "fonts/pk_directory.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
-#include "support/dvi_file.h"
+#include "support/bytes.h"
+#include "support/canvas.h"
+#include "support/files.h"
+#include "support/font_records.h"
 #include "support/fresh_start.h"
 
 namespace {
 
-using test_dvi::Bytes;
-using test_dvi::Canvas;
+using test_support::Bytes;
+using test_support::Canvas;
 
 std::vector<int> nybbles_to_bytes(const std::vector<int>& nybbles) {
     std::vector<int> bytes;
@@ -41,17 +44,13 @@ std::vector<int> packed(int n) {
     return out;
 }
 
-std::vector<int> cat(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> out;
-    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
+using test_support::cat;
 
 class GlyphTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test_support::start_fresh(host);
-        current_font = test_dvi::new_font(0, 1000, 1);
+        current_font = test_support::new_font(0, 1000, 1);
         raster_font = current_font;
         file.repeat(0, 3);  // packets do not start at 0
     }
@@ -59,7 +58,7 @@ protected:
         platform::set_allocation_limit(-1);
         if (pk_file) std::fclose(pk_file);
         pk_file = nullptr;
-        test_dvi::free_fonts();
+        test_support::free_fonts();
         platform::set_host(nullptr);
     }
 
@@ -81,7 +80,7 @@ protected:
     }
     void open_file() {
         if (pk_file) std::fclose(pk_file);
-        pk_file = test_dvi::memory_stream(file.data);
+        pk_file = test_support::memory_stream(file.data);
     }
     // The block of character c as rows of words (empty when there is none).
     std::vector<std::vector<uint32>> rows(uint8 c) {

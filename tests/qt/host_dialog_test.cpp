@@ -1,6 +1,5 @@
 // Dialogs as the Qt host builds them from a template of the test's own, and
 // what their widgets send to the dialog procedure.
-#include <unistd.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,9 +84,8 @@ protected:
         commands.clear();
         results.clear();
         previous_directory_ = std::filesystem::current_path();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("foliovue-qt-dialog-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
+        scratch_.emplace();
+        folder_ = scratch_->folder();
         for (const char* name : {"alpha.txt", "beta.txt"}) std::ofstream(folder_ / name) << "x";
         listed_path = (folder_ / "*.txt").string();
         host_ = std::make_unique<ScriptedQtHost>();
@@ -104,22 +102,13 @@ protected:
         ShowWindow(window_, SW_SHOWNORMAL);
     }
     void TearDown() override {
-        platform::set_host(nullptr);
-        host_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::reset_user_state();
+        end_scripted_host(host_);
         std::filesystem::current_path(previous_directory_);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        scratch_.reset();
     }
     void run() {
         then([this] { DestroyWindow(window_); });
-        try {
-            MSG msg;
-            while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
-        } catch (const ScriptStuck& stuck) {
-            ADD_FAILURE() << "script stuck: " << stuck.why;
-        }
+        run_message_loop();
     }
     void then(std::function<void()> step) { host_->then(std::move(step)); }
     platform::DialogWindow* dialog() const {
@@ -129,6 +118,7 @@ protected:
 
     std::unique_ptr<ScriptedQtHost> host_;
     HWND window_ = 0;
+    std::optional<test_support::TempDir> scratch_;
     std::filesystem::path folder_, previous_directory_;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/resources.h"
 #include "platform/user.h"
 #include "support/message_log.h"
+#include "support/scroll_bar_sequences.h"
 #include "viewer_session.h"
 
 namespace {
@@ -126,22 +127,9 @@ protected:
         ShowWindow(handle_, SW_SHOWNORMAL);
         UpdateWindow(handle_);
     }
-    void TearDown() override {
-        platform::set_host(nullptr);
-        host_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::reset_user_state();
-    }
+    void TearDown() override { end_scripted_host(host_); }
 
-    // The program's loop until the window is gone.
-    void run() {
-        try {
-            MSG msg;
-            while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
-        } catch (const ScriptStuck& stuck) {
-            ADD_FAILURE() << "script stuck: " << stuck.why;
-        }
-    }
+    void run() { run_message_loop(); }
     void then(std::function<void()> step) { host_->then(std::move(step)); }
     void close_window() {
         then([this] { window()->close(); });
@@ -151,60 +139,60 @@ protected:
     HWND handle_ = 0;
 };
 
+// Where on a scroll bar a part with this scroll code is.
+QStyle::SubControl part_with_code(WORD code) {
+    switch (code) {
+        case SB_LINEUP:
+            return QStyle::SC_ScrollBarSubLine;
+        case SB_LINEDOWN:
+            return QStyle::SC_ScrollBarAddLine;
+        case SB_PAGEUP:
+            return QStyle::SC_ScrollBarSubPage;
+        default:
+            return QStyle::SC_ScrollBarAddPage;
+    }
+}
+
+// The scroll-bar presses of the table the headless tests run too, made with
+// the mouse on the real bars; then the wheel, which only this host has.
 TEST_F(HostInput, ScrollBarPressesComeAfterTheirNonClientMessage) {
-    using Gesture = std::function<void(HostInput&)>;
-    struct Case {
-        const char* what;
-        Gesture gesture;
-        std::vector<expected_message> expected;
-    };
-    const expected_message down{WM_NCLBUTTONDOWN}, twice{WM_NCLBUTTONDBLCLK};
-    const auto click = [](std::int16_t which, QStyle::SubControl part) {
-        return [which, part](HostInput& t) {
-            QScrollBar* b = t.bar(which);
-            QTest::mouseClick(b, Qt::LeftButton, {}, part_of(b, part));
-        };
-    };
-    const std::vector<Case> cases = {
-        {"arrow down",
-         click(SB_VERT, QStyle::SC_ScrollBarAddLine),
-         {down, {WM_VSCROLL, wparam, SB_LINEDOWN}}},
-        {"shaft above the thumb",
-         click(SB_VERT, QStyle::SC_ScrollBarSubPage),
-         {down, {WM_VSCROLL, wparam, SB_PAGEUP}}},
-        {"left arrow",
-         click(SB_HORZ, QStyle::SC_ScrollBarSubLine),
-         {down, {WM_HSCROLL, wparam, SB_LINEUP}}},
-        {"double click on the up arrow",
-         [](HostInput& t) {
-             QScrollBar* b = t.bar(SB_VERT);
-             QWidget* top = b->window();
-             QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {},
-                                b->mapTo(top, part_of(b, QStyle::SC_ScrollBarSubLine)));
-         },
-         {down, {WM_VSCROLL, wparam, SB_LINEUP}, twice, {WM_VSCROLL, wparam, SB_LINEUP}}},
-        {"wheel turned towards the user",
-         [](HostInput& t) {
-             QWidget* client = t.window()->client();
-             QWheelEvent turn(QPointF(5, 5), client->mapToGlobal(QPointF(5, 5)), QPoint(),
-                              QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                              false);
-             QApplication::sendEvent(client, &turn);
-         },
-         {down, {WM_VSCROLL, wparam, SB_LINEDOWN}, down, {WM_VSCROLL, wparam, SB_LINEDOWN}}},
-    };
-    for (const Case& c : cases) {
+    for (const test_support::scroll_bar_press& press : test_support::scroll_bar_presses()) {
         then([&] {
             seen.clear();
-            c.gesture(*this);
+            QScrollBar* b = bar(press.bar);
+            const QPoint at = part_of(b, part_with_code(press.code));
+            if (press.double_click) {
+                QWidget* top = b->window();
+                QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, b->mapTo(top, at));
+            } else {
+                QTest::mouseClick(b, Qt::LeftButton, {}, at);
+            }
         });
         then([&] {
-            EXPECT_SEQUENCE(scroll_messages(), c.expected, c.what);
+            const WORD thumb = press.bar == SB_VERT ? 500 : 0;
+            EXPECT_SEQUENCE(scroll_messages(), test_support::expected_messages(press, thumb),
+                            press.what);
             // The program moves the thumb, nobody else.
-            EXPECT_EQ(bar(SB_VERT)->value(), 500) << c.what;
-            EXPECT_EQ(bar(SB_HORZ)->value(), 0) << c.what;
+            EXPECT_EQ(bar(SB_VERT)->value(), 500) << press.what;
+            EXPECT_EQ(bar(SB_HORZ)->value(), 0) << press.what;
         });
     }
+    then([&] {
+        seen.clear();
+        QWidget* client = window()->client();
+        QWheelEvent turn(QPointF(5, 5), client->mapToGlobal(QPointF(5, 5)), QPoint(),
+                         QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(client, &turn);
+    });
+    then([&] {
+        const expected_message down{WM_NCLBUTTONDOWN, wparam, HTVSCROLL};
+        EXPECT_SEQUENCE(
+            scroll_messages(),
+            (std::vector<expected_message>{
+                down, {WM_VSCROLL, wparam, SB_LINEDOWN}, down, {WM_VSCROLL, wparam, SB_LINEDOWN}}),
+            "wheel turned towards the user");
+        EXPECT_EQ(bar(SB_VERT)->value(), 500);
+    });
     close_window();
     run();
 }

@@ -18,6 +18,7 @@
 #include "platform/kernel.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/window_menu.h"
+#include "platform/user.h"
 #include "shell/winmain.h"
 #include "support/tex_installation.h"
 
@@ -116,10 +117,8 @@ void QtViewerTest::SetUp() {
     ensure_qt_application();
     reset_viewer_state();
     platform::reset_user_state();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("foliovue-qt-test-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
+    scratch_.emplace();
+    folder_ = scratch_->folder();
     platform::set_profile_path((folder_ / "foliovue.ini").string());
     write_profile(FOLIOVUE_SAMPLE_FONTS, samples() / "fonts.sub");
     platform::set_manual_clock(false);
@@ -129,14 +128,26 @@ void QtViewerTest::SetUp() {
     platform::set_host(host_.get());
 }
 
-void QtViewerTest::TearDown() {
+void run_message_loop() {
+    try {
+        MSG msg;
+        while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+    } catch (const ScriptStuck& stuck) {
+        ADD_FAILURE() << "script stuck: " << stuck.why;
+    }
+}
+
+void end_scripted_host(std::unique_ptr<ScriptedQtHost>& host) {
     platform::set_host(nullptr);
-    host_.reset();
+    host.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::reset_user_state();
+}
+
+void QtViewerTest::TearDown() {
+    end_scripted_host(host_);
     std::filesystem::current_path(previous_directory_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    scratch_.reset();
 }
 
 void QtViewerTest::write_profile(const std::filesystem::path& fonts,

@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/qt/qt_host.h"
+#include "support/files.h"
 
 class QMenu;
 class QScrollBar;
@@ -33,13 +35,19 @@ class ScriptedQtHost : public platform::QtHost {
 public:
     void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
     int client_updates() const { return client_updates_; }
+    int beeps() const { return beeps_; }
 
     void wait_for_input(int timeout_ms) override;
     void client_updated(platform::Window& window) override;
+    void beep() override {
+        ++beeps_;
+        QtHost::beep();
+    }
 
 private:
     std::deque<std::function<void()>> steps_;
     int client_updates_ = 0;
+    int beeps_ = 0;
 };
 
 // Thrown out of the program's loop when the script cannot go on (it ran out
@@ -47,6 +55,14 @@ private:
 struct ScriptStuck {
     std::string why;
 };
+
+// The program's own loop until its window is gone; a stuck script becomes a
+// test failure.
+void run_message_loop();
+
+// Takes the host away and deletes its widgets, leaving the user layer fresh
+// for the next test.
+void end_scripted_host(std::unique_ptr<ScriptedQtHost>& host);
 
 class QtViewerTest : public ::testing::Test {
 protected:
@@ -72,6 +88,7 @@ protected:
     std::filesystem::path sample_dvi() const { return samples() / "sample.dvi"; }
 
     std::unique_ptr<ScriptedQtHost> host_;
-    std::filesystem::path folder_;
+    std::optional<test_support::TempDir> scratch_;
+    std::filesystem::path folder_;  // scratch_'s folder
     std::filesystem::path previous_directory_;
 };

@@ -17,6 +17,8 @@
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/main_window.h"
 #include "platform/user.h"
+#include "support/busy_mode.h"
+#include "support/page_turn_clicks.h"
 #include "viewer_session.h"
 
 namespace {
@@ -114,6 +116,38 @@ TEST_F(ViewerWindow, KeysTurnPagesAndScroll) {
         });
     }
     then([&] { window()->close(); });  // closing goes through SC_CLOSE and ends the program
+    run(sample_dvi().string());
+}
+
+// The busy-mode table the headless shell tests run too, on the real window.
+TEST_F(ViewerWindow, BusyModeBeepsAtWorkAndOnlyCloseGetsThrough) {
+    then([&] { test_support::expect_busy_mode_answers([this] { return host_->beeps(); }); });
+    then([&] { choose("File", "Exit"); });
+    run(sample_dvi().string());
+}
+
+// The double clicks of the table the headless shell tests run too, made with
+// the mouse on the real bar.
+TEST_F(ViewerWindow, DoubleClicksOnTheBarTurnPagesAsOnTheHeadlessHost) {
+    for (const test_support::page_turn_click& c : test_support::page_turn_clicks()) {
+        then([&c] {
+            current_page = c.start;
+            y_scroll = -0.5;
+            origin_y = compute_origin_y();
+            InvalidateRect(main_window, nullptr, TRUE);  // the thumb follows at the paint
+        });
+        then([&c, this] {
+            const QStyle::SubControl part =
+                c.code == SB_LINEDOWN ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubPage;
+            double_click(vertical_bar(), part_of(vertical_bar(), part));
+        });
+        then([&c] {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(current_page, c.page);
+            EXPECT_NEAR(y_scroll, c.y, 1e-9);
+        });
+    }
+    then([&] { choose("File", "Exit"); });
     run(sample_dvi().string());
 }
 

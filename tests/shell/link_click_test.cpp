@@ -8,6 +8,7 @@
 #include "platform/user.h"
 #include "shell_run.h"
 #include "support/dvi_file.h"
+#include "support/files.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string links_document(const std::vector<std::string>& targets) {
         plan.page_body.insert(plan.page_body.end(), rule.data.begin(), rule.data.end());
         special("html:</a>");
     }
-    return test_dvi::write_file("links.dvi", test_dvi::build_dvi(plan).data);
+    return test_support::write_file("links.dvi", test_dvi::build_dvi(plan).data);
 }
 
 class LinkClick : public ShellRun {

@@ -9,6 +9,7 @@
 #include "platform/user.h"
 #include "shell/window_procedure.h"
 #include "shell_run.h"
+#include "support/busy_mode.h"
 
 namespace {
 
@@ -53,53 +54,9 @@ TEST_F(Loading, BusyModeRefusesWorkKeepsTheGeometryAndCloseAborts) {
     EXPECT_EQ(host.beeps(), 2);  // Next and the window manager's close
 }
 
+// The table the Qt viewer's tests run too.
 TEST_F(Loading, BusyModeBeepsAtWorkAndOnlyCloseGetsThrough) {
-    struct Case {
-        UINT message;
-        WPARAM wParam;
-        int beeps;
-        int16 abort;
-    };
-    const Case cases[] = {
-        {WM_COMMAND, command_close, 0, 1},
-        {WM_COMMAND, command_open, 1, 0},
-        {WM_COMMAND, 130, 1, 0},
-        {WM_SYSCOMMAND, SC_SIZE, 1, 0},
-        {WM_SYSCOMMAND, SC_MOVE, 1, 0},
-        {WM_SYSCOMMAND, SC_MINIMIZE, 1, 0},
-        {WM_SYSCOMMAND, SC_MAXIMIZE, 1, 0},
-        {WM_SYSCOMMAND, SC_CLOSE, 1, 0},
-        {WM_SYSCOMMAND, SC_RESTORE, 1, 0},
-        {WM_SYSCOMMAND, SC_CLOSE + 2, 0, 0},  // the whole value is compared
-        {WM_SYSCOMMAND, SC_KEYMENU, 0, 0},
-        {WM_PAINT, 0, 0, 0},
-        {WM_VSCROLL, SB_LINEDOWN, 0, 0},
-        {WM_DROPFILES, 0, 1, 0},            // refused as Open is
-        {WM_MOUSEWHEEL, MK_CONTROL, 1, 0},  // a Size choice
-        {WM_MOUSEWHEEL, 0, 0, 0},
-    };
-    then([&] {
-        InvalidateRect(main_window, nullptr, TRUE);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.message << " " << c.wParam);
-            loading_fonts = 1;
-            abort_loading = 0;
-            paint_state = 0;
-            y_scroll = 0.0;
-            const int beeps_before = host.beeps();
-            EXPECT_EQ(FOLIOVUEWNDPROC(main_window, c.message, c.wParam, 0), 0);
-            EXPECT_EQ(host.beeps() - beeps_before, c.beeps);
-            EXPECT_EQ(abort_loading, c.abort);
-            EXPECT_EQ(paint_state, 0);        // painting is left to the platform
-            EXPECT_DOUBLE_EQ(y_scroll, 0.0);  // and scrolling not done
-            EXPECT_TRUE(IsWindow(main_window));
-        }
-        SetCursor(LoadCursor(0, IDC_ARROW));
-        FOLIOVUEWNDPROC(main_window, WM_SETCURSOR, main_window, 0);
-        EXPECT_EQ(platform::current_cursor(), LoadCursor(0, IDC_WAIT));
-        loading_fonts = 0;
-        abort_loading = 0;
-    });
+    then([this] { test_support::expect_busy_mode_answers([this] { return host.beeps(); }); });
     run(fixture_dvi("basic.dvi"));
 }
 
@@ -149,7 +106,7 @@ TEST_F(Loading, SizeWithoutADocumentOnlyMovesTheCheckMark) {
     then([this] {
         EXPECT_EQ(resolution_index, 3);
         EXPECT_EQ(font_resolution, resolution_table[3]);
-        EXPECT_EQ(paints.count(), 0);
+        EXPECT_EQ(paints.size(), 0u);
     });
     run();
 }

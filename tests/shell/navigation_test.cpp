@@ -10,6 +10,7 @@
 #include "platform/user.h"
 #include "shell_run.h"
 #include "support/bytes.h"
+#include "support/page_turn_clicks.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
             origin_x = compute_origin_x();
             origin_y = compute_origin_y();
             watch_paints();
-            paints.times.clear();
+            paints.clear();
             start_time = GetCurrentTime();
         });
     }
@@ -92,9 +93,9 @@ TEST_F(Navigation, PageCommandsAtAndAwayFromTheEnds) {
                 EXPECT_EQ(GetScrollPos(main_window, SB_VERT), 0);
             }
             EXPECT_EQ(origin_y, compute_origin_y());
-            ASSERT_EQ(paints.count(), c.moved ? 1 : 0);
+            ASSERT_EQ(paints.size(), c.moved ? 1u : 0u);
             if (c.moved) {
-                EXPECT_EQ(paints.times[0], start_time);  // not held back
+                EXPECT_EQ(paints[0].time, start_time);  // not held back
             }
         });
     }
@@ -124,7 +125,7 @@ TEST_F(Navigation, ADocumentWithoutPagesOpensAndIsNeverPainted) {
     then([] { platform::scroll_press(main_window, SB_VERT, SB_LINEDOWN, true); });
     settle([this] {
         EXPECT_EQ(current_page, 0);
-        EXPECT_GE(paints.count(), 1);
+        EXPECT_GE(paints.size(), 1u);
         EXPECT_EQ(document_open, 1);  // nothing was drawn, so nothing failed
         EXPECT_FALSE(client_has_ink());
     });
@@ -140,40 +141,29 @@ TEST_F(Navigation, ASingleClickScrollsAndPaintsOnlyAfterTheDoubleClickTime) {
     });
     settle([this] {
         EXPECT_NEAR(y_scroll, -0.285712, 1e-9);
-        ASSERT_EQ(paints.count(), 1);
+        ASSERT_EQ(paints.size(), 1u);
         // Held back for the double-click time + 20 ms, then painted.
-        EXPECT_GE(paints.times[0] - start_time, 420u);
-        EXPECT_LT(paints.times[0] - start_time, 500u);
+        EXPECT_GE(paints[0].time - start_time, 420u);
+        EXPECT_LT(paints[0].time - start_time, 500u);
         EXPECT_EQ(GetScrollPos(main_window, SB_VERT), 28);  // moved by the paint
     });
     run(fixture_dvi("basic.dvi"));
 }
 
+// The table the Qt viewer's tests run too.
 TEST_F(Navigation, ADoubleClickTurnsThePageAndPaintsOnce) {
-    struct Case {
-        int16 start;
-        WORD code;
-        int16 page;
-        double y;  // y_scroll afterwards, from -0.5
-    };
-    const Case cases[] = {
-        {1, SB_LINEDOWN, 2, 0.0},  // middle page: to the top of the next
-        {1, SB_PAGEUP, 0, 0.0},
-        {2, SB_LINEDOWN, 2, -0.5},  // last page: the second click takes the step back
-        {0, SB_PAGEUP, 0, -0.5},
-    };
-    for (const auto& c : cases) {
+    for (const test_support::page_turn_click& c : test_support::page_turn_clicks()) {
         start_at(c.start);
         then([&c] {
             platform::scroll_press(main_window, SB_VERT, c.code, false);
             platform::scroll_press(main_window, SB_VERT, c.code, true);
         });
         settle([&c, this] {
-            SCOPED_TRACE(c.start * 10 + c.code);
+            SCOPED_TRACE(c.what);
             EXPECT_EQ(current_page, c.page);
             EXPECT_NEAR(y_scroll, c.y, 1e-9);
-            ASSERT_EQ(paints.count(), 1);
-            EXPECT_GE(paints.times[0] - start_time, 420u);
+            ASSERT_EQ(paints.size(), 1u);
+            EXPECT_GE(paints[0].time - start_time, 420u);
         });
     }
     run(fixture_dvi("basic.dvi"));
@@ -217,11 +207,11 @@ TEST_F(Navigation, KeysAndScrollBarsMoveByFractionsOfTheClient) {
             EXPECT_EQ(origin_x, compute_origin_x());
             EXPECT_EQ(origin_y, compute_origin_y());
             if (c.dx == 0 && c.dy == 0) {
-                EXPECT_EQ(paints.count(), 0);
+                EXPECT_EQ(paints.size(), 0u);
             } else {
-                ASSERT_EQ(paints.count(), 1);
+                ASSERT_EQ(paints.size(), 1u);
                 // Keys and the horizontal bar paint at once, vertical steps wait.
-                EXPECT_EQ(paints.times[0] - start_time >= 420, !c.at_once);
+                EXPECT_EQ(paints[0].time - start_time >= 420, !c.at_once);
             }
             ++checked;
         });
@@ -275,7 +265,7 @@ TEST_F(Navigation, ThumbDropsMoveToThePositionAndPaintAtOnce) {
     then([this] {
         EXPECT_DOUBLE_EQ(y_scroll, -12.0);
         EXPECT_DOUBLE_EQ(x_scroll, -1.5);
-        EXPECT_GE(paints.count(), 1);
+        EXPECT_GE(paints.size(), 1u);
         EXPECT_EQ(GetScrollPos(main_window, SB_VERT), 1100);
         EXPECT_EQ(GetScrollPos(main_window, SB_HORZ), 150);
     });

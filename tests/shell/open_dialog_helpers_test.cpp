@@ -1,4 +1,5 @@
-// The Open dialog's string helpers and the Goto field's number reading.
+// The Open dialog's string helpers: the directory and the pattern of what was
+// typed, and the default extension.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -98,19 +99,6 @@ TEST(DefaultExtension, RefusedWhenTheNameWouldNotFit) {
     std::strcpy(name, too_long.c_str());
     EXPECT_FALSE(add_default_extension(name, sizeof name, ".dvi"));
     EXPECT_EQ(std::string(name), too_long);
-}
-
-TEST(GotoText, ReadsLikeAtoiKeepingSixteenBits) {
-    struct Case {
-        const char* text;
-        int16 value;
-    };
-    const Case cases[] = {
-        {"12", 12}, {"12abc", 12}, {"  7", 7},        {"\t+3", 3},
-        {"-4", -4}, {"abc", 0},    {"", 0},           {" *", 0},
-        {"- 5", 0}, {"65537", 1},  {"32768", -32768}, {"99999999999999999999", -1},
-    };
-    for (const auto& c : cases) EXPECT_EQ(goto_text_value(c.text), c.value) << c.text;
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The whole viewer run on the headless host, worked by queued actions.
 #include "shell_run.h"
 
-#include <unistd.h>
-
 #include "core/commands.h"
 #include "dvi/document.h"
 #include "platform/host.h"
@@ -14,14 +12,14 @@
 
 namespace {
 
-PaintLog* active_log = nullptr;
+test_support::message_log* active_log = nullptr;
 
 LRESULT counting_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool was_pending = platform::window_paint_pending(window);
     const LRESULT result = FOLIOVUEWNDPROC(window, message, wParam, lParam);
     if (message == WM_PAINT && was_pending && active_log != nullptr &&
         !platform::window_paint_pending(window)) {
-        active_log->times.push_back(GetCurrentTime());
+        active_log->push_back({message, wParam, lParam, GetCurrentTime()});
     }
     return result;
 }
@@ -33,11 +31,8 @@ void ShellRun::SetUp() {
     platform::reset_user_state();
     test_support::keep_tex_installation_out();
     saved_cwd = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    temp_dir = std::filesystem::temp_directory_path() /
-               ("foliovue-shell-" + std::to_string(getpid()) + "-" + info->name());
-    std::filesystem::remove_all(temp_dir);
-    std::filesystem::create_directories(temp_dir);
+    scratch.emplace();
+    temp_dir = scratch->folder();
     ini_path = (temp_dir / "foliovue.ini").string();
     platform::set_profile_path(ini_path);
     platform::set_host(&host);
@@ -49,8 +44,7 @@ void ShellRun::TearDown() {
     platform::set_host(nullptr);
     platform::reset_user_state();
     std::filesystem::current_path(saved_cwd);
-    std::error_code ignored;
-    std::filesystem::remove_all(temp_dir, ignored);
+    scratch.reset();
 }
 
 void ShellRun::set_profile(const char* key, const std::string& value) {

@@ -7,11 +7,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
+#include "support/files.h"
+#include "support/message_log.h"
 
 class TestHost : public platform::HeadlessHost {
 public:
@@ -28,12 +31,6 @@ public:
     }
 };
 
-// Each WM_PAINT that validated the window, with the clock at that moment.
-struct PaintLog {
-    std::vector<DWORD> times;
-    int count() const { return static_cast<int>(times.size()); }
-};
-
 class ShellRun : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -45,7 +42,8 @@ protected:
 
     void then(std::function<void()> action) { host.queue_action(std::move(action)); }
     void command(WORD id);
-    // Counts the paints from now on (call inside an action).
+    // Logs in `paints` each WM_PAINT that validates the window from now on,
+    // with the clock at that moment (call inside an action).
     void watch_paints();
     // Runs check once no paint is held back any more, letting time pass in
     // steps of 10 ms meanwhile.
@@ -62,8 +60,9 @@ protected:
     bool client_has_ink();
 
     TestHost host;
-    PaintLog paints;
-    std::filesystem::path temp_dir;
+    test_support::message_log paints;
+    std::optional<test_support::TempDir> scratch;
+    std::filesystem::path temp_dir;  // scratch's folder
     std::string ini_path;
 
 private:

@@ -3,10 +3,25 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace test_support {
+
+// The `n` bytes of `value`, most significant first.
+inline std::vector<int> be(std::uint32_t value, int n) {
+    std::vector<int> out;
+    for (int k = n - 1; k >= 0; --k) out.push_back(static_cast<int>((value >> (8 * k)) & 0xFF));
+    return out;
+}
+
+// The parts one after another.
+inline std::vector<int> cat(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
 
 class Bytes {
 public:
@@ -15,7 +30,7 @@ public:
         return *this;
     }
     Bytes& be(std::uint32_t value, int n) {
-        for (int k = n - 1; k >= 0; --k) u8(static_cast<int>((value >> (8 * k)) & 0xFF));
+        for (int b : test_support::be(value, n)) u8(b);
         return *this;
     }
     Bytes& u16(std::uint32_t value) { return be(value, 2); }

@@ -1,24 +1,11 @@
-// Small helpers for tests: DVI files built byte by byte, and a client area with
-// the drawing objects that the paint handler would prepare around a page.
+// DVI files built byte by byte from a plan of their pages and postamble.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "fonts/font_records.h"
-#include "platform/gdi.h"
-#include "platform/kernel.h"
 #include "support/bytes.h"
-#include "support/canvas.h"
 
 namespace test_dvi {
 
@@ -67,70 +54,5 @@ inline Bytes build_dvi(const DviPlan& plan) {
     b.repeat(223, plan.trailer_223s);
     return b;
 }
-
-// A directory of this test process's own (test processes run in parallel),
-// removed when the process ends.
-inline const std::string& test_dir() {
-    struct Directory {
-        Directory() : path(::testing::TempDir() + "foliovue-" + std::to_string(::getpid()) + "/") {
-            std::filesystem::create_directories(path);
-        }
-        ~Directory() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::string path;
-    };
-    static Directory directory;
-    return directory.path;
-}
-
-// Writes `data` to `name` (which may hold directories) under test_dir().
-inline std::string write_file(const std::string& name, const std::vector<std::uint8_t>& data) {
-    std::filesystem::path path = test_dir() + name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()),
-              static_cast<std::streamsize>(data.size()));
-    return path.string();
-}
-
-// An unnamed file holding `data`, positioned at its start.
-inline std::FILE* memory_stream(const std::vector<std::uint8_t>& data) {
-    std::FILE* f = std::tmpfile();
-    std::fwrite(data.data(), 1, data.size(), f);
-    std::rewind(f);
-    return f;
-}
-
-// A font record in a movable block, as font definition makes them.
-inline HGLOBAL new_font(std::int32_t number, std::int32_t space, std::int32_t hppp = 0) {
-    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(font_entry));
-    auto* font = new (GlobalLock(handle)) font_entry();
-    font->font_number = number;
-    font->space = space;
-    font->hppp = hppp;
-    font->next = font_list;
-    GlobalUnlock(handle);
-    font_list = handle;
-    return handle;
-}
-
-// Frees every font record of font_list and the rasters they hold.
-inline void free_fonts() {
-    for (HGLOBAL font = font_list; font != 0;) {
-        auto* entry = static_cast<font_entry*>(GlobalLock(font));
-        HGLOBAL next = entry->next;
-        for (char_entry& ce : entry->chars)
-            if (ce.raster) GlobalFree(ce.raster);
-        GlobalUnlock(font);
-        GlobalFree(font);
-        font = next;
-    }
-    font_list = current_font = raster_font = 0;
-}
-
-// A client area of `width` x `height` with the objects of a paint.
-using test_support::Canvas;
 
 }  // namespace test_dvi

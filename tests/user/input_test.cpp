@@ -1,4 +1,5 @@
 // Input from the host: accelerators and the order of scroll-bar messages.
+#include "support/scroll_bar_sequences.h"
 #include "user_fixture.h"
 
 namespace user_test {
@@ -44,38 +45,30 @@ TEST_F(InputTest, AcceleratorsMatchKeyShiftAndCtrl) {
     EXPECT_EQ(LoadAccelerators(1, "missing"), 0);
 }
 
-// Each press arrives as the non-client button message first and the scroll
-// code after it; a double click is a press, then the double-click message
-// with its own scroll code.
+// The scroll-bar presses of the table the Qt host's tests run too; the thumb
+// messages after them carry the position dragged to.
 TEST_F(InputTest, ScrollPressesComeAsButtonThenScrollMessage) {
     make_window();
     SetScrollRange(window, SB_VERT, -200, 1200, TRUE);
     SetScrollPos(window, SB_VERT, 300, TRUE);
     drain();
+    for (const test_support::scroll_bar_press& press : test_support::scroll_bar_presses()) {
+        log.clear();
+        if (press.double_click) platform::scroll_press(window, press.bar, press.code, false);
+        platform::scroll_press(window, press.bar, press.code, press.double_click);
+        drain();
+        const WORD thumb = press.bar == SB_VERT ? 300 : 0;
+        EXPECT_SEQUENCE(log, test_support::expected_messages(press, thumb), press.what);
+    }
     log.clear();
-    platform::scroll_press(window, SB_VERT, SB_PAGEDOWN, false);
-    platform::scroll_press(window, SB_VERT, SB_PAGEDOWN, true);
-    platform::scroll_press(window, SB_HORZ, SB_LINEUP, false);
     platform::scroll_thumb(window, SB_VERT, 700, false);
     platform::scroll_thumb(window, SB_VERT, 710, true);
     drain();
-    struct Expected {
-        UINT message;
-        WPARAM wParam;
-        WORD low;
-    };
-    const Expected expected[] = {
-        {WM_NCLBUTTONDOWN, 7, 0},         {WM_VSCROLL, SB_PAGEDOWN, 300},
-        {WM_NCLBUTTONDBLCLK, 7, 0},       {WM_VSCROLL, SB_PAGEDOWN, 300},
-        {WM_NCLBUTTONDOWN, 6, 0},         {WM_HSCROLL, SB_LINEUP, 0},
-        {WM_VSCROLL, SB_THUMBTRACK, 700}, {WM_VSCROLL, SB_THUMBPOSITION, 710},
-    };
-    ASSERT_EQ(log.size(), std::size(expected));
-    for (std::size_t k = 0; k < log.size(); ++k) {
-        EXPECT_EQ(log[k].message, expected[k].message) << k;
-        EXPECT_EQ(log[k].wParam, expected[k].wParam) << k;
-        EXPECT_EQ(LOWORD(static_cast<DWORD>(log[k].lParam)), expected[k].low) << k;
-    }
+    EXPECT_SEQUENCE(log,
+                    (std::vector<expected_message>{
+                        {WM_VSCROLL, wparam | lparam, SB_THUMBTRACK, MAKELONG(700, 0)},
+                        {WM_VSCROLL, wparam | lparam, SB_THUMBPOSITION, MAKELONG(710, 0)}}),
+                    "the thumb dragged and dropped");
 }
 
 // Dropped names wait under their handle until DragFinish; a name that does

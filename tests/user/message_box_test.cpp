@@ -1,15 +1,11 @@
-// Message boxes through the headless host, and the window basics that other
-// parts of the program rely on from the start.
+// Message boxes through the headless host: the answers queued by a test, then
+// the defaults.
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_host.h"
 #include "platform/user.h"
 
 namespace {
-
-LRESULT plain_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
 
 class MessageBoxTest : public ::testing::Test {
 protected:
@@ -50,33 +46,6 @@ TEST_F(MessageBoxTest, AnswersComeFromTheQueueThenTheDefaults) {
         EXPECT_EQ(host.boxes()[0].answer, c.expected);
         EXPECT_EQ(platform::top_box(), nullptr);
     }
-}
-
-TEST_F(MessageBoxTest, WindowGetsItsClassMenuAndTitle) {
-    platform::MenuResource menu;
-    menu.popups.push_back({"&File", {{101, "&Open...", false, false}, {0, "", true, false}}});
-    menu.popups.push_back({"&Size", {{120, "100dpi", false, true}}});
-    platform::register_menu("TestMenu", menu);
-    WNDCLASS wc;
-    wc.lpfnWndProc = plain_procedure;
-    wc.lpszMenuName = "testmenu";
-    wc.lpszClassName = "TestClass";
-    ASSERT_TRUE(RegisterClass(&wc));
-    const HWND window = CreateWindow("testclass", "Title", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
-                                     CW_USEDEFAULT, 0, 0, 0, 1, nullptr);
-    ASSERT_NE(window, 0);
-    const HMENU handle = GetMenu(window);
-    ASSERT_NE(handle, 0);
-    EXPECT_EQ(CheckMenuItem(handle, 120, MF_UNCHECKED), MF_CHECKED);
-    EXPECT_EQ(CheckMenuItem(handle, 101, MF_CHECKED), MF_UNCHECKED);
-    EXPECT_EQ(CheckMenuItem(handle, 999, MF_CHECKED), -1);
-    EXPECT_TRUE(platform::find_menu_state(handle)->popups[0].items[0].checked);
-    EXPECT_FALSE(platform::find_menu_state(handle)->popups[1].items[0].checked);
-
-    SetWindowText(window, "Foliovue - a.dvi");
-    char title[8];
-    EXPECT_EQ(GetWindowText(window, title, sizeof title), 7);
-    EXPECT_STREQ(title, "Foliovu");
 }
 
 }  // namespace

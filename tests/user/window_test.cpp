@@ -1,5 +1,5 @@
-// Windows: creation, showing, painting with the class background, closing,
-// resizing, scroll positions and cursors.
+// Windows: creation with their class, menu and title, showing, painting with
+// the class background, closing, resizing, scroll positions and cursors.
 #include "platform/gdi.h"
 #include "user_fixture.h"
 
@@ -7,6 +7,10 @@ namespace user_test {
 namespace {
 
 using WindowTest = UserTest;
+
+LRESULT plain_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
 
 TEST_F(WindowTest, CreateShowUpdateDeliverAtOnce) {
     make_window();
@@ -102,6 +106,33 @@ TEST_F(WindowTest, CursorChangesAtOnceAndShowCursorCounts) {
     EXPECT_EQ(ShowCursor(FALSE), 0);
     EXPECT_EQ(ShowCursor(FALSE), -1);
     EXPECT_EQ(platform::cursor_show_count(), -1);
+}
+
+TEST_F(WindowTest, WindowGetsItsClassMenuAndTitle) {
+    platform::MenuResource menu;
+    menu.popups.push_back({"&File", {{101, "&Open...", false, false}, {0, "", true, false}}});
+    menu.popups.push_back({"&Size", {{120, "100dpi", false, true}}});
+    platform::register_menu("TestMenu", menu);
+    WNDCLASS wc;
+    wc.lpfnWndProc = plain_procedure;
+    wc.lpszMenuName = "testmenu";
+    wc.lpszClassName = "TestClass";
+    ASSERT_TRUE(RegisterClass(&wc));
+    const HWND window = CreateWindow("testclass", "Title", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                                     CW_USEDEFAULT, 0, 0, 0, 1, nullptr);
+    ASSERT_NE(window, 0);
+    const HMENU handle = GetMenu(window);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(CheckMenuItem(handle, 120, MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(CheckMenuItem(handle, 101, MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(CheckMenuItem(handle, 999, MF_CHECKED), -1);
+    EXPECT_TRUE(platform::find_menu_state(handle)->popups[0].items[0].checked);
+    EXPECT_FALSE(platform::find_menu_state(handle)->popups[1].items[0].checked);
+
+    SetWindowText(window, "Foliovue - a.dvi");
+    char title[8];
+    EXPECT_EQ(GetWindowText(window, title, sizeof title), 7);
+    EXPECT_STREQ(title, "Foliovu");
 }
 
 }  // namespace
