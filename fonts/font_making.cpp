@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -28,6 +29,18 @@ constexpr int poll_interval_ms = 5;
 constexpr int log_tail_lines = 6;
 constexpr const char* output_file = "mktexpk.out";
 constexpr const char* log_file = "mktexpk.log";
+
+// Font names come from the document and go to mktexpk on its command line:
+// only names kpathsea itself would hand it are made (letters, digits and
+// ". _ + -", not starting with "-" or "."), so no name can pass for an option
+// or reach outside the font directories.
+bool safe_font_name(const std::string& name) {
+    if (name.empty() || name[0] == '-' || name[0] == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '_' || c == '+' || c == '-';
+    });
+}
 
 struct job {
     std::string name;
@@ -158,6 +171,12 @@ public:
         j.name = name;
         j.dpi = dpi;
         j.rank = rank;
+        if (!safe_font_name(j.name)) {
+            j.state = font_job_state::failed;
+            j.log_tail = "The font's name is not one that mktexpk is given.";
+            jobs.push_back(std::move(j));
+            return;
+        }
         jobs.push_back(std::move(j));
         if (!runner.joinable()) {
             stopping = false;
