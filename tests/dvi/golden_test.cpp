@@ -153,8 +153,11 @@ double ink_correlation(const platform::Surface& page, const platform::Surface& o
     return covariance / std::sqrt((saa - sa * sa / n) * (sbb - sb * sb / n));
 }
 
-// dvipng on the same 300 dpi PK files (dvipng -D 100 -x 1004 -Q 3 -T 8in,11in
-// -O 1in,1in: the Size "100dpi" is 100.4 dpi) puts its reference point one row
+// dvipng on the same 300 dpi PK files (dvipng --freetype0 -D 100 -x 1004 -Q 3
+// -T 8in,11in -O 1in,1in, with PKFONTS naming a directory of the fixture
+// tree's 300 dpi files as NAME.300pk: the Size "100dpi" is 100.4 dpi, and
+// without --freetype0 dvipng draws the fonts' Type 1 outlines instead, whose
+// shapes match ours far less) puts its reference point one row
 // lower than the window does. On the text page, smooth text at factor 3 must
 // match it closely there and best there, and far better than one bit per
 // pixel does: a glyph missing or off by a pixel would lower the figure or move
@@ -177,7 +180,7 @@ TEST_F(PageTest, SmoothTextMatchesDvipngShrinkingTheSameFonts) {
     const double smooth = ink_correlation(canvas.surface, reference, 0, 1);
     RecordProperty("smooth", std::to_string(smooth));
     RecordProperty("one_bit", std::to_string(one_bit));
-    EXPECT_GE(smooth, 0.92);
+    EXPECT_GE(smooth, 0.945);
     EXPECT_GE(smooth - one_bit, 0.1);
     for (int dy = -1; dy <= 3; ++dy) {
         for (int dx = -2; dx <= 2; ++dx) {
