@@ -14,7 +14,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
-#include "dvi/figure_special.h"
+#include "dvi/figure_command.h"
 #include "dvi/ghostscript.h"
 #include "fonts/tex_fonts.h"
 #include "platform/gdi.h"
@@ -116,7 +116,7 @@ std::string header_programs() {
 
 // The figure's box, scaled to width x height pixels, in a save and restore
 // of its own, its showpage made harmless as dvips makes it.
-std::string figure_program(const figure_special& f, const std::string& eps, int width,
+std::string figure_program(const figure_command& f, const std::string& eps, int width,
                            int height) {
     char head[256];
     std::snprintf(head, sizeof head,
@@ -168,7 +168,7 @@ void draw_raster(const rgb_raster& r, long long left, long long top_row) {
     }
 }
 
-const drawn_figure& drawn(const figure_special& f, const std::string& path,
+const drawn_figure& drawn(const figure_command& f, const std::string& path,
                           const struct stat& st, int width, int height) {
     char key_tail[256];
     std::snprintf(key_tail, sizeof key_tail, "\n%lld.%ld\n%g %g %g %g\n%dx%d",
@@ -215,11 +215,11 @@ void note_header_special(const char* text, std::size_t length) {
 
 void forget_header_specials() { header_names.clear(); }
 
-bool draw_figure_special(const char* text, std::size_t length) {
-    if (!is_figure_special(text, length)) return false;
+bool draw_figure_command(const char* text, std::size_t length) {
+    if (!is_figure_command(text, length)) return false;
     // A pass that draws nothing (reading a page's text) runs no Ghostscript.
     if (window_dc == 0) return true;
-    const std::optional<figure_special> f = parse_figure_special(text, length);
+    const std::optional<figure_command> f = parse_figure_command(text, length);
     if (!f) {
         warn_once(std::string(text, length), "A figure special is malformed; it is not drawn.");
         return true;

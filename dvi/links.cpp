@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "dvi/link_specials.h"
+#include "dvi/link_commands.h"
 
 namespace {
 

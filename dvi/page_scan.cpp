@@ -7,7 +7,7 @@
 
 #include "core/byte_input.h"
 #include "dvi/document.h"
-#include "dvi/specials.h"
+#include "dvi/xxx_commands.h"
 
 namespace {
 

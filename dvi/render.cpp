@@ -12,7 +12,7 @@
 #include "dvi/document.h"
 #include "dvi/grey_glyphs.h"
 #include "dvi/links.h"
-#include "dvi/specials.h"
+#include "dvi/xxx_commands.h"
 #include "dvi/virtual_chars.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_records.h"

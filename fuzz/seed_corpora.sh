@@ -5,7 +5,7 @@ set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
-    "$out/tex_metrics" "$out/page_list" "$out/special" "$out/figure_special" "$out/encoding_files"
+    "$out/tex_metrics" "$out/page_list" "$out/xxx_command" "$out/figure_command" "$out/encoding_files"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -37,14 +37,14 @@ printf '3,5,9-12,7-\nout-%%d-%%%%.png' > "$out/page_list/mixed"
 printf 'all\nplain.png' > "$out/page_list/all"
 # Special seeds: the colour and link specials that xcolor and hyperref write.
 printf 'color push rgb 1 0 0\0color push cmyk 0 0 1 0\0color pop\0background gray 0.5\0color Red\0color pop' \
-    > "$out/special/colour"
-printf 'html:<a href="#far">\0html:<a name="far">\0html:</a>\0html:</a>' > "$out/special/hypertex"
+    > "$out/xxx_command/colour"
+printf 'html:<a href="#far">\0html:<a name="far">\0html:</a>\0html:</a>' > "$out/xxx_command/hypertex"
 printf 'ps:SDict begin H.S end\0ps:SDict begin 14 H.L end\0ps:SDict begin [/Subtype /Link/Dest (far) cvn H.B /ANN pdfmark end\0ps:SDict begin [/View [/XYZ H.V]/Dest (far) cvn /DEST pdfmark end\0ps:SDict begin [/Action <</Subtype/URI/URI(https://example.org/a\\040b)>>/Subtype /Link H.B /ANN pdfmark end' \
-    > "$out/special/dvips"
+    > "$out/xxx_command/dvips"
 # Figure specials as graphicx and the epsf macros write them.
-printf 'PSfile="plot.eps" llx=0 lly=0 urx=144 ury=72 rwi=1440 ' > "$out/figure_special/graphicx"
-printf 'psfile=plot.eps llx=0 lly=0 urx=144 ury=72 hscale=50 vscale=50' > "$out/figure_special/epsf"
-printf 'PSfile="a b.eps" llx=-10.5 lly=3 urx=20 ury=40 rwi=100 rhi=200 clip' > "$out/figure_special/both"
+printf 'PSfile="plot.eps" llx=0 lly=0 urx=144 ury=72 rwi=1440 ' > "$out/figure_command/graphicx"
+printf 'psfile=plot.eps llx=0 lly=0 urx=144 ury=72 hscale=50 vscale=50' > "$out/figure_command/epsf"
+printf 'PSfile="a b.eps" llx=-10.5 lly=3 urx=20 ury=40 rwi=100 rhi=200 clip' > "$out/figure_command/both"
 printf '%% 8r\n/TeXBase1Encoding [ /.notdef /A /f_i /uni00E9 /u1F600 /a.sc ] def\n' \
     > "$out/encoding_files/enc"
 printf 'ptmr8r NimbusRomNo9L-Regu " TeXBase1Encoding ReEncodeFont " <8r.enc <utmr8a.pfb\n' \

@@ -9,7 +9,7 @@
 
 #include "core/messages.h"
 #include "dvi/source_map.h"
-#include "dvi/source_specials.h"
+#include "dvi/source_commands.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/view_place.h"
@@ -69,13 +69,13 @@ void notice(const char* text) {
     MessageBox(main_window, text, search_caption, notice_box_style);
 }
 
-enum class search_means { none, synctex, source_specials };
+enum class search_means { none, synctex, source_commands };
 
 // The SyncTeX file read afresh (latex may have rewritten it since), else the
 // document's source specials.
 search_means means_for_document() {
     if (open_source_map(dvi_path)) return search_means::synctex;
-    if (have_source_specials()) return search_means::source_specials;
+    if (have_source_commands()) return search_means::source_commands;
     if (told_no_synctex != dvi_path) {
         told_no_synctex = dvi_path;
         notice(no_synctex_text);
@@ -187,7 +187,7 @@ bool forward_search(HWND window, const std::string& file, int line, int column) 
     const bool found = means == search_means::synctex
                            ? synctex_marks(file, line, column, &page, &top_pixels, &boxes)
                            : source_mark_for(file, line, &mark);
-    if (means == search_means::source_specials && found) {
+    if (means == search_means::source_commands && found) {
         page = mark.page;
         top_pixels = mark.v * conv;
     }
@@ -198,7 +198,7 @@ bool forward_search(HWND window, const std::string& file, int line, int column) 
     show_place(window, static_cast<int16>(page), x_scroll, y_scroll_showing(top_pixels));
     std::vector<RECT> marks;
     for (const source_box& box : boxes) marks.push_back(window_rect(box));
-    if (means == search_means::source_specials) marks.push_back(band_at(top_pixels));
+    if (means == search_means::source_commands) marks.push_back(band_at(top_pixels));
     HighlightClient(window, marks.data(), static_cast<std::int16_t>(marks.size()),
                     highlight_milliseconds);
     return true;

@@ -107,7 +107,7 @@ TEST_F(DamagedFilesTest, DamagedFontsEndWithTheirMessage) {
         // there as packets of codes up to 255 until one is no PK command.
         {"not-a-pk-file",
          {"Foliovue Error: skpkspec():  Bad PK font file [" + font + "]", not_valid}},
-        {"bad-special",
+        {"bad-xxx",
          {"Foliovue Error: skpkspec():  Bad PK font file [" + font + "]", not_valid}},
     };
     const std::string document = std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/nesting59.dvi";

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dvi/document.h"
-#include "dvi/link_specials.h"
+#include "dvi/link_commands.h"
 #include "dvi/page_text.h"
 #include "dvi/render.h"
 #include "platform/headless/headless_host.h"

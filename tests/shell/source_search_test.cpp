@@ -164,7 +164,7 @@ TEST_F(SourceSearch, SourceSpecialsServeWhenThereIsNoSynctexFile) {
         EXPECT_TRUE(host.boxes().empty());
         command(107);
     });
-    run(std::string(FOLIOVUE_TEST_DATA) + "/latex/srcspecials.dvi");
+    run(std::string(FOLIOVUE_TEST_DATA) + "/latex/srcmarks.dvi");
 }
 
 TEST_F(SourceSearch, WithoutASynctexFileItSaysWhyOnce) {

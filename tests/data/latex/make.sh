@@ -18,5 +18,5 @@ cp synctex.tex "$scratch/"
 (cd "$scratch" && latex -interaction=nonstopmode -synctex=1 synctex.tex >/dev/null)
 cp "$scratch/synctex.dvi" "$scratch/synctex.synctex.gz" .
 # The same document with source specials instead of a SyncTeX file.
-(cd "$scratch" && latex -interaction=nonstopmode -src-specials -jobname=srcspecials synctex.tex >/dev/null)
-cp "$scratch/srcspecials.dvi" .
+(cd "$scratch" && latex -interaction=nonstopmode -src-specials -jobname=srcmarks synctex.tex >/dev/null)
+cp "$scratch/srcmarks.dvi" .

@@ -1,7 +1,7 @@
 // Colour specials of the open document: the stack and page colour every page
 // starts with, collected at open, and the drawing objects that put the current
 // colour in force while a page is drawn.
-#include "dvi/specials.h"
+#include "dvi/xxx_commands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "dvi/figures.h"
 #include "dvi/links.h"
 #include "dvi/page_scan.h"
-#include "dvi/source_specials.h"
+#include "dvi/source_commands.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -129,7 +129,7 @@ void collect_page_specials() {
 void forget_page_specials() {
     page_starts.clear();
     forget_link_targets();
-    forget_source_specials();
+    forget_source_commands();
     forget_header_specials();
 }
 
@@ -169,7 +169,7 @@ page_specials::~page_specials() {
 
 void interpret_special(uint32 length) {
     const std::string text = read_special(length, special_text_limit);
-    if (draw_figure_special(text.data(), text.size())) return;
+    if (draw_figure_command(text.data(), text.size())) return;
     if (!drawn.active) return;
     // The page colour was settled for the whole page when it was erased.
     const bool had_background = drawn.colours.has_background;

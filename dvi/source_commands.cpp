@@ -1,4 +1,4 @@
-#include "dvi/source_specials.h"
+#include "dvi/source_commands.h"
 
 #include <charconv>
 #include <vector>
@@ -45,12 +45,12 @@ void note_source_special(std::string_view special, int page, int32 v) {
     marks.push_back({page, v, file, line});
 }
 
-void forget_source_specials() {
+void forget_source_commands() {
     marks.clear();
     last_file.clear();
 }
 
-bool have_source_specials() {
+bool have_source_commands() {
     return !marks.empty();
 }
 

@@ -8,9 +8,9 @@
 
 #include "core/state.h"
 #include "dvi/colour.h"
-#include "dvi/link_specials.h"
+#include "dvi/link_commands.h"
 #include "dvi/links.h"
-#include "dvi/source_specials.h"
+#include "dvi/source_commands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -39,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)source_mark_for("a.tex", 10, &mark);
     (void)source_mark_at(0, 100, &mark);
     forget_link_targets();
-    forget_source_specials();
+    forget_source_commands();
     return 0;
 }
