@@ -16,6 +16,7 @@
 #include "shell/live_reload.h"
 #include "shell/scroll_bars.h"
 #include "shell/source_search.h"
+#include "shell/text_view.h"
 #include "shell/window_procedure.h"
 
 namespace {
@@ -61,6 +62,7 @@ bool reopen_document(HWND window) {
         return false;
     }
     document_open = 1;
+    forget_shown_page_text();
     watch_document(window);
     if (current_page >= page_count) current_page = static_cast<int16>(std::max(0, page_count - 1));
     request_paint(window, true);

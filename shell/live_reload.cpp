@@ -12,6 +12,7 @@
 #include "dvi/document_reload.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/text_view.h"
 #include "shell/window_procedure.h"
 
 namespace {
@@ -48,6 +49,7 @@ void stop_watching(HWND window) {
 int16 try_new_version(HWND window, std::string& failure) {
     const int16 result = load_new_version(dvi_path, failure);
     if (result != 0) return result;
+    forget_shown_page_text();
     out_of_date = false;
     stop_timers(window);
     if (current_page >= page_count) current_page = static_cast<int16>(std::max(0, page_count - 1));

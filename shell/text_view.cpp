@@ -121,7 +121,6 @@ bool span_shown(const text_span& span) {
 }
 
 void draw_text_marks() {
-    forget_shown_page_text();  // a paint may show a new version of the document
     highlight(found_span, found_colour);
     highlight(selected_span, selected_colour);
 }

@@ -17,10 +17,10 @@ struct text_span {
 };
 text_span make_span(int16 page, std::size_t first, std::size_t last);
 
-// The text of the page shown, read at the current view (kept while the page,
-// the Size and the scroll position stay, until forgotten: each paint and each
-// command or mouse message that uses it starts afresh, since the document may
-// have been loaded again in between).
+// The text of the page shown, read at the current view and kept while the
+// page, the Size and the scroll position stay, so a paint with a highlight
+// reads no page twice; forgotten whenever the document is loaded again (Open,
+// a Size, a new version) and at each Find or selection command.
 const page_text& shown_page_text();
 void forget_shown_page_text();
 
