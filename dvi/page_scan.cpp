@@ -6,21 +6,16 @@
 #include <vector>
 
 #include "core/byte_input.h"
+#include "core/dvi_opcodes.h"
 #include "dvi/document.h"
 #include "dvi/xxx_commands.h"
 
 namespace {
 
+using namespace dvi_op;
+
 constexpr std::size_t max_saved_positions = 1u << 16;
 constexpr long bop_parameter_bytes = 44;
-constexpr long rule_parameter_bytes = 8;
-
-// DVI opcodes of the groups that matter here.
-constexpr int set_char_127 = 127, set1 = 128, set_rule = 132, put1 = 133, put_rule = 137;
-constexpr int nop = 138, bop = 139, eop = 140, push = 141, pop = 142, right1 = 143;
-constexpr int w0 = 147, w1 = 148, x0 = 152, x1 = 153, down1 = 157, y0 = 161, y1 = 162;
-constexpr int z0 = 166, z1 = 167, fnt_num_0 = 171, fnt_num_63 = 234, fnt1 = 235;
-constexpr int xxx1 = 239, fnt_def1 = 243, pre = 247;
 
 struct vertical_position {
     int32 v = 0, y = 0, z = 0;
@@ -30,9 +25,6 @@ inline int32 add32(int32 a, int32 b) {
     return static_cast<int32>(static_cast<uint32>(a) + static_cast<uint32>(b));
 }
 
-inline bool in_group(int opcode, int first) {
-    return opcode >= first && opcode <= first + 3;
-}
 inline uint8 size_in(int opcode, int first) {
     return static_cast<uint8>(opcode - first + 1);
 }
@@ -52,8 +44,8 @@ void scan_page(int32 bop_offset, const special_visitor& visit) {
         const bool no_parameter = opcode <= set_char_127 || opcode == nop || opcode == w0 ||
                                   opcode == x0 || (opcode >= fnt_num_0 && opcode <= fnt_num_63);
         if (no_parameter) continue;
-        if (opcode == set_rule || opcode == put_rule) {
-            std::fseek(dvi_file, rule_parameter_bytes, SEEK_CUR);
+        if (opcode == set_rule_op || opcode == put_rule_op) {
+            std::fseek(dvi_file, rule_bytes, SEEK_CUR);
         } else if (opcode == push) {
             if (saved.size() < max_saved_positions)
                 saved.push_back(at);

@@ -7,17 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/byte_input.h"
-#include "core/dvi_opcodes.h"
 #include "core/state.h"
+#include "dvi/page_scan.h"
 
 namespace {
 
-using namespace dvi_op;
-
-constexpr long bop_bytes = 44;             // c0..c9 and p after bop
-constexpr long font_def_fixed_bytes = 12;  // c s d
-constexpr std::size_t longest_special = 256;  // a papersize special is far shorter
 // No paper beyond this, nor a sliver below the other: the length is a mistake.
 constexpr double largest_inches = 200.0;
 constexpr double smallest_inches = 0.1;
@@ -64,45 +58,6 @@ std::optional<double> inches_of(std::string_view length) {
     return std::nullopt;
 }
 
-int byte_of() {
-    return static_cast<uint8>(get_unsigned(dvi_file, 1));
-}
-
-// The papersize special of the page at bop_offset, if it has one.
-std::optional<paper_size> paper_of_page(int32 bop_offset) {
-    if (bop_offset < 0 || std::fseek(dvi_file, bop_offset, SEEK_SET) != 0 || byte_of() != bop)
-        return std::nullopt;
-    std::fseek(dvi_file, bop_bytes, SEEK_CUR);
-    for (;;) {
-        const int op = byte_of();
-        const long skip = plain_parameter_bytes(op);
-        if (skip >= 0) {
-            std::fseek(dvi_file, skip, SEEK_CUR);
-        } else if (op >= fnt_num_0 && op <= fnt_num_63) {
-        } else if (in_group(op, fnt1)) {
-            std::fseek(dvi_file, group_bytes(op, fnt1), SEEK_CUR);
-        } else if (in_group(op, xxx1)) {
-            const uint32 k = static_cast<uint32>(
-                get_unsigned(dvi_file, static_cast<uint8>(group_bytes(op, xxx1))));
-            if (k <= longest_special) {
-                std::string text(k, '\0');
-                if (std::fread(text.data(), 1, k, dvi_file) != k) return std::nullopt;
-                if (const std::optional<paper_size> paper = paper_of_special(text)) return paper;
-            } else {
-                std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
-            }
-        } else if (in_group(op, fnt_def1)) {
-            std::fseek(dvi_file, group_bytes(op, fnt_def1) + font_def_fixed_bytes, SEEK_CUR);
-            const int a = byte_of();
-            const int l = byte_of();
-            std::fseek(dvi_file, a + l, SEEK_CUR);
-        } else {
-            return std::nullopt;  // eop, or no page command (the end of the file reads 255)
-        }
-        if (std::feof(dvi_file) || std::ferror(dvi_file)) return std::nullopt;
-    }
-}
-
 }  // namespace
 
 std::optional<paper_size> paper_of_special(std::string_view special) {
@@ -122,7 +77,11 @@ paper_size document_paper() {
     if (document_open == 0 || dvi_file == nullptr) return {};
     const long kept = std::ftell(dvi_file);
     std::optional<paper_size> paper;
-    for (int16 page = 0; page < page_count && !paper; ++page) paper = paper_of_page(page_table[page]);
+    for (int16 page = 0; page < page_count && !paper; ++page) {
+        scan_page(page_table[page], [&](std::string_view text, int32) {
+            if (!paper) paper = paper_of_special(text);
+        });
+    }
     std::clearerr(dvi_file);
     std::fseek(dvi_file, kept, SEEK_SET);
     return paper.value_or(paper_size{});
