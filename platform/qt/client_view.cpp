@@ -1,6 +1,7 @@
 // The client area widget: the framebuffer painted as it stands, input passed on.
 #include "platform/qt/client_view.h"
 
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -192,6 +193,16 @@ void ClientView::mouseMoveEvent(QMouseEvent* event) {
 
 bool ClientView::focusNextPrevChild(bool) {
     return false;
+}
+
+// QWidget's own handlers repaint the whole widget, which for a window just
+// shown is a second full paint and flush of the page.
+void ClientView::focusInEvent(QFocusEvent* event) {
+    event->accept();
+}
+
+void ClientView::focusOutEvent(QFocusEvent* event) {
+    event->accept();
 }
 
 }  // namespace platform

@@ -36,7 +36,6 @@ MainWindow::MainWindow(QtHost& host, const Window& window) : host_(host), handle
     setCentralWidget(centre);
     setFocusProxy(client_);
     client_->setMinimumSize(1, 1);
-    find_bar_ = new FindBar(host, handle_, client_);
     setAcceptDrops(true);
 
     vertical_input_ = new ScrollBarInput(host, handle_, SB_VERT, vertical_);
@@ -44,17 +43,14 @@ MainWindow::MainWindow(QtHost& host, const Window& window) : host_(host), handle
     client_->set_wheel_targets(vertical_input_, horizontal_input_);
     vertical_->setVisible(window.style & WS_VSCROLL);
     horizontal_->setVisible(window.style & WS_HSCROLL);
-    menu_ = std::make_unique<WindowMenu>(host, handle_, menuBar());
 
     // The class's icon is the program's one icon resource.
     if (window.icon) {
         if (const IconResource* icon = find_icon("Dviicon")) setWindowIcon(make_icon(*icon));
     }
     show_title(window);
-    show_menu(window);
     show_scroll(window, SB_VERT);
     show_scroll(window, SB_HORZ);
-    fit_client(window.client.width, window.client.height);
 }
 
 MainWindow::~MainWindow() = default;
@@ -68,7 +64,17 @@ void MainWindow::show_title(const Window& window) {
 }
 
 void MainWindow::show_menu(const Window& window) {
-    menu_->show_state(window.menu ? find_menu_state(window.menu) : nullptr);
+    if (menu_) menu_->show_state(window.menu ? find_menu_state(window.menu) : nullptr);
+}
+
+WindowMenu& MainWindow::window_menu() {
+    // Made at the first show, or when first asked for: the bar needs the
+    // fonts and the desktop's answer whether it has a menu bar of its own.
+    if (!menu_) {
+        menu_ = std::make_unique<WindowMenu>(host_, handle_, menuBar());
+        if (const Window* window = find_window(handle_)) show_menu(*window);
+    }
+    return *menu_;
 }
 
 void MainWindow::show_scroll(const Window& window, std::int16_t bar) {
@@ -81,7 +87,23 @@ void MainWindow::show_client() {
 }
 
 void MainWindow::show_find_bar(const Window& window) {
+    // Made when first shown: its text field is the one widget that would
+    // need the fonts before the window's first show.
+    if (!find_bar_ && !window.find_bar.shown) return;
+    if (!find_bar_) find_bar_ = new FindBar(host_, handle_, client_);
     find_bar_->show_state(window.find_bar);
+}
+
+void MainWindow::show_window() {
+    // Sized only now, around the client the program has drawn: the menu
+    // bar's height needs the fonts, read meanwhile (see start_warm_up.h).
+    if (!sized_) {
+        window_menu();
+        if (const Window* window = find_window(handle_))
+            fit_client(window->client.width, window->client.height);
+        sized_ = true;
+    }
+    show();
 }
 
 void MainWindow::release_scroll_bars() {

@@ -26,14 +26,16 @@ public:
     HWND handle() const { return handle_; }
     ClientView* client() const { return client_; }
     QScrollBar* scroll_bar(std::int16_t bar) const;
-    WindowMenu& window_menu() const { return *menu_; }
+    WindowMenu& window_menu();
 
     void show_title(const Window& window);
     void show_menu(const Window& window);
     void show_scroll(const Window& window, std::int16_t bar);
     void show_client();
     void show_find_bar(const Window& window);
-    FindBar* find_bar() const { return find_bar_; }
+    FindBar* find_bar() const { return find_bar_; }  // null until first shown
+    // Shows the window, sized around its client area the first time.
+    void show_window();
     // Stops a held button's auto-repeat and any thumb drag.
     void release_scroll_bars();
     // Sizes the window so that its client area gets this size.
@@ -50,12 +52,13 @@ private:
     QtHost& host_;
     HWND handle_;
     ClientView* client_;
-    FindBar* find_bar_;
+    FindBar* find_bar_ = nullptr;
     QScrollBar* vertical_;
     QScrollBar* horizontal_;
     ScrollBarInput* vertical_input_;
     ScrollBarInput* horizontal_input_;
     std::unique_ptr<WindowMenu> menu_;
+    bool sized_ = false;
 };
 
 }  // namespace platform

@@ -167,7 +167,7 @@ void QtHost::show_held_windows() {
     for (const HWND handle : held) {
         MainWindow* widget = window_widget(handle);
         if (!widget || widget->isVisible()) continue;
-        widget->show();
+        widget->show_window();
         // Without a window manager nothing activates a new window.
         widget->activateWindow();
         widget->raise();

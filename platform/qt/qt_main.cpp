@@ -6,6 +6,7 @@
 
 #include "platform/qt/instance_channel.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/start_warm_up.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ int run_in_qt_host(int argc, char** argv, const std::function<int()>& program,
     // Ties the window to the desktop entry (its icon and name on Wayland).
     QGuiApplication::setDesktopFileName("foliovue");
     if (!hand_over_message.empty() && hand_over(hand_over_message)) return 0;
+    const StartWarmUp warm_up;
     QtHost host;
     set_host(&host);
     std::unique_ptr<InstanceChannel> channel;

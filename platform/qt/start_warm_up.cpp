@@ -1,0 +1,23 @@
+// The thread that readies the fonts and the session bus for the first show.
+#include "platform/qt/start_warm_up.h"
+
+#include <QDBusConnection>
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace platform {
+
+// Both are thread-safe and made once per process: the first call from any
+// thread makes them, and a later call from the window finds them made (or
+// waits until they are).
+StartWarmUp::StartWarmUp()
+    : thread_([] {
+          QFontDatabase::families();
+          QDBusConnection::sessionBus();
+      }) {}
+
+StartWarmUp::~StartWarmUp() {
+    thread_.join();
+}
+
+}  // namespace platform
