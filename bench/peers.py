@@ -23,7 +23,7 @@ Needs the build (tools/test.sh or cmake) and the reference tools: dvipng,
 xdvi.bin (texlive-binaries), Xvfb, latex, mf, gftopk, dvitype, GNU time, cc
 and libX11 headers (tools/setup.sh --bench installs them).
 
-  python3 bench/peers.py [--build DIR] [--runs N] [--keep]
+  python3 bench/peers.py [--build DIR] [--runs N] [--keep] [--only window]
 """
 
 import argparse
@@ -266,6 +266,8 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--runs", type=int, default=7, help="runs of each tool per figure")
     parser.add_argument("--keep", action="store_true", help="keep the scratch directory")
+    parser.add_argument("--only", choices=["window"],
+                        help="measure only these rows (window: the first page in the window)")
     args = parser.parse_args()
 
     missing = [t for t in PEER_TOOLS if shutil.which(t) is None]
@@ -299,7 +301,7 @@ def main():
         def dp(*options):
             return lambda dvi: timed(DVIPNG + list(options) + [dvi], env, out)
 
-        for name, dvi in documents.items():
+        for name, dvi in documents.items() if args.only is None else ():
             pages = page_count(dvi, env)
             page = str(min(2, pages))
             a, b = in_turn(args.runs,
@@ -332,9 +334,10 @@ def main():
                                          "dp%d.png", dvi], env, out) for _ in range(3))
             rows.append(("peak memory, one page at 100 dpi (kB)", name, a, b, 1.0))
 
-        repaint, memset = benchmark_medians(args.build, args.runs)
-        rows.append(("warm repaint vs memset of the client (us)", "basic page 2", repaint,
-                     memset, 2.0))
+        if args.only is None:
+            repaint, memset = benchmark_medians(args.build, args.runs)
+            rows.append(("warm repaint vs memset of the client (us)", "basic page 2", repaint,
+                         memset, 2.0))
 
         for name, dvi in documents.items():
             a, b = in_turn(args.runs, lambda: display.ink_time([viewer, dvi], out),
@@ -346,7 +349,7 @@ def main():
         scaling = []
         pages = page_count(latex_dvi, env)
         base = None
-        for jobs in sorted({1, 2, 4, 8, cores}):
+        for jobs in sorted({1, 2, 4, 8, cores}) if args.only is None else ():
             t = statistics.median(
                 fv("--jobs", str(jobs), "--pages", "all", "-o", "fv%d.png")(latex_dvi).wall
                 for _ in range(max(3, args.runs // 2)))
@@ -368,7 +371,8 @@ def main():
             print("%-44s %-18s %9.4g%1s %9.4g%1s %7.2f %6s %-8s %s" % (
                 job, document, a, unit, b, unit, a / b, "%.2f" % goal,
                 "met" if a / b <= goal else "NOT met", cpu))
-        print("\nBatch of all %d pages of mathbook at 100 dpi over --jobs:" % pages)
+        if scaling:
+            print("\nBatch of all %d pages of mathbook at 100 dpi over --jobs:" % pages)
         for jobs, t, speedup in scaling:
             print("  --jobs %-3d %7.3f s   %5.2f times one process" % (jobs, t, speedup))
     finally:
