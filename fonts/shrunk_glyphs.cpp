@@ -1,7 +1,8 @@
-// Shrunk glyphs: a font's PK file at k times its resolution is read through
-// the ordinary directory reader and glyph decoder (on a record of its own,
-// with the one-bit font's state put aside meanwhile), and every glyph is
-// shrunk to grey levels at once; the file is closed again, so the one-bit
+// Shrunk glyphs: a font's PK file at k times its resolution is taken into
+// memory and its directory read through the ordinary reader, on a record of
+// its own; each glyph is decoded and shrunk to grey levels when first drawn
+// (with the one-bit font's state put aside meanwhile), so a page costs only
+// the characters it shows. The file itself is closed at once, so the one-bit
 // path's two open files are untouched.
 #include "fonts/shrunk_glyphs.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "core/byte_input.h"
+#include "core/memory_stream.h"
 #include "core/messages.h"
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"
@@ -41,14 +43,30 @@ struct shrunk_font {
     int16 k = 0;
     bool usable = false;
     std::array<shrunk_glyph, chars_per_font> glyphs;
+    std::array<bool, chars_per_font> shrunk{};  // glyphs[c] made already
+    // While usable: the record of the file at k times the resolution, with
+    // its directory, and a stream over the file's bytes.
+    HGLOBAL record = 0;
+    stream file = nullptr;
+
+    shrunk_font() = default;
+    shrunk_font(const shrunk_font&) = delete;
+    shrunk_font& operator=(const shrunk_font&) = delete;
+    ~shrunk_font() {
+        if (file != nullptr) std::fclose(file);
+        if (record != 0) GlobalFree(record);
+    }
 };
 
-std::vector<std::unique_ptr<shrunk_font>> shrunk_fonts;
+// Never destroyed: the fonts' records live in the global heap, which may be
+// gone by the time this file's statics would be.
+std::vector<std::unique_ptr<shrunk_font>>& shrunk_fonts =
+    *new std::vector<std::unique_ptr<shrunk_font>>;
 // Resolutions already reported as missing: a tree without them would
 // otherwise raise a box for every font of every document.
 std::vector<int32> missing_dpi_reported;
 // The font of the last lookup: consecutive characters mostly share one.
-const shrunk_font* last_font = nullptr;
+shrunk_font* last_font = nullptr;
 HGLOBAL last_handle = 0;
 
 // Rounds toward minus infinity.
@@ -239,8 +257,41 @@ void shrink_character(HGLOBAL handle, uint8 c, int16 k, shrunk_glyph& out) {
     GlobalUnlock(handle);
 }
 
-// Reads the PK file s as the font `font` at k times its resolution, on a
-// record of its own made current for the directory reader and the decoder.
+// The rest of stream s from its start, as a stream over a copy in memory.
+stream copy_into_memory(stream s) {
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    std::fseek(s, 0, SEEK_SET);
+    unsigned char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, s)) > 0;)
+        bytes->insert(bytes->end(), block, block + n);
+    return open_memory_stream(std::move(bytes));
+}
+
+// The one-bit font's record, raster font and PK stream, put aside while the
+// scaled font's own are current for the directory reader and the decoder.
+class scaled_font_current {
+public:
+    scaled_font_current(HGLOBAL record, stream file)
+        : current_(current_font), raster_(raster_font), pk_(pk_file) {
+        current_font = raster_font = record;
+        pk_file = file;
+    }
+    ~scaled_font_current() {
+        current_font = current_;
+        raster_font = raster_;
+        pk_file = pk_;
+    }
+    scaled_font_current(const scaled_font_current&) = delete;
+    scaled_font_current& operator=(const scaled_font_current&) = delete;
+
+private:
+    HGLOBAL current_;
+    HGLOBAL raster_;
+    stream pk_;
+};
+
+// Reads the directory of the PK file s (in memory) as the font `font` at k
+// times its resolution, on a record of its own that `out` keeps.
 bool read_scaled_font(const font_entry& font, stream s, int16 k, const char* path,
                       shrunk_font& out) {
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(font_entry));
@@ -256,26 +307,15 @@ bool read_scaled_font(const font_entry& font, stream s, int16 k, const char* pat
     scaled->hppp = 0;
     clear_chars(scaled);
     GlobalUnlock(handle);
+    out.record = handle;
+    out.file = s;
 
-    const HGLOBAL saved_current = current_font;
-    const HGLOBAL saved_raster = raster_font;
-    const stream saved_pk = pk_file;
-    current_font = raster_font = handle;
-    pk_file = s;
+    const scaled_font_current scaled_current(handle, s);
     std::fseek(s, 0, SEEK_SET);
     const int32 pre = get_unsigned(s, 1);
     const int32 id = get_unsigned(s, 1);
-    bool read = pre == pk_op::pre && id == pk_op::id && read_pk_directory() == 0;
-    if (read) {
-        for (int c = 0; c < chars_per_font; ++c)
-            shrink_character(handle, static_cast<uint8>(c), k, out.glyphs[c]);
-    } else {
-        show_warning(format_message(" Font file [%s] is not a valid PK file", path));
-    }
-    current_font = saved_current;
-    raster_font = saved_raster;
-    pk_file = saved_pk;
-    GlobalFree(handle);
+    const bool read = pre == pk_op::pre && id == pk_op::id && read_pk_directory() == 0;
+    if (!read) show_warning(format_message(" Font file [%s] is not a valid PK file", path));
     return read;
 }
 
@@ -288,16 +328,27 @@ std::unique_ptr<shrunk_font> load_shrunk_font(const font_entry& font, int16 k) {
     char path[path_buffer_size];
     stream s = open_scaled_file(font, k, path);
     if (s != nullptr) {
-        sf->usable = read_scaled_font(font, s, k, path, *sf);
+        stream copy = copy_into_memory(s);
         std::fclose(s);
+        if (copy != nullptr) sf->usable = read_scaled_font(font, copy, k, path, *sf);
     }
     return sf;
 }
 
-const shrunk_font* find_font(const font_entry& font, int16 k) {
+// Glyph c of a usable shrunk font, decoded and shrunk on its first call.
+const shrunk_glyph& shrunk_glyph_of(shrunk_font& sf, uint8 c) {
+    if (!sf.shrunk[c]) {
+        const scaled_font_current scaled_current(sf.record, sf.file);
+        shrink_character(sf.record, c, sf.k, sf.glyphs[c]);
+        sf.shrunk[c] = true;
+    }
+    return sf.glyphs[c];
+}
+
+shrunk_font* find_font(const font_entry& font, int16 k) {
     if (last_font != nullptr && last_handle == current_font && matches(*last_font, font, k))
         return last_font;
-    const shrunk_font* found = nullptr;
+    shrunk_font* found = nullptr;
     for (const auto& sf : shrunk_fonts)
         if (matches(*sf, font, k)) found = sf.get();
     if (found == nullptr) {
@@ -366,10 +417,11 @@ const shrunk_glyph* find_shrunk_glyph(uint8 c, int16 k) {
     if (c >= chars_per_font || k < min_smooth_factor || k > max_smooth_factor) return nullptr;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return nullptr;
-    const shrunk_font* sf = find_font(*font, k);
+    shrunk_font* sf = find_font(*font, k);
     GlobalUnlock(current_font);
-    if (!sf->usable || sf->glyphs[c].one_bit) return nullptr;
-    return &sf->glyphs[c];
+    if (!sf->usable) return nullptr;
+    const shrunk_glyph& glyph = shrunk_glyph_of(*sf, c);
+    return glyph.one_bit ? nullptr : &glyph;
 }
 
 void clear_shrunk_glyphs() {

@@ -31,8 +31,9 @@ uint8 coverage_ink(int n, int16 k);
 shrunk_glyph shrink_raster(const uint8* rows, int width, int height, int x_offset, int y_offset,
                            int16 k);
 
-// Character c of current_font shrunk by k; the whole font is read and shrunk
-// on the first call. Null when no font file near k times the font's
+// Character c of current_font shrunk by k; the font's file is read on the
+// first call for the font, the glyph decoded and shrunk on its own first
+// call. Null when no font file near k times the font's
 // resolution could be read (a warning has said so once), or when the glyph
 // is too large there to be kept whole: the caller then draws the one-bit glyph.
 const shrunk_glyph* find_shrunk_glyph(uint8 c, int16 k);
