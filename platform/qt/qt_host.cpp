@@ -100,7 +100,10 @@ void QtHost::wait_for_input(int timeout_ms) {
         show_held_windows();
     if (inputs_.empty()) {
         if (timeout_ms == 0) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            // Nobody can have typed or clicked into a window not yet on the
+            // screen: while the only windows are held back, a peek (one per
+            // font a load defines) has nothing to fetch from Qt.
+            if (!only_held_windows()) QCoreApplication::processEvents(QEventLoop::AllEvents);
         } else {
             // Sleeps until an event comes; the timer is one, so a held-back
             // paint is looked at again after the time without any spinning.
@@ -110,6 +113,13 @@ void QtHost::wait_for_input(int timeout_ms) {
         }
     }
     run_inputs();
+}
+
+bool QtHost::only_held_windows() const {
+    if (held_windows_.empty()) return false;
+    for (const auto& [handle, window] : windows_)
+        if (window->isVisible()) return false;
+    return true;
 }
 
 void QtHost::follow_file_watches() {

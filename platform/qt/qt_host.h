@@ -52,6 +52,8 @@ public:
 
     // Shows the windows whose showing is held back (see window_shown).
     void show_held_windows();
+    // Windows are waiting to be shown, and none is on the screen yet.
+    bool only_held_windows() const;
 
     // Host interface.
     void wait_for_input(int timeout_ms) override;
