@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "fonts/font_records.h"
 
@@ -53,6 +54,28 @@ std::string taken(char* found) {
 }
 
 
+// The first search reads kpathsea's configuration, texmf.cnf and the paths it
+// sets, which takes some milliseconds: it runs on a thread of its own while
+// the program starts, and every use of kpathsea waits for it first.
+class configuration_reading {
+public:
+    void start() {
+        thread_ = std::thread([] {
+            installation_found =
+                !taken(kpse_find_file("texmf.cnf", kpse_cnf_format, false)).empty();
+        });
+    }
+    void wait() {
+        if (thread_.joinable()) thread_.join();
+    }
+    ~configuration_reading() { wait(); }
+
+private:
+    std::thread thread_;
+};
+
+configuration_reading configuration;
+
 std::optional<tex_pk_file> look_for_pk(const char* name, double dpi) {
     kpse_glyph_file_type glyph{};
     const unsigned asked = static_cast<unsigned>(std::lround(dpi));
@@ -79,10 +102,11 @@ void start_tex_fonts(const char* program_path) {
     kpse_set_program_enabled(kpse_tfm_format, 0, kpse_src_cmdline);
     // A failed search must leave no missfont.log in the user's folder.
     setenv("MISSFONT_LOG", "0", 0);
-    installation_found = !taken(kpse_find_file("texmf.cnf", kpse_cnf_format, false)).empty();
+    configuration.start();
 }
 
 bool tex_fonts_on() {
+    configuration.wait();
     if (!installation_found || !tex_fonts_wanted) return false;
     const char* make = std::getenv("MKTEXPK");
     return make == nullptr || std::strcmp(make, "0") != 0;
@@ -105,20 +129,27 @@ void forget_tex_answers() {
 bool find_tex_pk(const char* name, double dpi, tex_pk_file* found) {
     const std::string key = std::string(name) + "@" + std::to_string(dpi);
     auto answer = pk_answers.find(key);
-    if (answer == pk_answers.end()) answer = pk_answers.emplace(key, look_for_pk(name, dpi)).first;
+    if (answer == pk_answers.end()) {
+        configuration.wait();
+        answer = pk_answers.emplace(key, look_for_pk(name, dpi)).first;
+    }
     if (!answer->second) return false;
     *found = *answer->second;
     return true;
 }
 
 bool find_tex_tfm(const char* name, std::string* path) {
+    configuration.wait();
     *path = taken(kpse_find_tfm(name));
     return !path->empty();
 }
 
 bool find_tex_vf(const char* name, std::string* path) {
     auto answer = vf_answers.find(name);
-    if (answer == vf_answers.end()) answer = vf_answers.emplace(name, taken(kpse_find_vf(name))).first;
+    if (answer == vf_answers.end()) {
+        configuration.wait();
+        answer = vf_answers.emplace(name, taken(kpse_find_vf(name))).first;
+    }
     *path = answer->second;
     return !path->empty();
 }
@@ -138,6 +169,7 @@ bool find_tex_ps_header(const char* name, std::string* path) {
 bool find_tex_support_file(tex_support_file kind, const char* name, std::string* path) {
     kpse_file_format_type format = kpse_fontmap_format;  // glyph lists live among the maps
     if (kind == tex_support_file::encoding) format = kpse_enc_format;
+    configuration.wait();
     *path = taken(kpse_find_file(name, format, false));
     return !path->empty();
 }

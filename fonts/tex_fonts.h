@@ -11,7 +11,8 @@ constexpr int tex_base_dpi = 300;
 constexpr const char* tex_mode = "cx";
 
 // Once, at start-up, with the program's own path (for kpathsea's SELFAUTO
-// variables). Finds texmf.cnf or learns that there is no TeX installation.
+// variables). Sets out to find texmf.cnf, or to learn that there is no TeX
+// installation, on a thread that every later call here waits for.
 void start_tex_fonts(const char* program_path);
 
 // Set by Open from the profile key texfonts: false when it is "0".
