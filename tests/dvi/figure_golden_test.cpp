@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,6 +38,7 @@ constexpr double box_tolerance = 0.005;
 constexpr int loop_time_limit_ms = 1000;
 constexpr std::uint32_t white = 0xFFFFFF;
 constexpr int16 size_300dpi = 17;
+constexpr double ppi_100dpi = 100.4;  // the Size "100dpi"
 
 struct Box {
     int left, top, width, height;
@@ -71,7 +73,7 @@ int channel_difference(std::uint32_t a, std::uint32_t b) {
 
 bool is_blue(std::uint32_t p) { return (p & 0xFF) > 0xA0 && (p >> 16 & 0xFF) < 0x60; }
 
-class FigureGoldenTest : public ::testing::TestWithParam<FigurePage> {
+class FigurePageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Ghostscript";
@@ -84,18 +86,29 @@ protected:
         platform::set_host(nullptr);
     }
 
+    // Page `page` of figurepage.dvi at a Size, on a client of 8 x 11 inches
+    // at 100 dpi unless said otherwise.
+    void draw(int page, int16 size, test_support::Canvas& canvas) {
+        resolution_index = size;
+        font_resolution = resolution_table[size];
+        test_support::frame_page_at_one_inch_margins();
+        std::snprintf(dvi_path, sizeof dvi_path, "%s",
+                      FOLIOVUE_TEST_DATA "/figures/figurepage.dvi");
+        ASSERT_EQ(open_document(dvi_path), 0);
+        ASSERT_EQ(render_page(page_table[page]), 0);
+        (void)canvas;  // drawn on through window_dc
+    }
+
     platform::HeadlessHost host;
 };
+
+class FigureGoldenTest : public FigurePageTest,
+                         public ::testing::WithParamInterface<FigurePage> {};
 
 TEST_P(FigureGoldenTest, PageMatchesTheStoredImage) {
     const FigurePage& g = GetParam();
     test_support::Canvas canvas(800, 1100);
-    resolution_index = g.resolution_index;
-    font_resolution = resolution_table[g.resolution_index];
-    test_support::frame_page_at_one_inch_margins();
-    std::snprintf(dvi_path, sizeof dvi_path, "%s", FOLIOVUE_TEST_DATA "/figures/figurepage.dvi");
-    ASSERT_EQ(open_document(dvi_path), 0);
-    ASSERT_EQ(render_page(page_table[g.page]), 0);
+    ASSERT_NO_FATAL_FAILURE(draw(g.page, g.resolution_index, canvas));
     const platform::Surface& ours = canvas.surface;
 
     const std::string golden = std::string(FOLIOVUE_TEST_DATA) + "/golden/" + g.image;
@@ -157,5 +170,33 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// Page 3: plot.eps 20 inches wide. Ghostscript draws only its part on the
+// letter paper (the DVI origin an inch from the paper's top left corner), so
+// on a client larger than the paper its ink ends at the paper's edges; at
+// 300 dpi, where the whole figure would be 6000 x 3000 pixels, the part is
+// drawn too, not the frame of a figure too large to draw.
+TEST_F(FigurePageTest, AFigureIsDrawnOnlyOnThePaper) {
+    {
+        test_support::Canvas canvas(1000, 1300);
+        ASSERT_NO_FATAL_FAILURE(draw(2, default_resolution_index, canvas));
+        Extent ink;
+        for (int y = 0; y < canvas.surface.height; ++y)
+            for (int x = 0; x < canvas.surface.width; ++x)
+                if ((canvas.surface.at(x, y) & white) != white) ink.add(x, y);
+        auto pixels = [](double inches) { return static_cast<int>(std::lround(inches * ppi_100dpi)); };
+        EXPECT_EQ(ink.right, origin_x - pixels(1) + pixels(8.5) - 1);
+        const int origin_row = canvas.surface.height - (page_height_px - origin_y);
+        EXPECT_EQ(ink.bottom, origin_row - pixels(1) + pixels(11) - 1);
+        close_document();
+    }
+    test_support::Canvas canvas(800, 1100);
+    ASSERT_NO_FATAL_FAILURE(draw(2, size_300dpi, canvas));
+    // The frame along the figure's box is 20bp wide at this scale.
+    int left_edge = 0;
+    for (int x = 0; x < canvas.surface.width; ++x)
+        left_edge += (canvas.surface.at(x, canvas.surface.height / 2) & white) != white;
+    EXPECT_GT(left_edge, 50);
+}
 
 }  // namespace
