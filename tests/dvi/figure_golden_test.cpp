@@ -160,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Text, the plot at its own size and scaled, a missing figure, one
         // that the time limit ends.
-        FigurePage{"figures-1-100dpi.png", 0, default_resolution_index,
+        FigurePage{"figurepage-2-100dpi.png", 1, default_resolution_index,
                    {{186, 192, 201, 100}, {186, 312, 301, 151}}},
         // At 300 dpi the scaled plot runs past the client's right edge.
-        FigurePage{"figures-2-300dpi.png", 1, size_300dpi, {{357, 374, 443, 450}}}),
+        FigurePage{"figurepage-1-300dpi.png", 0, size_300dpi, {{357, 374, 443, 450}}}),
     [](const auto& info) {
         std::string name = info.param.image;
         for (char& ch : name)
