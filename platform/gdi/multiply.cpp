@@ -79,15 +79,14 @@ BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
         for (int column = c.x0; column < c.x1; ++column, in += rgb_bytes) {
             const std::uint32_t image = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
             if (image == kWhite) continue;
-            if (image == kBlack) {
-                out[column] = kBlack;
+            const std::uint32_t pixel = out[column];
+            // Most of a figure lies on white paper or is black: no arithmetic.
+            if (pixel == kWhite || image == kBlack) {
+                out[column] = image;
                 continue;
             }
-            const std::uint32_t pixel = out[column];
-            std::uint32_t blended = 0;
-            for (int shift = 0; shift <= 16; shift += 8)
-                blended |= scale((pixel >> shift) & full, (image >> shift) & full) << shift;
-            out[column] = blended;
+            out[column] = scale(pixel >> 16 & full, in[0]) << 16 |
+                          scale(pixel >> 8 & full, in[1]) << 8 | scale(pixel & full, in[2]);
         }
     }
     return TRUE;
