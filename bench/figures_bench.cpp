@@ -30,6 +30,7 @@
 #include "platform/user.h"
 #include "shell/window_procedure.h"
 #include "shell/winmain.h"
+#include "scratch_tex.h"
 #include "support/fresh_start.h"
 
 namespace {
@@ -42,32 +43,8 @@ constexpr int client_rows = 1100;
 
 const char* const first_paint_documents[] = {"figures.dvi", "figurepage.dvi"};
 
-// A TEXMFVAR, VARTEXFONTS and TMPDIR of this run's own, and an empty profile
-// (every font through kpathsea).
-struct scratch_tex {
-    fs::path root;
-    scratch_tex() {
-        root = fs::temp_directory_path() / ("foliovue-figures-bench-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "tmp");
-        std::ofstream(root / "empty.ini") << "[foliovue]\n";
-    }
-    ~scratch_tex() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    std::string env() const {
-        return "TEXMFVAR='" + (root / "var").string() + "' VARTEXFONTS='" +
-               (root / "fonts").string() + "' TMPDIR='" + (root / "tmp").string() + "' ";
-    }
-};
-
-double seconds_of(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system((command + " >/dev/null 2>&1").c_str());
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return status == 0 ? took.count() : -1.0;
-}
+using bench_support::scratch_cache;
+using bench_support::seconds_of;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -80,7 +57,7 @@ void BM_FirstPaintAgainstDvipng(benchmark::State& state) {
         return state.SkipWithError("no dvipng, Ghostscript or TeX installation");
     const char* document = first_paint_documents[state.range(0)];
     const std::string dvi = figures_dir + "/" + document;
-    scratch_tex tex;
+    scratch_cache tex("figures");
     const std::string ours = tex.env() + "'" FOLIOVUE_RENDER "' --ini '" +
                              (tex.root / "empty.ini").string() + "' -o '" +
                              (tex.root / "ours.png").string() + "' '" + dvi + "'";
@@ -126,7 +103,9 @@ void BM_RepaintFigures(benchmark::State& state) {
     const int page = static_cast<int>(state.range(0));
     BenchHost host;
     test_support::start_fresh(host);
-    const std::string profile = "/tmp/foliovue-figures-bench-" + std::to_string(getpid()) + ".ini";
+    // The profile (and the lock file beside it) go with the scratch folder.
+    const scratch_cache scratch("repaint");
+    const std::string profile = (scratch.root / "fixtures.ini").string();
     std::ofstream(profile) << "[foliovue]\nfontpath=" FOLIOVUE_TEST_DATA "/fixtures/pk/\n"
                            << "subfile=" FOLIOVUE_TEST_DATA "/fixtures/fonts.sub\n";
     platform::set_profile_path(profile);
@@ -142,7 +121,6 @@ void BM_RepaintFigures(benchmark::State& state) {
         }
     });
     foliovue_main((figures_dir + "/figures.dvi").c_str());
-    std::remove(profile.c_str());
     platform::set_host(nullptr);
     if (!painted) state.SkipWithError("the document did not open at its page");
 }
