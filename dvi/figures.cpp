@@ -191,7 +191,7 @@ pixel_box part_on_paper(const pixel_box& figure, double pixels_per_inch) {
 const drawn_figure& drawn(const figure_command& f, const std::string& path,
                           const struct stat& st, const pixel_box& figure,
                           const pixel_box& part) {
-    char key_tail[256];
+    char key_tail[384];
     std::snprintf(key_tail, sizeof key_tail, "\n%lld.%ld\n%g %g %g %g\n%lldx%lld\n%lld %lld %lldx%lld",
                   static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, f.llx, f.lly,
                   f.urx, f.ury, figure.width, figure.height, part.left, part.top, part.width,
