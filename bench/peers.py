@@ -146,6 +146,13 @@ class Scratch:
         with open(self.env["FOLIOVUE_INI"], "w") as ini:
             ini.write("[foliovue]\nfontpath=%s/\nsubfile=%s/fonts.sub\n" % (self.pk, directory))
 
+    def one_bit_profile(self):
+        """A copy of the profile with smooth text off."""
+        path = os.path.join(self.dir, "foliovue-one-bit.ini")
+        with open(self.env["FOLIOVUE_INI"]) as ini, open(path, "w") as copy:
+            copy.write(ini.read().rstrip("\n") + "\nsmooth=0\n")
+        return path
+
     def latex(self):
         for _ in range(2):  # the second run settles nothing here, but LaTeX users expect it
             run(["latex", "-interaction=nonstopmode", "-output-directory", self.dir,
@@ -247,9 +254,10 @@ class Display:
             time.sleep(DISPLAY_WAIT_S)
         return False
 
-    def ink_time(self, command, cwd):
+    def ink_time(self, command, cwd, env=None):
         result = subprocess.run([self.watch, str(INK_QUIET_MS), str(INK_TIMEOUT_MS),
-                                 str(SCREEN[0]), str(SCREEN[1]), "--"] + command, env=self.env,
+                                 str(SCREEN[0]), str(SCREEN[1]), "--"] + command,
+                                env=dict(self.env, **(env or {})),
                                 cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         if result.returncode != 0 or re.search(r"(?i)can't find|not found", result.stderr):
             fail("%s did not draw its first page cleanly:\n%s" % (" ".join(command),
@@ -339,12 +347,18 @@ def main():
             rows.append(("warm repaint vs memset of the client (us)", "basic page 2", repaint,
                          memset, 2.0))
 
-        for name, dvi in documents.items():
-            a, b = in_turn(args.runs, lambda: display.ink_time([viewer, dvi], out),
-                           lambda: display.ink_time(
-                               ["xdvi.bin", "-noghostscript", "-notype1fonts", "-nomakepk",
-                                "-p", "100", "-s", "1", "-geometry", "820x1120+0+0", dvi], out))
-            rows.append(("window: first page drawn, ink stable", name, a, b, 0.6))
+        # As a new user sees it (smooth text, from the 300 dpi files), and one
+        # bit per pixel from the very files xdvi draws.
+        one_bit = {"FOLIOVUE_INI": scratch.one_bit_profile()}
+        for job, viewer_env in (("window: first page drawn, ink stable", None),
+                                ("window: one bit per pixel, smooth=0", one_bit)):
+            for name, dvi in documents.items():
+                a, b = in_turn(args.runs, lambda: display.ink_time([viewer, dvi], out, viewer_env),
+                               lambda: display.ink_time(
+                                   ["xdvi.bin", "-noghostscript", "-notype1fonts", "-nomakepk",
+                                    "-p", "100", "-s", "1", "-geometry", "820x1120+0+0", dvi],
+                                   out))
+                rows.append((job, name, a, b, 0.6))
 
         scaling = []
         pages = page_count(latex_dvi, env)
