@@ -15,7 +15,8 @@ Jobs, for a fixture document (basic, 3 pages) and the bundled LaTeX document
   every page at 300 dpi          the same with --size 300dpi --client 2400x3300 vs
                                  dvipng -D 300
   warm repaint / memset          the Google Benchmark pair in one benchmark run
-  window, first page drawn       foliovue under Xvfb vs xdvi.bin, ink stable
+  window, first page drawn       foliovue under Xvfb vs xdvi.bin, ink stable (as a new
+                                 profile shows it, smooth, and with smooth=0)
   peak memory, one page          foliovue-render vs dvipng (maximum resident set)
 and the batch's scaling over --jobs 1 to the machine's cores.
 
