@@ -45,15 +45,14 @@ struct shrunk_font {
     std::array<shrunk_glyph, chars_per_font> glyphs;
     std::array<bool, chars_per_font> shrunk{};  // glyphs[c] made already
     // While usable: the record of the file at k times the resolution, with
-    // its directory, and a stream over the file's bytes.
+    // its directory, and the file's bytes, which a glyph is decoded from.
     HGLOBAL record = 0;
-    stream file = nullptr;
+    file_bytes bytes;
 
     shrunk_font() = default;
     shrunk_font(const shrunk_font&) = delete;
     shrunk_font& operator=(const shrunk_font&) = delete;
     ~shrunk_font() {
-        if (file != nullptr) std::fclose(file);
         if (record != 0) GlobalFree(record);
     }
 };
@@ -257,14 +256,14 @@ void shrink_character(HGLOBAL handle, uint8 c, int16 k, shrunk_glyph& out) {
     GlobalUnlock(handle);
 }
 
-// The rest of stream s from its start, as a stream over a copy in memory.
-stream copy_into_memory(stream s) {
+// The bytes of stream s from its start.
+file_bytes bytes_of(stream s) {
     auto bytes = std::make_shared<std::vector<unsigned char>>();
     std::fseek(s, 0, SEEK_SET);
     unsigned char block[4096];
     for (std::size_t n; (n = std::fread(block, 1, sizeof block, s)) > 0;)
         bytes->insert(bytes->end(), block, block + n);
-    return open_memory_stream(std::move(bytes));
+    return bytes;
 }
 
 // The one-bit font's record, raster font and PK stream, put aside while the
@@ -290,14 +289,17 @@ private:
     stream pk_;
 };
 
-// Reads the directory of the PK file s (in memory) as the font `font` at k
-// times its resolution, on a record of its own that `out` keeps.
-bool read_scaled_font(const font_entry& font, stream s, int16 k, const char* path,
+// Reads the directory of the PK file in `bytes` as the font `font` at k times
+// its resolution, on a record of its own that `out` keeps with the bytes.
+bool read_scaled_font(const font_entry& font, file_bytes bytes, int16 k, const char* path,
                       shrunk_font& out) {
+    stream s = open_memory_stream(bytes);
+    if (s == nullptr) return false;
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(font_entry));
     void* block = handle != 0 ? GlobalLock(handle) : nullptr;
     if (block == nullptr) {
         if (handle != 0) GlobalFree(handle);
+        std::fclose(s);
         return false;
     }
     font_entry* scaled = new (block) font_entry(font);
@@ -308,13 +310,16 @@ bool read_scaled_font(const font_entry& font, stream s, int16 k, const char* pat
     clear_chars(scaled);
     GlobalUnlock(handle);
     out.record = handle;
-    out.file = s;
+    out.bytes = std::move(bytes);
 
-    const scaled_font_current scaled_current(handle, s);
-    std::fseek(s, 0, SEEK_SET);
-    const int32 pre = get_unsigned(s, 1);
-    const int32 id = get_unsigned(s, 1);
-    const bool read = pre == pk_op::pre && id == pk_op::id && read_pk_directory() == 0;
+    bool read = false;
+    {
+        const scaled_font_current scaled_current(handle, s);
+        const int32 pre = get_unsigned(s, 1);
+        const int32 id = get_unsigned(s, 1);
+        read = pre == pk_op::pre && id == pk_op::id && read_pk_directory() == 0;
+    }
+    std::fclose(s);
     if (!read) show_warning(format_message(" Font file [%s] is not a valid PK file", path));
     return read;
 }
@@ -328,20 +333,27 @@ std::unique_ptr<shrunk_font> load_shrunk_font(const font_entry& font, int16 k) {
     char path[path_buffer_size];
     stream s = open_scaled_file(font, k, path);
     if (s != nullptr) {
-        stream copy = copy_into_memory(s);
+        file_bytes bytes = bytes_of(s);
         std::fclose(s);
-        if (copy != nullptr) sf->usable = read_scaled_font(font, copy, k, path, *sf);
+        sf->usable = read_scaled_font(font, std::move(bytes), k, path, *sf);
     }
     return sf;
 }
 
 // Glyph c of a usable shrunk font, decoded and shrunk on its first call.
 const shrunk_glyph& shrunk_glyph_of(shrunk_font& sf, uint8 c) {
-    if (!sf.shrunk[c]) {
-        const scaled_font_current scaled_current(sf.record, sf.file);
-        shrink_character(sf.record, c, sf.k, sf.glyphs[c]);
-        sf.shrunk[c] = true;
+    if (sf.shrunk[c]) return sf.glyphs[c];
+    sf.shrunk[c] = true;
+    stream s = open_memory_stream(sf.bytes);
+    if (s == nullptr) {
+        sf.glyphs[c].one_bit = true;  // no memory for the stream: drawn one bit per pixel
+        return sf.glyphs[c];
     }
+    {
+        const scaled_font_current scaled_current(sf.record, s);
+        shrink_character(sf.record, c, sf.k, sf.glyphs[c]);
+    }
+    std::fclose(s);
     return sf.glyphs[c];
 }
 
