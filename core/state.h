@@ -90,6 +90,12 @@ extern int16 page_count;
 extern int32 page_table[max_pages];
 extern int16 current_page;
 extern int16 goto_page;
+// Where the file named on the command line opens when the program that runs
+// the viewer asks before start-up (the window program never does): a Size
+// index in place of the profile's, and a page (counted from 0) in place of the
+// first. -1: not asked. Each is taken by the first such open.
+extern int16 start_size_index;
+extern int16 start_page;
 
 // ---- Positions while a page is interpreted ----------------------------------------
 

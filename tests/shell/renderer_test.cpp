@@ -201,6 +201,45 @@ TEST_F(Renderer, EveryPageIsTheOneThatARunOfItsOwnWrites) {
     EXPECT_FALSE(fs::exists(dir / "basic1.png"));
 }
 
+// Sizes given first and a page number then are where the document opens (one
+// load, no page drawn on the way); the pixels are those of the same steps taken
+// after an open at the profile's Size on page 1. A blank before a page number
+// keeps the Goto after the open, and a Goto to page 1 changes nothing, so the
+// "after" runs take that path.
+TEST_F(Renderer, OpeningAtTheAskedSizeAndPageDrawsWhatTheStepsAfterTheOpenDraw) {
+    const std::string after = "--page ' 1' ";
+    struct Case {
+        std::string straight;  // writes the page straight.png
+        std::string stepwise;  // writes stepwise.png
+    };
+    const Case cases[] = {
+        {"--page 3 -o straight.png", after + "--page 3 -o stepwise.png"},
+        {"--page 7 -o straight.png", after + "--page 7 -o stepwise.png"},  // beyond the end
+        {"--size 300dpi --client 2400x3300 -o straight.png",
+         after + "--size 300dpi --client 2400x3300 -o stepwise.png"},
+        {"--size 40dpi --size 300dpi --page 2 --command Next -o straight.png",
+         after + "--size 300dpi --page 2 --command Next -o stepwise.png"},
+        {"--size 300dpi --pages 2 -o straight.png",
+         after + "--size 300dpi --page ' 2' -o stepwise.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.straight);
+        ASSERT_EQ(batch(c.straight), 0) << errors;
+        ASSERT_EQ(batch(c.stepwise), 0) << errors;
+        EXPECT_EQ(image("straight.png").pixels, image("stepwise.png").pixels);
+    }
+    // The shared batch at 300dpi: each process draws its pages as one run per
+    // page after an open at 100dpi does.
+    ASSERT_EQ(batch("-q --size 300dpi --jobs 3 --pages 3,1-2 -o 'shared%d.png'"), 0) << errors;
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const std::string n = std::to_string(page);
+        ASSERT_EQ(batch(after + "--size 300dpi --page ' " + n + "' -o stepwise" + n + ".png"), 0);
+        EXPECT_EQ(image("shared" + n + ".png").pixels, image("stepwise" + n + ".png").pixels);
+    }
+    EXPECT_NE(image("shared1.png").pixels, image("shared2.png").pixels);
+}
+
 TEST_F(Renderer, BadListsPatternsAndOutputsSaySoInTheExitStatus) {
     const std::string usage = "\nTry 'foliovue-render --help'.\n";
     struct Case {

@@ -21,6 +21,10 @@ public:
     TestHost() { set_initial_client_size(800, 400); }
     std::function<void(platform::MessageBoxState&)> on_box;
     std::function<void(platform::Dialog&)> on_dialog_closed;
+    std::function<void(platform::Window&)> on_client_updated;
+    void client_updated(platform::Window& window) override {
+        if (on_client_updated) on_client_updated(window);
+    }
     void box_opened(platform::MessageBoxState& box) override {
         if (on_box) on_box(box);
         HeadlessHost::box_opened(box);
