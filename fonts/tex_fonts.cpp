@@ -32,7 +32,7 @@ namespace {
 constexpr double reference_dpi = 200.0;  // mag_table entry 1.0
 
 bool started = false;
-bool installation_found = false;
+std::optional<bool> installation_found;  // not yet asked
 
 // What kpathsea answered since the document began to load: the look ahead
 // and the search ask for the same files.
@@ -79,13 +79,19 @@ void start_tex_fonts(const char* program_path) {
     kpse_set_program_enabled(kpse_tfm_format, 0, kpse_src_cmdline);
     // A failed search must leave no missfont.log in the user's folder.
     setenv("MISSFONT_LOG", "0", 0);
-    installation_found = !taken(kpse_find_file("texmf.cnf", kpse_cnf_format, false)).empty();
+}
+
+bool tex_fonts_allowed() {
+    if (!started || !tex_fonts_wanted) return false;
+    const char* make = std::getenv("MKTEXPK");
+    return make == nullptr || std::strcmp(make, "0") != 0;
 }
 
 bool tex_fonts_on() {
-    if (!installation_found || !tex_fonts_wanted) return false;
-    const char* make = std::getenv("MKTEXPK");
-    return make == nullptr || std::strcmp(make, "0") != 0;
+    if (!tex_fonts_allowed()) return false;
+    if (!installation_found)
+        installation_found = !taken(kpse_find_file("texmf.cnf", kpse_cnf_format, false)).empty();
+    return *installation_found;
 }
 
 double tex_dpi(int mag_table_index) {
