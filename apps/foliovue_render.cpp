@@ -109,6 +109,9 @@ constexpr long max_jobs = 64;
 // it, unless the program already did.
 class RenderHost : public platform::HeadlessHost {
 public:
+    // The document is read once, at the open: a rewrite during the run changes
+    // nothing, and every page is of the same version.
+    bool watches_files() override { return false; }
     void box_opened(platform::MessageBoxState& box) override {
         if (!take_box_mirrored()) write_box_line(box.caption.c_str(), box.text.c_str());
         HeadlessHost::box_opened(box);

@@ -157,6 +157,11 @@ public:
         width = 800;
         height = 600;
     }
+    // Whether files may be watched for change (watch_file). A host that runs
+    // the program once over files it reads at the start says no: a watch
+    // costs it more than the whole page (the kernel may wait tens of
+    // milliseconds to add one), and a change during the run is not wanted.
+    virtual bool watches_files() { return true; }
 };
 
 void set_host(Host* host);

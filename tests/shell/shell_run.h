@@ -22,6 +22,8 @@ public:
     std::function<void(platform::MessageBoxState&)> on_box;
     std::function<void(platform::Dialog&)> on_dialog_closed;
     std::function<void(platform::Window&)> on_client_updated;
+    bool watches = true;
+    bool watches_files() override { return watches; }
     void client_updated(platform::Window& window) override {
         if (on_client_updated) on_client_updated(window);
     }
