@@ -72,11 +72,12 @@ constexpr const char* usage_text =
     "  -V, --version           show the version and exit\n"
     "\n"
     "--size, --page and --command are applied in the order given, after the file\n"
-    "has been opened (Sizes given first, and a page number then, are where it\n"
-    "opens: the pixels are the same, the load is done once). Every message box is written on standard error as\n"
-    "'foliovue: caption: text'. Exit status: 0 when the document is open at the\n"
-    "end, 1 when it is not or a file cannot be written, 2 for a usage error (for\n"
-    "PNG pages, a page beyond the end of the document included).\n";
+    "has been opened (Sizes given first, and a page number after them, are where\n"
+    "it opens: one load, the same pixels). Every message box is written on\n"
+    "standard error as 'foliovue: caption: text'. Exit status: 0 when the\n"
+    "document is open at the end, 1 when it is not or a file cannot be written, 2\n"
+    "for a usage error (for PNG pages, a page beyond the end of the document\n"
+    "included).\n";
 
 enum class StepKind { Size, Page, Command };
 
