@@ -98,8 +98,8 @@ void queue_if_missing(font_entry& font, int rank, int nesting) {
         }
         return;
     }
-    if (find_tex_pk(font.font_name, tex_dpi(mag_index), &found)) return;
-    queue_font_making(font.font_name, tex_dpi_number(mag_index), rank);
+    if (find_tex_pk(font.font_name, tex_dpi_of_resolution(font.resolution), &found)) return;
+    queue_font_making(font.font_name, tex_dpi_number_of_resolution(font.resolution), rank);
 }
 
 // Queues the fonts of the postamble that neither our tree nor the TeX

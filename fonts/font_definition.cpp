@@ -108,8 +108,8 @@ int32 wanted_resolution(int32 scaled_size, int32 design_size) {
 
 bool font_is_being_made(const font_entry* font) {
     if (!tex_fonts_on() || font->area_length != 0) return false;
-    find_magnification(font->resolution);
-    return font_job_pending(font_job(font->font_name, tex_dpi_number(mag_index)));
+    return font_job_pending(
+        font_job(font->font_name, tex_dpi_number_of_resolution(font->resolution)));
 }
 
 int16 load_font_directory(font_entry* font, HGLOBAL) {

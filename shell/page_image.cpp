@@ -27,9 +27,14 @@ int16 pixels_for(double inches) {
 
 }  // namespace
 
-// At the reference resolution the renderer draws 100 pixels to the inch.
+// At a Size the paper has the window's inches: 100 pixels to the inch at the
+// reference resolution. A resolution of the paper's own (600 dpi for a
+// printer) has its true dots per inch, as conv draws them, so that the page
+// image is the printer's grid.
 double page_image_dpi() {
-    return reference_dpi * font_resolution / reference_resolution;
+    if (drawing_at_a_size())
+        return reference_dpi * font_resolution / reference_resolution;
+    return font_resolution / fifths_per_dpi;
 }
 
 bool render_page_image(int16 index, const paper_size& paper, platform::Surface& out) {
