@@ -436,6 +436,12 @@ TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
     EXPECT_GT(ink, 5000);
     EXPECT_EQ(ink_missing_from(window, paper), 0);
     EXPECT_EQ(ink_missing_from(paper, window), 0);
+
+    // Smooth text leaves paper alone: its grey would come out as black blots.
+    ASSERT_EQ(run(with_ini("--smooth --size 100dpi -o " + png("smooth.pdf") + " --pages 2 " +
+                           dvi("basic.dvi"))),
+              0);
+    EXPECT_EQ(read_all(dir / "smooth.pdf"), read_all(dir / "all.pdf"));
 }
 
 // The paper of the document's papersize special (LaTeX's geometry package
