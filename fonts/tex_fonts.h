@@ -32,9 +32,10 @@ int tex_dpi_number(int mag_table_index);
 // (and to a true magstep within one dpi of it) as dvips and mktexpk name
 // files. mag_index is left as it was.
 double tex_dpi_of_resolution(int32 resolution);
-// Whether that density is the mag_table entry's (true at every Size).
-bool asked_at_table_entry(int32 resolution);
 int tex_dpi_number_of_resolution(int32 resolution);
+// Whether that density is the mag_table entry's (at a Size, unless a font is
+// magnified beyond the table's steps).
+bool asked_at_table_entry(int32 resolution);
 
 struct tex_pk_file {
     std::string path;

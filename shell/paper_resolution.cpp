@@ -1,3 +1,4 @@
+// The paper's resolution: chosen for the printer, loaded, and left again.
 #include "shell/paper_resolution.h"
 
 #include <cstdlib>
