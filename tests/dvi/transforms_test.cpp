@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/smoothing.h"
 #include "dvi/document.h"
+#include "dvi/document_reload.h"
 #include "dvi/page_text.h"
 #include "dvi/render.h"
 #include "dvi/transforms.h"
@@ -234,6 +237,27 @@ TEST_F(TransformPageTest, MalformedDeepAndRawSpecialsAreReportedOnceAndDrawnUpri
     const ink_image first_line = cut(canvas, at_size({0, 60, 800, 95}, 1));
     EXPECT_LE(first_line.height, 20);
     EXPECT_GT(first_line.width, 100);
+}
+
+std::vector<std::uint8_t> bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>());
+}
+
+// A box scaled by 2 makes cmr10 at 20pt for itself; the document's next
+// version sets that font of its own, takes the record over and draws with it.
+TEST_F(TransformPageTest, AFontAScaledBoxMadeServesTheNextVersionAsItsOwn) {
+    const std::string scalebox = std::string(FOLIOVUE_TEST_DATA) + "/transforms/scalebox.dvi";
+    const std::string path = test_support::write_file("story.dvi", bytes_of(scalebox));
+    test_support::Canvas canvas(800, 1100);
+    open(path);
+    ASSERT_EQ(render_page(page_table[0]), 0);
+    test_support::write_file("story.dvi", bytes_of(transforms_dvi));
+    std::string failure;
+    ASSERT_EQ(load_new_version(path.c_str(), failure), 0) << failure;
+    ASSERT_EQ(render_page(page_table[1]), 0);
+    EXPECT_TRUE(host.boxes().empty());
 }
 
 // ---- Rules through each transformation, on hand-made pages -------------------
