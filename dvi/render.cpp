@@ -108,7 +108,7 @@ struct page_state {
             show_error("dvi file too complicated");
             return 1;
         }
-        stack[depth++] = saved_position{h, hh, v, vv, w, x, y, z, transform_generation()};
+        stack[depth++] = saved_position{h, hh, v, vv, w, x, y, z, transform_grid_id()};
         return 0;
     }
 
@@ -128,7 +128,7 @@ struct page_state {
         z = s.z;
         // Saved inside a transformation that has ended, or before one that
         // is still in force: hh and vv of another grid.
-        if (s.grid != transform_generation()) snap_to_grid();
+        if (s.grid != transform_grid_id()) snap_to_grid();
         return 0;
     }
 };

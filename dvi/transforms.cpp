@@ -18,6 +18,8 @@ constexpr double exact_tolerance = 1e-9;
 // Scales this close to one another keep the enclosing box's pixel grid.
 constexpr double same_scale_tolerance = 1e-6;
 constexpr std::size_t quoted_special_length = 60;
+// Glyphs are scaled at most this much, up or down, by all boxes together.
+constexpr double max_glyph_scale = 256;
 
 struct frame {
     transform_kind ends_with = transform_kind::none;  // restore or unscale
@@ -27,12 +29,13 @@ struct frame {
     int32 anchor_x = 0, anchor_y = 0;             // the anchor on the box's grid
     pixel_axis x, y;
     double scale = 1;
+    uint32 grid_id = 0;  // frames with the same grid share it
 };
 
 frame frames[max_transform_depth + 1];
 int depth = 0;
 int ignored = 0;  // boxes begun beyond the depth limit and not yet ended
-uint32 generation = 0;
+uint32 grids_made = 0;
 
 double snapped(double value) {
     const double r = std::nearbyint(value);
@@ -94,6 +97,17 @@ void begin_box(const transform_command& c, transform_kind ends_with) {
             f.m[i][j] = snapped(outer.m[i][0] * t[0][j] + outer.m[i][1] * t[1][j]);
     f.ends_with = ends_with;
     double scale = largest_stretch(f.m);
+    if (scale > max_glyph_scale || scale < 1 / max_glyph_scale) {
+        // Nested scalings beyond reason: the box is drawn as its enclosing
+        // one (each of its glyphs would cover the window many times over).
+        f = outer;
+        f.ends_with = ends_with;
+        page_position(hh, vv, &f.anchor_page_x, &f.anchor_page_y);
+        f.anchor_x = hh;
+        f.anchor_y = vv;
+        ++depth;
+        return;
+    }
     const bool same_grid = std::fabs(scale / outer.scale - 1) < same_scale_tolerance;
     if (same_grid) scale = outer.scale;
     f.scale = scale;
@@ -106,12 +120,13 @@ void begin_box(const transform_command& c, transform_kind ends_with) {
     if (same_grid) {
         f.x = outer.x;
         f.y = outer.y;
+        f.grid_id = outer.grid_id;
     } else {
         f.x = pixel_axis{h, hh, conv * scale};
         f.y = pixel_axis{v, vv, conv * scale};
+        f.grid_id = ++grids_made;
     }
     ++depth;
-    ++generation;
 }
 
 void end_box(transform_kind kind) {
@@ -121,9 +136,9 @@ void end_box(transform_kind kind) {
     }
     // An end without its begin changes nothing.
     if (depth == 0 || frames[depth].ends_with != kind) return;
+    const bool other_grid = frames[depth - 1].grid_id != frames[depth].grid_id;
     --depth;
-    ++generation;
-    snap_to_grid();
+    if (other_grid) snap_to_grid();
 }
 
 transform_kind end_of(transform_kind begin) {
@@ -169,9 +184,9 @@ int32 pixel_axis::step_of(int32 d) const {
 void begin_page_transforms() {
     depth = 0;
     ignored = 0;
-    ++generation;
     frame& page = frames[0];
     page = frame{};
+    page.grid_id = ++grids_made;
     page.x = pixel_axis{0, origin_x, conv};
     page.y = pixel_axis{0, origin_y, conv};
 }
@@ -180,8 +195,8 @@ bool transform_active() {
     return depth > 0;
 }
 
-uint32 transform_generation() {
-    return generation;
+uint32 transform_grid_id() {
+    return frames[depth].grid_id;
 }
 
 bool apply_transform_special(std::string_view text) {

@@ -33,9 +33,9 @@ bool transform_active();
 // Acts on a transformation special met while a page is read; true when the
 // special was one.
 bool apply_transform_special(std::string_view text);
-// Changes with every transformation begun or ended: a position saved under
-// another one is not on the grid in force.
-uint32 transform_generation();
+// Names the pixel grid in force: a position saved on another grid is snapped
+// to this one when it is restored.
+uint32 transform_grid_id();
 
 const pixel_axis& grid_x();
 const pixel_axis& grid_y();

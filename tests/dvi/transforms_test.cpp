@@ -318,33 +318,38 @@ protected:
 
 struct rule_case {
     const char* name;
-    std::string begin, end;
+    std::vector<std::string> begin, end;
     region ink;  // the rule 20 wide and 10 high at the origin (100, 100)
 };
 
 TEST_F(TransformRuleTest, ARuleIsTheRectangleItsTransformationMakesOfIt) {
     const rule_case cases[] = {
-        {"upright", "", "", {100, 90, 120, 100}},
-        {"90", rotation(90), restore, {90, 80, 100, 100}},
-        {"180", rotation(180), restore, {80, 100, 100, 110}},
-        {"270", rotation(270), restore, {100, 100, 110, 120}},
-        {"-90", rotation(-90), restore, {100, 100, 110, 120}},
-        {"450", rotation(450), restore, {90, 80, 100, 100}},
-        {"mirrored", scaling("-1", "1"), unscaling("-1", "1"), {80, 90, 100, 100}},
-        {"upside down", scaling("1", "-1"), unscaling("1", "-1"), {100, 100, 120, 110}},
-        {"twice", scaling("2", "2"), unscaling("2", "2"), {100, 80, 140, 100}},
-        {"wider", scaling("3", "1"), unscaling("3", "1"), {100, 90, 160, 100}},
+        {"upright", {}, {}, {100, 90, 120, 100}},
+        {"90", {rotation(90)}, {restore}, {90, 80, 100, 100}},
+        {"180", {rotation(180)}, {restore}, {80, 100, 100, 110}},
+        {"270", {rotation(270)}, {restore}, {100, 100, 110, 120}},
+        {"-90", {rotation(-90)}, {restore}, {100, 100, 110, 120}},
+        {"450", {rotation(450)}, {restore}, {90, 80, 100, 100}},
+        {"mirrored", {scaling("-1", "1")}, {unscaling("-1", "1")}, {80, 90, 100, 100}},
+        {"upside down", {scaling("1", "-1")}, {unscaling("1", "-1")}, {100, 100, 120, 110}},
+        {"twice", {scaling("2", "2")}, {unscaling("2", "2")}, {100, 80, 140, 100}},
+        {"wider", {scaling("3", "1")}, {unscaling("3", "1")}, {100, 90, 160, 100}},
+        // All boxes together scale by at most 256: beyond, a box is drawn as
+        // its enclosing one.
+        {"beyond reason", {scaling("300", "300")}, {unscaling("300", "300")}, {100, 90, 120, 100}},
+        {"nested beyond reason", {scaling("16", "16"), scaling("17", "17")},
+         {unscaling("17", "17"), unscaling("16", "16")}, {100, 100 - 160, 100 + 320, 100}},
     };
     for (const rule_case& c : cases) {
         SCOPED_TRACE(c.name);
         test_support::Canvas canvas(800, 1100);
         std::vector<std::uint8_t> body;
-        if (!c.begin.empty()) special(body, c.begin);
+        for (const std::string& text : c.begin) special(body, text);
         put_rule(body, units(10), units(20));
-        if (!c.end.empty()) special(body, c.end);
+        for (const std::string& text : c.end) special(body, text);
         ASSERT_NO_FATAL_FAILURE(draw_body(body));
         std::vector<std::string> wanted;
-        for (int y = c.ink.top; y < c.ink.bottom; ++y)
+        for (int y = std::max(c.ink.top, 0); y < c.ink.bottom; ++y)
             for (int x = c.ink.left; x < c.ink.right; ++x)
                 wanted.push_back(std::to_string(x) + "," + std::to_string(y));
         EXPECT_EQ(canvas.ink(), wanted);
