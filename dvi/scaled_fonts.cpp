@@ -1,11 +1,13 @@
 #include "dvi/scaled_fonts.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/messages.h"
+#include "dvi/font_lookahead.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_records.h"
 #include "platform/kernel.h"
@@ -93,6 +95,14 @@ scaled_font search_font_at_scale(HGLOBAL font, double factor) {
     if (resolution * factor / fifths_per_dpi <= max_scaled_dpi && w.scaled_size > 0) {
         scaled = find_record(w);
         if (scaled == 0) {
+            // Made by mktexpk first when it is to be; the definition then
+            // waits for it as a page's font would.
+            static font_entry wish;
+            wish.scaled_size = w.scaled_size;
+            wish.design_size = w.design_size;
+            wish.area_length = w.area_length;
+            std::snprintf(wish.font_name, sizeof wish.font_name, "%s", w.name.c_str());
+            make_font_if_missing(wish);
             const HGLOBAL saved_current = current_font;
             std::string area_and_name = w.name;
             define_font_record(scaled_font_number, w.checksum, w.scaled_size, w.design_size,
