@@ -20,10 +20,7 @@ class ScaledBoxes : public ShellRun {};
 TEST_F(ScaledBoxes, TheFontAtTheScaledSizeComesFromTheTexInstallation) {
     if (!test_support::have_tex_installation()) GTEST_SKIP() << "no TeX installation";
     test_support::ScratchTexCache cache("scaled-box");
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string saved_tmp = tmp != nullptr ? tmp : "";
-    std::filesystem::create_directories(cache.root / "tmp");
-    setenv("TMPDIR", (cache.root / "tmp").c_str(), 1);
+    const test_support::ScratchTmpdir tmp(cache);
     int inked = 0;
     settle([&] {
         ASSERT_EQ(document_open, 1);
@@ -44,11 +41,6 @@ TEST_F(ScaledBoxes, TheFontAtTheScaledSizeComesFromTheTexInstallation) {
     // Its glyphs drawn.
     EXPECT_GT(inked, 200);
     EXPECT_TRUE(host.boxes().empty());
-    if (tmp != nullptr) {
-        setenv("TMPDIR", saved_tmp.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
 }
 
 }  // namespace
