@@ -155,6 +155,10 @@ void show_font_making_progress() {
     if (!text.empty()) SetWindowText(main_window, text.c_str());
 }
 
+void make_font_if_missing(font_entry& font) {
+    if (tex_fonts_on()) queue_if_missing(font, 0, 0);
+}
+
 int16 make_wanted_fonts(void (*pump_messages)()) {
     if (!tex_fonts_on()) return 0;
     forget_tex_answers();

@@ -73,6 +73,11 @@ int16 define_font_record(int32 font_number, uint32 checksum, int32 s, int32 d, u
     if (!local) {
         if (const HGLOBAL reused = take_offered_font(wanted)) {
             link_font(reused, font_number);
+            // The record may have been one a virtual font or a scaled box
+            // defined: now the page selects it by its number.
+            font_entry* font = lock_font(reused);
+            font->local_font = 0;
+            GlobalUnlock(reused);
             return 0;
         }
     }
