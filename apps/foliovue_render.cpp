@@ -28,6 +28,7 @@
 #include "platform/image/pdf_writer.h"
 #include "platform/user.h"
 #include "shell/page_image.h"
+#include "shell/paper_resolution.h"
 #include "shell/winmain.h"
 
 namespace {
@@ -38,8 +39,9 @@ constexpr const char* usage_text =
     "\n"
     "  -o, --output=FILE.png   write the client area after the last step to FILE.png\n"
     "                          (with --text: the text; a name ending in .pdf: the\n"
-    "                          pages as one PDF of page images, at Size 300dpi\n"
-    "                          unless --size chooses another)\n"
+    "                          pages as one PDF of page images, at 600 dpi with\n"
+    "                          fonts from the TeX installation, else at Size\n"
+    "                          300dpi, unless --size chooses a Size)\n"
     "      --text              write the text of the page shown after the last step\n"
     "                          (or of the pages of --pages) instead of its picture,\n"
     "                          to standard output or to the file of -o, a form feed\n"
@@ -79,7 +81,7 @@ constexpr const char* usage_text =
     "for a usage error (for PNG pages, a page beyond the end of the document\n"
     "included).\n";
 
-enum class StepKind { Size, Page, Command };
+enum class StepKind { Size, Page, Command, PaperResolution };
 
 struct Step {
     StepKind kind;
@@ -365,11 +367,10 @@ int parse_options(int argc, char** argv, Options& options) {
     if (writes_png_pages(options)) return check_batch_output(options);
     if (options.output.empty() && !options.text)
         return usage_error("no output file given (-o FILE.png)");
-    // Paper wants the finest Size there is, unless the user chose one.
+    // Paper wants the printer's resolution, unless the user chose a Size.
     const auto chose_size = [](const Step& step) { return step.kind == StepKind::Size; };
     if (writes_pdf(options) && std::none_of(options.steps.begin(), options.steps.end(), chose_size))
-        options.steps.insert(options.steps.begin(),
-                             {StepKind::Size, resolution_names[resolution_count - 1]});
+        options.steps.insert(options.steps.begin(), {StepKind::PaperResolution, ""});
     return -1;
 }
 
@@ -394,6 +395,11 @@ void queue_step(RenderHost& host, const Step& step) {
         }
         case StepKind::Page:
             host.queue_action([&host, page = step.value] { go_to_page(host, page); });
+            break;
+        case StepKind::PaperResolution:
+            // Asked once the document is open: its profile may turn TeX's fonts off.
+            host.queue_action(
+                [] { choose_paper_resolution(main_window, paper_resolution(pdf_dpi)); });
             break;
         case StepKind::Command: {
             const auto id = static_cast<WORD>(command_id(step.value.c_str()));

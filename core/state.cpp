@@ -254,3 +254,9 @@ int16 size_index_nearest(double dpi) {
     }
     return best;
 }
+
+bool drawing_at_a_size() {
+    for (const int16 r : resolution_table)
+        if (font_resolution == r) return true;
+    return false;
+}

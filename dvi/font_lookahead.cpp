@@ -98,8 +98,8 @@ void queue_if_missing(font_entry& font, int rank, int nesting) {
         }
         return;
     }
-    if (find_tex_pk(font.font_name, tex_dpi(mag_index), &found)) return;
-    queue_font_making(font.font_name, tex_dpi_number(mag_index), rank);
+    if (find_tex_pk(font.font_name, tex_dpi_of_resolution(font.resolution), &found)) return;
+    queue_font_making(font.font_name, tex_dpi_number_of_resolution(font.resolution), rank);
 }
 
 // Queues the fonts of the postamble that neither our tree nor the TeX
@@ -153,6 +153,10 @@ std::vector<int32> page_font_numbers(int32 bop_offset) {
 void show_font_making_progress() {
     const std::string text = font_making_progress();
     if (!text.empty()) SetWindowText(main_window, text.c_str());
+}
+
+void make_font_if_missing(font_entry& font) {
+    if (tex_fonts_allowed()) queue_if_missing(font, 0, 0);
 }
 
 int16 make_wanted_fonts(void (*pump_messages)()) {

@@ -30,6 +30,16 @@ bool tex_fonts_on();
 double tex_dpi(int mag_table_index);
 // The whole dpi that files and mktexpk name for it.
 int tex_dpi_number(int mag_table_index);
+// The density at which a font wanted at `resolution` (a mag number) is asked
+// of the installation: its mag_table entry's when kpathsea would take that
+// entry's file for it, else the resolution's own dpi, rounded to a whole dpi
+// (and to a true magstep within one dpi of it) as dvips and mktexpk name
+// files. mag_index is left as it was.
+double tex_dpi_of_resolution(int32 resolution);
+int tex_dpi_number_of_resolution(int32 resolution);
+// Whether that density is the mag_table entry's (at a Size, unless a font is
+// magnified beyond the table's steps).
+bool asked_at_table_entry(int32 resolution);
 
 struct tex_pk_file {
     std::string path;

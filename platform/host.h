@@ -128,6 +128,8 @@ public:
                              double /*paper_height_inches*/, int& /*first*/, int& /*last*/) {
         return false;
     }
+    // The printer's dots per inch once print_start has chosen it; 0: unknown.
+    virtual int print_resolution() { return 0; }
     virtual bool print_page(const Surface&, double /*dpi*/) { return false; }
     virtual bool print_end() { return false; }
     // Open a URL with the desktop's handler (ShellExecute); false when none took it.

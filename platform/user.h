@@ -136,6 +136,8 @@ struct PRINTJOB {
     // The document's paper, offered first (the dialog may change it).
     double paper_width_inches = 8.5;
     double paper_height_inches = 11.0;
+    // The printer's dots per inch, 0 when the host cannot tell.
+    std::int16_t printer_dpi = 0;
 };
 
 BOOL StartPrint(HWND window, std::int16_t page_count, PRINTJOB* job);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -402,24 +403,56 @@ int ink_missing_from(const platform::Surface& a, const platform::Surface& b) {
     return missing;
 }
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+bool has_file_named(const fs::path& root, const std::string& name) {
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.path().filename() == name) return true;
+    return false;
+}
+
 TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
     if (std::system("command -v pdftoppm >/dev/null && command -v pdfinfo >/dev/null") != 0)
         GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils) are not installed";
-    ASSERT_EQ(run(with_ini("-o " + png("all.pdf") + " --pages all " + dvi("basic.dvi"))), 0)
-        << errors;
-    const fs::path listing = dir / "listing.txt";
-    ASSERT_EQ(std::system(("pdfinfo " + png("all.pdf") + " >" + listing.string()).c_str()), 0);
-    const std::string info = read_all(listing);
-    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
-
-    // Made at Size 300dpi unless told otherwise: one bit, 298.8 pixels to the
-    // inch (1500 / 502 of 100), as the window draws at that Size.
-    ASSERT_EQ(std::system(("pdfimages -list " + png("all.pdf") + " >" + listing.string()).c_str()),
-              0);
-    const std::string images = read_all(listing);
-    EXPECT_NE(images.find(" 2540  3287  gray    1   1 "), std::string::npos) << images;
-    EXPECT_NE(images.find("   299   299 "), std::string::npos) << images;
+    // One bit per pixel, at 600 dpi with fonts that mktexpk makes for it;
+    // without a TeX installation at Size 300dpi from our PK tree, 298.8
+    // pixels to the inch (1500 / 502 of 100), as the window draws that Size.
+    struct Case {
+        bool tex_fonts;
+        const char* image;
+        const char* pixels_per_inch;
+    };
+    const Case cases[] = {
+        {false, " 2540  3287  gray    1   1 ", "   299   299 "},
+        {true, " 5100  6600  gray    1   1 ", "   600   600 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        if (c.tex_fonts && !test_support::have_tex_installation()) continue;
+        std::optional<test_support::ScratchTexCache> cache;
+        if (c.tex_fonts) cache.emplace("pdf");
+        ASSERT_EQ(run(with_ini("-o " + png("all.pdf") + " --pages all " + dvi("basic.dvi"))), 0)
+            << errors;
+        const fs::path listing = dir / "listing.txt";
+        ASSERT_EQ(std::system(("pdfinfo " + png("all.pdf") + " >" + listing.string()).c_str()), 0);
+        const std::string info = read_all(listing);
+        EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
+        ASSERT_EQ(
+            std::system(("pdfimages -list " + png("all.pdf") + " >" + listing.string()).c_str()), 0);
+        const std::string images = read_all(listing);
+        EXPECT_EQ(count_of(images, c.image), 3u) << images;
+        EXPECT_EQ(count_of(images, c.pixels_per_inch), 3u) << images;
+        // Our tree has 597 dpi fonts (the table's nearest entry): the 600
+        // dpi files are asked of the installation all the same, and made.
+        if (cache) {
+            EXPECT_TRUE(has_file_named(cache->root, "cmr10.600pk"));
+        }
+    }
 
     // Page 2 of a PDF at Size 100dpi, rendered at 100 dpi, against the window
     // at Size 100dpi with the DVI origin one inch in, as on paper.
@@ -442,6 +475,12 @@ TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
     EXPECT_GT(ink, 5000);
     EXPECT_EQ(ink_missing_from(window, paper), 0);
     EXPECT_EQ(ink_missing_from(paper, window), 0);
+
+    // Smooth text leaves paper alone: its grey would come out as black blots.
+    ASSERT_EQ(run(with_ini("--smooth --size 100dpi -o " + png("smooth.pdf") + " --pages 2 " +
+                           dvi("basic.dvi"))),
+              0);
+    EXPECT_EQ(read_all(dir / "smooth.pdf"), read_all(dir / "all.pdf"));
 }
 
 // The paper of the document's papersize special (LaTeX's geometry package
