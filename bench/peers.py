@@ -24,7 +24,12 @@ Needs the build (tools/test.sh or cmake) and the reference tools: dvipng,
 xdvi.bin (texlive-binaries), Xvfb, latex, mf, gftopk, dvitype, GNU time, cc
 and libX11 headers (tools/setup.sh --bench installs them).
 
-  python3 bench/peers.py [--build DIR] [--runs N] [--keep] [--only window]
+  python3 bench/peers.py [--build DIR] [--runs N] [--keep] [--rows R,...]
+                         [--scaling N,...]
+
+--rows runs only the named groups of figures (one, all100, all300, memory,
+repaint, window, scaling); --scaling gives the --jobs counts of the scaling
+table (default 1, 2, 4, 8 and the cores).
 """
 
 import argparse
@@ -59,6 +64,7 @@ DISPLAY_TRIES = 50
 SERVER_TRIES = 3
 DISPLAY_WAIT_S = 0.1
 PARALLEL_FONTS = 6
+ROW_GROUPS = ["one", "all100", "all300", "memory", "repaint", "window", "scaling"]
 PEER_TOOLS = ["dvipng", "xdvi.bin", "Xvfb", "latex", "mf", "gftopk", "dvitype", "cc"]
 GNU_TIME = "/usr/bin/time"
 # dvipng on the PK files themselves: no FreeType, and no subsampling (which
@@ -275,9 +281,14 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--runs", type=int, default=7, help="runs of each tool per figure")
     parser.add_argument("--keep", action="store_true", help="keep the scratch directory")
-    parser.add_argument("--only", choices=["window"],
-                        help="measure only these rows (window: the first page in the window)")
+    parser.add_argument("--rows", default=",".join(ROW_GROUPS),
+                        help="groups of figures to measure: " + ", ".join(ROW_GROUPS))
+    parser.add_argument("--scaling", default="",
+                        help="--jobs counts of the scaling table, e.g. 1,2,4,8,15")
     args = parser.parse_args()
+    wanted = set(args.rows.split(","))
+    if not wanted <= set(ROW_GROUPS):
+        fail("--rows takes %s, not %s" % (", ".join(ROW_GROUPS), args.rows))
 
     missing = [t for t in PEER_TOOLS if shutil.which(t) is None]
     if not os.path.exists(GNU_TIME):
@@ -300,7 +311,7 @@ def main():
         fonts = scratch.make_fonts(documents.values())
         env, out = scratch.env, scratch.out
         check_fonts_found(render, documents.values(), env, out)
-        display = Display(scratch)
+        display = Display(scratch) if "window" in wanted else None
         cores = os.cpu_count()
         rows = []
 
@@ -310,31 +321,34 @@ def main():
         def dp(*options):
             return lambda dvi: timed(DVIPNG + list(options) + [dvi], env, out)
 
-        for name, dvi in documents.items() if args.only is None else ():
+        for name, dvi in documents.items():
             pages = page_count(dvi, env)
             page = str(min(2, pages))
-            a, b = in_turn(args.runs,
-                           lambda: fv("--pages", page, "-o", "fv.png")(dvi),
-                           lambda: dp("-D", "100", "-p", "=" + page, "-l", "=" + page,
-                                      "-o", "dp%d.png")(dvi))
-            rows.append(("one page to PNG at 100 dpi", name, a, b, 0.5))
+            if "one" in wanted:
+                a, b = in_turn(args.runs,
+                               lambda: fv("--pages", page, "-o", "fv.png")(dvi),
+                               lambda: dp("-D", "100", "-p", "=" + page, "-l", "=" + page,
+                                          "-o", "dp%d.png")(dvi))
+                rows.append(("one page to PNG at 100 dpi", name, a, b, 0.5))
             # One renderer run with its pages shared among the cores, and one
             # process alone, each against one dvipng run.
             shared = min(cores, pages)
-            for jobs in (shared, 1):
+            for jobs in (shared, 1) if "all100" in wanted else ():
                 a, b = in_turn(args.runs,
                                lambda: fv("--jobs", str(jobs), "--pages", "all", "-o",
                                           "fv%d.png")(dvi),
                                lambda: dp("-D", "100", "-o", "dp%d.png")(dvi))
                 rows.append(("all %d pages at 100 dpi, --jobs %d" % (pages, jobs), name, a, b,
                              1 / 3))
-            for jobs in (shared, 1):
+            for jobs in (shared, 1) if "all300" in wanted else ():
                 a, b = in_turn(args.runs,
                                lambda: fv("--jobs", str(jobs), "--size", "300dpi", "--client",
                                           CLIENT_300, "--pages", "all", "-o", "fv%d.png")(dvi),
                                lambda: dp("-D", "300", "-o", "dp%d.png")(dvi))
                 rows.append(("all %d pages at 300 dpi, --jobs %d" % (pages, jobs), name, a, b,
                              0.5))
+            if "memory" not in wanted:
+                continue
             a = statistics.median(
                 peak_kilobytes([render, "-q", "--pages", page, "-o", "fv.png", dvi], env, out)
                 for _ in range(3))
@@ -343,16 +357,17 @@ def main():
                                          "dp%d.png", dvi], env, out) for _ in range(3))
             rows.append(("peak memory, one page at 100 dpi (kB)", name, a, b, 1.0))
 
-        if args.only is None:
+        if "repaint" in wanted:
             repaint, memset = benchmark_medians(args.build, args.runs)
             rows.append(("warm repaint vs memset of the client (us)", "basic page 2", repaint,
                          memset, 2.0))
 
-        # As a new user sees it (smooth text, from the 300 dpi files), and one
-        # bit per pixel from the very files xdvi draws.
-        one_bit = {"FOLIOVUE_INI": scratch.one_bit_profile()}
-        for job, viewer_env in (("window: first page drawn, ink stable", None),
-                                ("window: one bit per pixel, smooth=0", one_bit)):
+        # As a new profile shows it (smooth text, from the 300 dpi files), and
+        # one bit per pixel from the very files xdvi draws.
+        window_rows = (("window: first page drawn, ink stable", None),
+                       ("window: one bit per pixel, smooth=0",
+                        {"FOLIOVUE_INI": scratch.one_bit_profile()}))
+        for job, viewer_env in window_rows if "window" in wanted else ():
             for name, dvi in documents.items():
                 a, b = in_turn(args.runs, lambda: display.ink_time([viewer, dvi], out, viewer_env),
                                lambda: display.ink_time(
@@ -364,7 +379,9 @@ def main():
         scaling = []
         pages = page_count(latex_dvi, env)
         base = None
-        for jobs in sorted({1, 2, 4, 8, cores}) if args.only is None else ():
+        counts = ([int(n) for n in args.scaling.split(",")] if args.scaling else
+                  sorted({1, 2, 4, 8, cores}))
+        for jobs in counts if "scaling" in wanted else ():
             t = statistics.median(
                 fv("--jobs", str(jobs), "--pages", "all", "-o", "fv%d.png")(latex_dvi).wall
                 for _ in range(max(3, args.runs // 2)))
