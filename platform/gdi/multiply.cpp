@@ -43,7 +43,8 @@ BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std
     const int y1 = std::min<int>(y + height, surface.height);
     for (int row = y0; row < y1; ++row) {
         const BYTE* in = ink + static_cast<std::size_t>(row - y) * width + (x0 - x);
-        std::uint32_t* out = surface.pixels.data() + static_cast<std::size_t>(row) * surface.width;
+        // Grey levels need the surface's 32-bit form.
+        std::uint32_t* out = surface.pixel_row(row);
         for (int column = x0; column < x1; ++column, ++in) {
             if (*in == 0) continue;
             out[column] =

@@ -218,12 +218,6 @@ COLORREF GetSysColor(std::int16_t index) {
 
 namespace platform {
 
-void Surface::resize(int w, int h, std::uint32_t fill) {
-    width = w > 0 ? w : 0;
-    height = h > 0 ? h : 0;
-    pixels.assign(static_cast<std::size_t>(width) * height, fill);
-}
-
 HDC create_surface_dc(Surface* surface) {
     return surface ? gdi::add_dc(surface) : 0;
 }

@@ -66,7 +66,7 @@ TEST(MultiplyInk, ClipsAtEveryEdge) {
     const std::vector<std::uint32_t> expected = {0, kWhite, kWhite, kWhite,  //
                                                  0, 0,      kWhite, kWhite,  //
                                                  kWhite, kWhite, kWhite, 0};
-    EXPECT_EQ(page.surface.pixels, expected);
+    EXPECT_EQ(page.surface.rgb(), expected);
 }
 
 TEST(MultiplyInk, OnlyOnSurfaces) {

@@ -190,13 +190,13 @@ TEST_F(Renderer, EveryPageIsTheOneThatARunOfItsOwnWrites) {
         const platform::Surface single = image("single" + n + ".png");
         EXPECT_EQ(single.width, 800);
         EXPECT_EQ(single.height, 1100);
-        EXPECT_EQ(image("batch" + n + ".png").pixels, single.pixels);
-        EXPECT_EQ(image("shared00" + n + ".png").pixels, single.pixels);
+        EXPECT_EQ(image("batch" + n + ".png").rgb(), single.rgb());
+        EXPECT_EQ(image("shared00" + n + ".png").rgb(), single.rgb());
     }
-    EXPECT_NE(image("single1.png").pixels, image("single2.png").pixels);
+    EXPECT_NE(image("single1.png").rgb(), image("single2.png").rgb());
     // Without -o the files are named after the document.
     ASSERT_EQ(batch("-q --pages 2-"), 0);
-    EXPECT_EQ(image("basic2.png").pixels, image("single2.png").pixels);
+    EXPECT_EQ(image("basic2.png").rgb(), image("single2.png").rgb());
     EXPECT_TRUE(fs::exists(dir / "basic3.png"));
     EXPECT_FALSE(fs::exists(dir / "basic1.png"));
 }

@@ -1,0 +1,125 @@
+// The client surface's two forms: one bit per pixel over two colours, and
+// 32-bit pixels once a third colour is drawn.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t rgb_mask = 0x00FFFFFFu;
+constexpr std::uint32_t white = 0x00FFFFFFu;
+constexpr std::size_t row_alignment = 8;  // bytes; rows start on 64-bit boundaries
+
+// White is kept in 1 bits and anything else in 0 bits where the bit is free,
+// so that a black-and-white row reads as a 1-bit grey image row.
+int preferred_bit(std::uint32_t pixel) {
+    return pixel == white ? 1 : 0;
+}
+
+bool bit_set(const std::uint8_t* row, int x) {
+    return (row[x >> 3] & (0x80u >> (x & 7))) != 0;
+}
+
+}  // namespace
+
+void Surface::resize(int w, int h, std::uint32_t fill_pixel) {
+    width = w > 0 ? w : 0;
+    height = h > 0 ? h : 0;
+    const std::size_t row_bytes = (static_cast<std::size_t>(width) + 7) / 8;
+    bit_stride_ = (row_bytes + row_alignment - 1) / row_alignment * row_alignment;
+    bits_.assign(2 * bit_margin + bit_stride_ * static_cast<std::size_t>(height), 0);
+    pixels_ = {};
+    fill(fill_pixel);
+}
+
+void Surface::fill(std::uint32_t pixel) {
+    pixel &= rgb_mask;
+    form_ = Form::two_colours;
+    colours_[0] = colours_[1] = unused_colour;
+    const int bit = preferred_bit(pixel);
+    colours_[bit] = pixel;
+    // The 32-bit buffer is kept for the next page that needs it: a coloured
+    // page repainted would otherwise allocate and fault it in at every paint.
+    if (bits_.size() > 2 * bit_margin)
+        std::memset(bits_.data() + bit_margin, bit ? 0xFF : 0, bits_.size() - 2 * bit_margin);
+}
+
+bool Surface::consistent() const {
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (form_ == Form::full_colour) return pixels_.size() == count;
+    return bit_stride_ >= (static_cast<std::size_t>(width) + 7) / 8 &&
+           bits_.size() == 2 * bit_margin + bit_stride_ * static_cast<std::size_t>(height);
+}
+
+std::uint32_t Surface::at(int x, int y) const {
+    if (form_ == Form::full_colour) return pixels_[static_cast<std::size_t>(y) * width + x];
+    return colours_[bit_set(bit_row(y), x) ? 1 : 0];
+}
+
+int Surface::bit_for(std::uint32_t pixel) {
+    pixel &= rgb_mask;
+    const int preferred = preferred_bit(pixel);
+    for (const int bit : {preferred, 1 - preferred}) {
+        if (colours_[bit] == pixel) return bit;
+    }
+    for (const int bit : {preferred, 1 - preferred}) {
+        if (colours_[bit] == unused_colour) {
+            colours_[bit] = pixel;
+            return bit;
+        }
+    }
+    return -1;
+}
+
+void Surface::set(int x, int y, std::uint32_t pixel) {
+    if (form_ == Form::two_colours) {
+        const int bit = bit_for(pixel);
+        if (bit >= 0) {
+            std::uint8_t& byte = bit_row(y)[x >> 3];
+            const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
+            byte = bit ? static_cast<std::uint8_t>(byte | mask)
+                       : static_cast<std::uint8_t>(byte & ~mask);
+            return;
+        }
+    }
+    pixel_row(y)[x] = pixel & rgb_mask;
+}
+
+std::uint32_t* Surface::pixel_row(int y) {
+    if (form_ == Form::two_colours) make_full_colour();
+    return pixels_.data() + static_cast<std::size_t>(y) * width;
+}
+
+void Surface::make_full_colour() {
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        convert_row(y, pixels_.data() + static_cast<std::size_t>(y) * width);
+    form_ = Form::full_colour;
+}
+
+void Surface::convert_row(int y, std::uint32_t* out) const {
+    if (form_ == Form::full_colour) {
+        std::copy_n(pixels_.data() + static_cast<std::size_t>(y) * width, width, out);
+        return;
+    }
+    const std::uint8_t* row = bit_row(y);
+    const std::uint32_t zero = colours_[0];
+    const std::uint32_t one = colours_[1];
+    const int whole_bytes = width / 8;
+    for (int k = 0; k < whole_bytes; ++k, out += 8) {
+        const unsigned byte = row[k];
+        for (int bit = 0; bit < 8; ++bit) out[bit] = (byte & (0x80u >> bit)) ? one : zero;
+    }
+    for (int x = whole_bytes * 8; x < width; ++x) *out++ = bit_set(row, x) ? one : zero;
+}
+
+std::vector<std::uint32_t> Surface::rgb() const {
+    std::vector<std::uint32_t> all(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) convert_row(y, all.data() + static_cast<std::size_t>(y) * width);
+    return all;
+}
+
+}  // namespace platform
