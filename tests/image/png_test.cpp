@@ -61,10 +61,18 @@ TEST(PngTest, RoundTripKeepsEveryPixelInTheSmallestForm) {
     for (int y = 0; y < two_colours.height; ++y)
         for (int x = 0; x < two_colours.width; ++x)
             two_colours.set(x, y, two_colours.at(x, y) ? 0xFF0000u : 0x0000FFu);
+    // The same drawn on blue paper: a surface still at one bit per pixel.
+    platform::Surface compact_two_colours;
+    compact_two_colours.resize(two_colours.width, two_colours.height, 0x0000FFu);
+    for (int y = 0; y < two_colours.height; ++y)
+        for (int x = 0; x < two_colours.width; ++x)
+            compact_two_colours.set(x, y, two_colours.at(x, y));
+    ASSERT_EQ(compact_two_colours.form(), platform::Surface::Form::two_colours);
     const Case cases[] = {
         {"black and white", surface_of(2), {1, 0}},
         {"blank page", blank, {1, 0}},
         {"two colours", two_colours, {1, 3}},
+        {"two colours, compact", compact_two_colours, {1, 3}},
         {"four colours", surface_of(4), {2, 3}},
         {"sixteen colours", surface_of(16), {4, 3}},
         {"256 colours", surface_of(256), {8, 3}},
