@@ -23,7 +23,10 @@ Needs the build (tools/test.sh or cmake) and the reference tools: dvipng,
 xdvi.bin (texlive-binaries), Xvfb, latex, mf, gftopk, dvitype, GNU time, cc
 and libX11 headers (tools/setup.sh --bench installs them).
 
-  python3 bench/peers.py [--build DIR] [--runs N] [--keep]
+  python3 bench/peers.py [--build DIR] [--runs N] [--keep] [--only JOB ...]
+
+--only (repeatable) runs only the jobs named: one-page, pages-100, pages-300,
+memory, repaint, window, scaling.
 """
 
 import argparse
@@ -60,6 +63,7 @@ DISPLAY_WAIT_S = 0.1
 PARALLEL_FONTS = 6
 PEER_TOOLS = ["dvipng", "xdvi.bin", "Xvfb", "latex", "mf", "gftopk", "dvitype", "cc"]
 GNU_TIME = "/usr/bin/time"
+JOBS = ["one-page", "pages-100", "pages-300", "memory", "repaint", "window", "scaling"]
 # dvipng on the PK files themselves: no FreeType, and no subsampling (which
 # would ask for fonts at four times the resolution).
 DVIPNG = ["dvipng", "-q", "--freetype0", "-Q", "1", "-T", "8in,11in", "-O", "0in,0in"]
@@ -266,7 +270,10 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--runs", type=int, default=7, help="runs of each tool per figure")
     parser.add_argument("--keep", action="store_true", help="keep the scratch directory")
+    parser.add_argument("--only", action="append", choices=JOBS, help="run only this job")
     args = parser.parse_args()
+    wanted = set(args.only or JOBS)
+    args.build = os.path.abspath(args.build)  # the tools run in the scratch directory
 
     missing = [t for t in PEER_TOOLS if shutil.which(t) is None]
     if not os.path.exists(GNU_TIME):
@@ -289,7 +296,8 @@ def main():
         fonts = scratch.make_fonts(documents.values())
         env, out = scratch.env, scratch.out
         check_fonts_found(render, documents.values(), env, out)
-        display = Display(scratch)
+        if "window" in wanted:
+            display = Display(scratch)
         cores = os.cpu_count()
         rows = []
 
@@ -302,28 +310,31 @@ def main():
         for name, dvi in documents.items():
             pages = page_count(dvi, env)
             page = str(min(2, pages))
-            a, b = in_turn(args.runs,
-                           lambda: fv("--pages", page, "-o", "fv.png")(dvi),
-                           lambda: dp("-D", "100", "-p", "=" + page, "-l", "=" + page,
-                                      "-o", "dp%d.png")(dvi))
-            rows.append(("one page to PNG at 100 dpi", name, a, b, 0.5))
+            if "one-page" in wanted:
+                a, b = in_turn(args.runs,
+                               lambda: fv("--pages", page, "-o", "fv.png")(dvi),
+                               lambda: dp("-D", "100", "-p", "=" + page, "-l", "=" + page,
+                                          "-o", "dp%d.png")(dvi))
+                rows.append(("one page to PNG at 100 dpi", name, a, b, 0.5))
             # One renderer run with its pages shared among the cores, and one
             # process alone, each against one dvipng run.
             shared = min(cores, pages)
-            for jobs in (shared, 1):
+            for jobs in (shared, 1) if "pages-100" in wanted else ():
                 a, b = in_turn(args.runs,
                                lambda: fv("--jobs", str(jobs), "--pages", "all", "-o",
                                           "fv%d.png")(dvi),
                                lambda: dp("-D", "100", "-o", "dp%d.png")(dvi))
                 rows.append(("all %d pages at 100 dpi, --jobs %d" % (pages, jobs), name, a, b,
                              1 / 3))
-            for jobs in (shared, 1):
+            for jobs in (shared, 1) if "pages-300" in wanted else ():
                 a, b = in_turn(args.runs,
                                lambda: fv("--jobs", str(jobs), "--size", "300dpi", "--client",
                                           CLIENT_300, "--pages", "all", "-o", "fv%d.png")(dvi),
                                lambda: dp("-D", "300", "-o", "dp%d.png")(dvi))
                 rows.append(("all %d pages at 300 dpi, --jobs %d" % (pages, jobs), name, a, b,
                              0.5))
+            if "memory" not in wanted:
+                continue
             a = statistics.median(
                 peak_kilobytes([render, "-q", "--pages", page, "-o", "fv.png", dvi], env, out)
                 for _ in range(3))
@@ -332,11 +343,12 @@ def main():
                                          "dp%d.png", dvi], env, out) for _ in range(3))
             rows.append(("peak memory, one page at 100 dpi (kB)", name, a, b, 1.0))
 
-        repaint, memset = benchmark_medians(args.build, args.runs)
-        rows.append(("warm repaint vs memset of the client (us)", "basic page 2", repaint,
-                     memset, 2.0))
+        if "repaint" in wanted:
+            repaint, memset = benchmark_medians(args.build, args.runs)
+            rows.append(("warm repaint vs memset of the client (us)", "basic page 2", repaint,
+                         memset, 2.0))
 
-        for name, dvi in documents.items():
+        for name, dvi in documents.items() if display else ():
             a, b = in_turn(args.runs, lambda: display.ink_time([viewer, dvi], out),
                            lambda: display.ink_time(
                                ["xdvi.bin", "-noghostscript", "-notype1fonts", "-nomakepk",
@@ -346,7 +358,7 @@ def main():
         scaling = []
         pages = page_count(latex_dvi, env)
         base = None
-        for jobs in sorted({1, 2, 4, 8, cores}):
+        for jobs in sorted({1, 2, 4, 8, cores}) if "scaling" in wanted else ():
             t = statistics.median(
                 fv("--jobs", str(jobs), "--pages", "all", "-o", "fv%d.png")(latex_dvi).wall
                 for _ in range(max(3, args.runs // 2)))
@@ -368,7 +380,8 @@ def main():
             print("%-44s %-18s %9.4g%1s %9.4g%1s %7.2f %6s %-8s %s" % (
                 job, document, a, unit, b, unit, a / b, "%.2f" % goal,
                 "met" if a / b <= goal else "NOT met", cpu))
-        print("\nBatch of all %d pages of mathbook at 100 dpi over --jobs:" % pages)
+        if scaling:
+            print("\nBatch of all %d pages of mathbook at 100 dpi over --jobs:" % pages)
         for jobs, t, speedup in scaling:
             print("  --jobs %-3d %7.3f s   %5.2f times one process" % (jobs, t, speedup))
     finally:

@@ -1,4 +1,5 @@
-// The client area widget: the framebuffer painted as it stands, input passed on.
+// The client area widget: the surface painted as it stands (its exposed rows
+// converted to 32 bits), input passed on.
 #include "platform/qt/client_view.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-// A window's client area: shows the platform's framebuffer as it stands and
+// A window's client area: shows the platform's client surface as it stands and
 // passes keys, wheel turns and size changes on.
 #pragma once
 
