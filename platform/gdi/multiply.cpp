@@ -41,6 +41,8 @@ BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std
     const int y0 = std::max<int>(y, 0);
     const int x1 = std::min<int>(x + width, surface.width);
     const int y1 = std::min<int>(y + height, surface.height);
+    // Nothing to draw leaves the surface in its form.
+    if (x0 >= x1 || y0 >= y1 || !surface.consistent()) return TRUE;
     for (int row = y0; row < y1; ++row) {
         const BYTE* in = ink + static_cast<std::size_t>(row - y) * width + (x0 - x);
         // Grey levels need the surface's 32-bit form.

@@ -29,8 +29,11 @@ struct Table {
     HBITMAP one_pixel_bitmap = 0;
 };
 
+// Constant-initialised, so that the lookups of every drawing call pay no
+// guard of a function-local static.
+constinit Table instance;
+
 Table& table() {
-    static Table instance;
     return instance;
 }
 
