@@ -95,8 +95,16 @@ std::uint32_t* Surface::pixel_row(int y) {
 
 void Surface::make_full_colour() {
     pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        convert_row(y, pixels_.data() + static_cast<std::size_t>(y) * width);
+    // Mostly right after an erase, when most rows are equal: a row equal to
+    // the one above is copied, which the C library does many pixels at a time.
+    const std::size_t row_bytes = (static_cast<std::size_t>(width) + 7) / 8;
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width;
+        if (y > 0 && std::memcmp(bit_row(y), bit_row(y - 1), row_bytes) == 0)
+            std::memcpy(out, out - width, static_cast<std::size_t>(width) * sizeof *out);
+        else
+            convert_row(y, out);
+    }
     form_ = Form::full_colour;
 }
 
@@ -105,15 +113,23 @@ void Surface::convert_row(int y, std::uint32_t* out) const {
         std::copy_n(pixels_.data() + static_cast<std::size_t>(y) * width, width, out);
         return;
     }
+    // Paper fills most of a page: runs of 64 equal bits are filled at once,
+    // which the compiler does many pixels at a time.
     const std::uint8_t* row = bit_row(y);
-    const std::uint32_t zero = colours_[0];
-    const std::uint32_t one = colours_[1];
-    const int whole_bytes = width / 8;
-    for (int k = 0; k < whole_bytes; ++k, out += 8) {
-        const unsigned byte = row[k];
-        for (int bit = 0; bit < 8; ++bit) out[bit] = (byte & (0x80u >> bit)) ? one : zero;
+    const std::uint32_t colour[2] = {colours_[0], colours_[1]};
+    constexpr int run = 64;
+    constexpr std::uint64_t ones = ~std::uint64_t{0};
+    int x = 0;
+    for (; x + run <= width; x += run, out += run) {
+        std::uint64_t word;
+        std::memcpy(&word, row + x / 8, sizeof word);
+        if (word == 0 || word == ones) {
+            std::fill_n(out, run, colour[word & 1]);
+            continue;
+        }
+        for (int k = 0; k < run; ++k) out[k] = colour[bit_set(row, x + k) ? 1 : 0];
     }
-    for (int x = whole_bytes * 8; x < width; ++x) *out++ = bit_set(row, x) ? one : zero;
+    for (; x < width; ++x) *out++ = colour[bit_set(row, x) ? 1 : 0];
 }
 
 std::vector<std::uint32_t> Surface::rgb() const {
