@@ -59,6 +59,7 @@ void BM_WarmRepaint(benchmark::State& state) {
     });
     foliovue_main(FOLIOVUE_TEST_DATA "/fixtures/dvi/basic.dvi");
     std::remove(profile.c_str());
+    std::remove((profile + ".lock").c_str());
     platform::set_host(nullptr);
     if (!painted) state.SkipWithError("the document did not open at page 2");
 }

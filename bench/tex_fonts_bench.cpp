@@ -24,6 +24,7 @@
 #include "fonts/tex_fonts.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "scratch_tex.h"
 #include "support/canvas.h"
 #include "support/fresh_start.h"
 
@@ -33,35 +34,8 @@ namespace fs = std::filesystem;
 
 const std::string document = FOLIOVUE_TEST_DATA "/texfonts/amsmath.dvi";
 
-struct scratch_cache {
-    fs::path root;
-    explicit scratch_cache(const std::string& tag) {
-        root = fs::temp_directory_path() / ("foliovue-bench-" + std::to_string(getpid()) + "-" + tag);
-        fs::remove_all(root);
-        fs::create_directories(root / "tmp");
-        std::ofstream(root / "empty.ini") << "[foliovue]\n";
-    }
-    ~scratch_cache() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    void empty() {
-        fs::remove_all(root / "var");
-        fs::remove_all(root / "fonts");
-    }
-    std::string env() const {
-        return "TEXMFVAR='" + (root / "var").string() + "' VARTEXFONTS='" +
-               (root / "fonts").string() + "' TMPDIR='" + (root / "tmp").string() + "' ";
-    }
-};
-
-// Seconds that a shell command takes; negative when it fails.
-double seconds_of(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system((command + " >/dev/null 2>&1").c_str());
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return status == 0 ? took.count() : -1.0;
-}
+using bench_support::scratch_cache;
+using bench_support::seconds_of;
 
 std::string ours(const scratch_cache& c, const std::string& ini) {
     return c.env() + "'" FOLIOVUE_RENDER "' --ini '" + ini + "' -o '" +

@@ -49,12 +49,13 @@ bool parse_number(std::string_view text, double* value) {
 }
 
 struct keys {
-    double llx = 0, lly = 0, urx = 0, ury = 0, rwi = 0, rhi = 0, hscale = 100, vscale = 100;
+    double llx = 0, lly = 0, urx = 0, ury = 0, rwi = 0, rhi = 0, hscale = 100, vscale = 100,
+           angle = 0;
     bool have_urx = false, have_ury = false;
 };
 
-// key=value pairs; keys dvips knows and this previewer does not use (angle,
-// hoffset, clip...) are read past.
+// key=value pairs; keys dvips knows and this previewer does not use
+// (hoffset, clip...) are read past.
 bool take_keys(std::string_view s, keys* k) {
     for (;;) {
         s = trimmed_front(s);
@@ -81,6 +82,7 @@ bool take_keys(std::string_view s, keys* k) {
         else if (key == "rhi") k->rhi = value;
         else if (key == "hscale") k->hscale = value;
         else if (key == "vscale") k->vscale = value;
+        else if (key == "angle") k->angle = value;
     }
 }
 
@@ -104,6 +106,7 @@ std::optional<figure_command> parse_figure_command(const char* text, std::size_t
     f.lly = k.lly;
     f.urx = k.urx;
     f.ury = k.ury;
+    f.angle = k.angle;
     const double box_width = f.urx - f.llx, box_height = f.ury - f.lly;
     if (!sound_extent(box_width) || !sound_extent(box_height)) return std::nullopt;
     // rwi and rhi are in tenths of a big point; one of them alone keeps the

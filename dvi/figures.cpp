@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "core/state.h"
 #include "dvi/figure_command.h"
 #include "dvi/ghostscript.h"
+#include "dvi/paper_size.h"
 #include "fonts/tex_fonts.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -31,7 +33,6 @@ constexpr long long max_figure_pixels = 16LL * 1000 * 1000;
 constexpr int max_figure_side = 20000;
 constexpr std::size_t max_figure_file_bytes = 64u << 20;
 constexpr std::size_t max_cached_bytes = 256u << 20;
-constexpr std::uint8_t white = 255;
 
 // A figure as Ghostscript drew it; no raster when it could not be drawn.
 struct drawn_figure {
@@ -43,6 +44,21 @@ std::size_t cached_bytes = 0;
 std::set<std::string> warned;  // documents' figure files already warned of
 std::vector<std::string> header_names;  // the document's header= specials, in order
 constexpr std::string_view header_keyword = "header=";
+std::optional<paper_size> document_paper_size;  // of the first papersize= special
+// TeX puts the DVI origin one inch from the paper's left and top edges.
+constexpr double origin_inset_inches = 1.0;
+
+// A block of pixels in the window's client coordinates.
+struct pixel_box {
+    long long left = 0, top = 0, width = 0, height = 0;
+    long long right() const { return left + width; }
+    long long bottom() const { return top + height; }
+    bool empty() const { return width <= 0 || height <= 0; }
+    pixel_box intersection(const pixel_box& o) const {
+        const long long l = std::max(left, o.left), t = std::max(top, o.top);
+        return {l, t, std::min(right(), o.right()) - l, std::min(bottom(), o.bottom()) - t};
+    }
+};
 
 std::string directory_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -114,15 +130,19 @@ std::string header_programs() {
     return program;
 }
 
-// The figure's box, scaled to width x height pixels, in a save and restore
-// of its own, its showpage made harmless as dvips makes it.
-std::string figure_program(const figure_command& f, const std::string& eps, int width,
-                           int height) {
-    char head[256];
+// The figure's box, scaled to the figure's width x height pixels, of which
+// the part `drawn` (relative to the figure's top left corner) is the page
+// Ghostscript draws; in a save and restore of its own, its showpage made
+// harmless as dvips makes it.
+std::string figure_program(const figure_command& f, const std::string& eps,
+                           const pixel_box& figure, const pixel_box& drawn) {
+    char head[384];
     std::snprintf(head, sizeof head,
-                  "/FolioVueFigureState save def\n/showpage {} def\n"
+                  "/FolioVueFigureState save def\n/showpage {} def\n%lld %lld translate\n"
                   "%.6f %.6f scale %.6f %.6f translate\n%%%%BeginDocument\n",
-                  width / (f.urx - f.llx), height / (f.ury - f.lly), -f.llx, -f.lly);
+                  -drawn.left, drawn.bottom() - figure.height,
+                  static_cast<double>(figure.width) / (f.urx - f.llx),
+                  static_cast<double>(figure.height) / (f.ury - f.lly), -f.llx, -f.lly);
     return header_programs() + head + eps + "\n%%EndDocument\nFolioVueFigureState restore\nshowpage\n";
 }
 
@@ -151,29 +171,31 @@ void draw_frame(long long left, long long top_row, int32 width, int32 height) {
     LineTo(window_dc, x(l), y(t));
 }
 
-// The raster's ink over the page: white is left out, so the page shows
-// through the figure's background.
-void draw_raster(const rgb_raster& r, long long left, long long top_row) {
-    for (int y = 0; y < r.height; ++y) {
-        const long long row = top_row + y;
-        if (row < 0 || row >= client_height) continue;
-        for (int x = 0; x < r.width; ++x) {
-            const long long column = left + x;
-            if (column < 0 || column >= client_width) continue;
-            const std::uint8_t* p = &r.rgb[(static_cast<std::size_t>(y) * r.width + x) * 3];
-            if (p[0] == white && p[1] == white && p[2] == white) continue;
-            SetPixel(window_dc, static_cast<int16>(column), static_cast<int16>(row),
-                     RGB(p[0], p[1], p[2]));
-        }
-    }
+// The figure's part on the paper, relative to the figure's top left corner,
+// for a figure whose box is `figure` in client coordinates: what lies off
+// the paper is never drawn, however large the figure says it is.
+pixel_box part_on_paper(const pixel_box& figure, double pixels_per_inch) {
+    const paper_size paper = document_paper_size.value_or(paper_size{});
+    const long long inset = std::llround(origin_inset_inches * pixels_per_inch);
+    const long long origin_row =
+        static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - origin_y);
+    const pixel_box sheet{origin_x - inset, origin_row - inset,
+                          std::llround(paper.width_inches * pixels_per_inch),
+                          std::llround(paper.height_inches * pixels_per_inch)};
+    pixel_box part = figure.intersection(sheet);
+    part.left -= figure.left;
+    part.top -= figure.top;
+    return part;
 }
 
 const drawn_figure& drawn(const figure_command& f, const std::string& path,
-                          const struct stat& st, int width, int height) {
-    char key_tail[256];
-    std::snprintf(key_tail, sizeof key_tail, "\n%lld.%ld\n%g %g %g %g\n%dx%d",
+                          const struct stat& st, const pixel_box& figure,
+                          const pixel_box& part) {
+    char key_tail[384];
+    std::snprintf(key_tail, sizeof key_tail, "\n%lld.%ld\n%g %g %g %g\n%lldx%lld\n%lld %lld %lldx%lld",
                   static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, f.llx, f.lly,
-                  f.urx, f.ury, width, height);
+                  f.urx, f.ury, figure.width, figure.height, part.left, part.top, part.width,
+                  part.height);
     std::string key = path + key_tail;
     for (const std::string& name : header_names) key += "\n" + name;
     auto found = cache.find(key);
@@ -181,8 +203,9 @@ const drawn_figure& drawn(const figure_command& f, const std::string& path,
     drawn_figure d;
     if (static_cast<std::size_t>(st.st_size) <= max_figure_file_bytes) {
         if (std::optional<std::string> eps = read_postscript(path))
-            d.raster = run_ghostscript(figure_program(f, *eps, width, height), width, height,
-                                       figure_time_limit_ms);
+            d.raster = run_ghostscript(figure_program(f, *eps, figure, part),
+                                       static_cast<int>(part.width),
+                                       static_cast<int>(part.height), figure_time_limit_ms);
     }
     const std::size_t bytes = d.raster ? d.raster->rgb.size() : 0;
     if (cached_bytes + bytes > max_cached_bytes) {
@@ -193,16 +216,18 @@ const drawn_figure& drawn(const figure_command& f, const std::string& path,
     return cache.emplace(key, std::move(d)).first->second;
 }
 
+double pixels_per_inch() { return conv * dvi_units_per_inch_at_unit_ratio * dvi_den / dvi_num; }
+
 int32 pixels_of_bp(double bp) {
-    const double ppi = conv * dvi_units_per_inch_at_unit_ratio * dvi_den / dvi_num;
-    const double pixels = std::round(bp / bp_per_inch * ppi);
+    const double pixels = std::round(bp / bp_per_inch * pixels_per_inch());
     return static_cast<int32>(std::clamp(pixels, 1.0, static_cast<double>(max_figure_side)));
 }
 
 }  // namespace
 
-void note_header_special(const char* text, std::size_t length) {
+void note_figure_document_special(const char* text, std::size_t length) {
     std::string_view s(text, length);
+    if (!document_paper_size) document_paper_size = paper_of_special(s);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     if (!s.starts_with(header_keyword)) return;
     s.remove_prefix(header_keyword.size());
@@ -213,7 +238,10 @@ void note_header_special(const char* text, std::size_t length) {
         header_names.push_back(name);
 }
 
-void forget_header_specials() { header_names.clear(); }
+void forget_figure_document_specials() {
+    header_names.clear();
+    document_paper_size.reset();
+}
 
 bool draw_figure_command(const char* text, std::size_t length) {
     if (!is_figure_command(text, length)) return false;
@@ -232,6 +260,7 @@ bool draw_figure_command(const char* text, std::size_t length) {
     const long long top_row =
         static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - vv) -
         height;
+    const pixel_box figure{left, top_row, width, height};
     std::string path;
     struct stat st {};
     if (!find_figure_file(f->file, &path, &st)) {
@@ -239,22 +268,34 @@ bool draw_figure_command(const char* text, std::size_t length) {
         draw_frame(left, top_row, width, height);
         return true;
     }
-    // Off the client area altogether: nothing to draw, nothing to run.
-    if (left + width <= 0 || left >= client_width || top_row + height <= 0 ||
-        top_row >= client_height)
+    if (f->angle != 0)
+        warn_once(f->file + "\nangle",
+                  format_message("Figure %s is drawn upright: its angle= is not applied.",
+                                 f->file.c_str()));
+    const pixel_box part = part_on_paper(figure, pixels_per_inch());
+    const pixel_box client{0, 0, client_width, client_height};
+    // Off the paper or off the client area: nothing to draw, nothing to run.
+    if (part.empty() ||
+        pixel_box{left + part.left, top_row + part.top, part.width, part.height}
+            .intersection(client)
+            .empty())
         return true;
-    if (static_cast<long long>(width) * height > max_figure_pixels) {
+    if (part.width * part.height > max_figure_pixels) {
         warn_once(f->file, format_message("Figure %s is too large to draw.", f->file.c_str()));
         draw_frame(left, top_row, width, height);
         return true;
     }
-    const drawn_figure& d = drawn(*f, path, st, width, height);
+    const drawn_figure& d = drawn(*f, path, st, figure, part);
     if (!d.raster) {
         warn_once(f->file, format_message("Figure %s could not be drawn by Ghostscript.",
                                           f->file.c_str()));
         draw_frame(left, top_row, width, height);
         return true;
     }
-    draw_raster(*d.raster, left, top_row);
+    // Only partly in the window, the figure is still drawn whole (and kept);
+    // MultiplyImage puts on the client only what falls on it.
+    MultiplyImage(window_dc, static_cast<int16>(left + part.left),
+                  static_cast<int16>(top_row + part.top), static_cast<int16>(part.width),
+                  static_cast<int16>(part.height), d.raster->rgb.data());
     return true;
 }

@@ -9,11 +9,13 @@
 // false, drawing nothing, for every other special.
 bool draw_figure_command(const char* text, std::size_t length);
 
-// Notes a `header=` special (a PostScript prologue, such as dvips reads
-// before the first page) met anywhere in the document: every figure gets the
-// document's headers first. Forgotten with the document's other specials.
-void note_header_special(const char* text, std::size_t length);
-void forget_header_specials();
+// Notes the document's specials that its figures need, met anywhere in it:
+// `header=` (a PostScript prologue, such as dvips reads before the first
+// page), which every figure gets first, and the first `papersize=`, the
+// paper beyond which no figure is drawn (letter without one). Forgotten with
+// the document's other specials.
+void note_figure_document_special(const char* text, std::size_t length);
+void forget_figure_document_specials();
 
 // How long Ghostscript may take for one figure.
 extern int figure_time_limit_ms;

@@ -114,7 +114,7 @@ void collect_page_specials() {
             }
             note_target_special(text, page, v);
             note_source_special(text, page, v);
-            note_header_special(text.data(), text.size());
+            note_figure_document_special(text.data(), text.size());
         });
         // A page's colour is the last one set on it, else the one before.
         page_starts.back().has_background = running.has_background;
@@ -130,7 +130,7 @@ void forget_page_specials() {
     page_starts.clear();
     forget_link_targets();
     forget_source_commands();
-    forget_header_specials();
+    forget_figure_document_specials();
 }
 
 page_specials::page_specials(int32 bop_offset) {

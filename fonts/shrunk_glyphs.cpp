@@ -363,7 +363,8 @@ shrunk_glyph shrink_raster(const uint8* rows, int width, int height, int x_offse
 }
 
 const shrunk_glyph* find_shrunk_glyph(uint8 c, int16 k) {
-    if (c >= chars_per_font || k < min_smooth_factor || k > max_smooth_factor) return nullptr;
+    static_assert(chars_per_font > UINT8_MAX, "every code of a byte has its glyph slot");
+    if (k < min_smooth_factor || k > max_smooth_factor) return nullptr;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return nullptr;
     const shrunk_font* sf = find_font(*font, k);

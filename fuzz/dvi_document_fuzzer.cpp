@@ -6,37 +6,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "core/state.h"
 #include "dvi/document.h"
 #include "dvi/page_text.h"
 #include "dvi/paper_size.h"
 #include "dvi/render.h"
-#include "fonts/glyphs.h"
-#include "fuzz/fuzz_files.h"
-#include "platform/headless/headless_host.h"
-#include "platform/host.h"
+#include "fuzz/document_run.h"
 #include "platform/kernel.h"
-#include "platform/user.h"
-#include "support/canvas.h"
-#include "support/fresh_start.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static platform::HeadlessHost host;
-    test_support::start_fresh(host);
-    const std::size_t blocks_before = platform::live_blocks();
-    {
-        test_support::Canvas canvas(850, 1000);
-        test_support::frame_page_at_one_inch_margins();
+    fuzz::run_document_input(data[0], [&] {
         if (data[0] >= resolution_count) {
             const long long steps = data[0] / resolution_count;
             platform::set_allocation_limit(static_cast<long long>(platform::allocated_bytes()) +
                                            steps * steps * 2048);
         }
-        resolution_index = static_cast<int16>(data[0] % resolution_count);
-        font_resolution = resolution_table[resolution_index];
-        test_support::use_fixture_fonts(FOLIOVUE_TEST_DATA);
         const fuzz::Scratch scratch;
         const std::string path = scratch.write("input.dvi", data + 1, size - 1);
         std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
@@ -53,12 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         close_document();
         platform::set_allocation_limit(-1);
-    }
-    if (subst_file != nullptr) {
-        std::fclose(subst_file);
-        subst_file = nullptr;
-    }
-    host.clear_log();
-    fuzz::require_no_blocks(platform::live_blocks(), blocks_before);
+    });
     return 0;
 }

@@ -39,6 +39,13 @@ COLORREF GetSysColor(std::int16_t index);
 // edges. Surfaces only; FALSE for a memory DC.
 BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
                  const BYTE* ink);
+// An RGB image (`width` x `height` pixels of 3 bytes, top row first)
+// multiplied with the surface, channel by channel: white leaves the surface
+// as it is, so a figure's white background lets the page show through and
+// its anti-aliased edges darken text and colour beneath them alike. Clipped
+// to the surface; surfaces only, FALSE for a memory DC.
+BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
+                   std::int16_t height, const BYTE* rgb);
 
 namespace platform {
 

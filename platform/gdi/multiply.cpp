@@ -1,4 +1,5 @@
-// Grey ink multiplied onto a window's surface: the smooth-text drawing.
+// Grey ink and RGB images multiplied onto a window's surface: the
+// smooth-text drawing and the figures.
 #include <algorithm>
 #include <cstddef>
 
@@ -28,6 +29,21 @@ inline std::uint32_t multiply(std::uint32_t pixel, std::uint32_t colour, std::ui
     return out;
 }
 
+// The columns and rows of a width x height block at (x, y) that lie on the
+// surface: [x0, x1) x [y0, y1), empty when x0 >= x1 or y0 >= y1.
+struct Clip {
+    int x0, y0, x1, y1;
+    Clip(const platform::Surface& s, int x, int y, int width, int height)
+        : x0(std::max(x, 0)),
+          y0(std::max(y, 0)),
+          x1(std::min(x + width, s.width)),
+          y1(std::min(y + height, s.height)) {}
+    // Nothing to draw (or a surface not to be trusted) leaves the surface in its form.
+    bool empty(const platform::Surface& s) const { return x0 >= x1 || y0 >= y1 || !s.consistent(); }
+};
+
+constexpr std::size_t rgb_bytes = 3;
+
 }  // namespace
 
 BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
@@ -37,20 +53,46 @@ BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std
     platform::Surface& surface = *context->surface;
     const std::uint32_t* brush = find_brush_pixel(context->brush);
     const std::uint32_t colour = brush ? *brush : kBlack;
-    const int x0 = std::max<int>(x, 0);
-    const int y0 = std::max<int>(y, 0);
-    const int x1 = std::min<int>(x + width, surface.width);
-    const int y1 = std::min<int>(y + height, surface.height);
-    // Nothing to draw leaves the surface in its form.
-    if (x0 >= x1 || y0 >= y1 || !surface.consistent()) return TRUE;
-    for (int row = y0; row < y1; ++row) {
-        const BYTE* in = ink + static_cast<std::size_t>(row - y) * width + (x0 - x);
+    const Clip c(surface, x, y, width, height);
+    if (c.empty(surface)) return TRUE;
+    for (int row = c.y0; row < c.y1; ++row) {
+        const BYTE* in = ink + static_cast<std::size_t>(row - y) * width + (c.x0 - x);
         // Grey levels need the surface's 32-bit form.
         std::uint32_t* out = surface.pixel_row(row);
-        for (int column = x0; column < x1; ++column, ++in) {
+        for (int column = c.x0; column < c.x1; ++column, ++in) {
             if (*in == 0) continue;
             out[column] =
                 *in == full && colour == kBlack ? kBlack : multiply(out[column], colour, *in);
+        }
+    }
+    return TRUE;
+}
+
+BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
+                   std::int16_t height, const BYTE* rgb) {
+    DeviceContext* context = find_dc(dc);
+    if (context == nullptr || context->surface == nullptr || rgb == nullptr) return FALSE;
+    if (width <= 0 || height <= 0) return TRUE;
+    platform::Surface& surface = *context->surface;
+    const Clip c(surface, x, y, width, height);
+    if (c.empty(surface)) return TRUE;
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * rgb_bytes;
+    for (int row = c.y0; row < c.y1; ++row) {
+        const BYTE* in = rgb + static_cast<std::size_t>(row - y) * row_bytes +
+                         static_cast<std::size_t>(c.x0 - x) * rgb_bytes;
+        // A figure's colours need the surface's 32-bit form.
+        std::uint32_t* out = surface.pixel_row(row);
+        for (int column = c.x0; column < c.x1; ++column, in += rgb_bytes) {
+            const std::uint32_t image = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+            if (image == kWhite) continue;
+            const std::uint32_t pixel = out[column];
+            // Most of a figure lies on white paper or is black: no arithmetic.
+            if (pixel == kWhite || image == kBlack) {
+                out[column] = image;
+                continue;
+            }
+            out[column] = scale(pixel >> 16 & full, in[0]) << 16 |
+                          scale(pixel >> 8 & full, in[1]) << 8 | scale(pixel & full, in[2]);
         }
     }
     return TRUE;

@@ -1,5 +1,6 @@
-// Grey ink multiplied onto a surface: ink darkens what lies beneath it in the
-// brush's colour, never paints a grey box over it, and clips at the edges.
+// Grey ink and RGB images multiplied onto a surface: ink darkens what lies
+// beneath it in the brush's colour, an image in its own colours; neither
+// paints a box over the page, and both clip at the edges.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -72,10 +73,54 @@ TEST(MultiplyInk, ClipsAtEveryEdge) {
 TEST(MultiplyInk, OnlyOnSurfaces) {
     Page page(kWhite, RGB(0, 0, 0));
     const HDC memory = CreateCompatibleDC(page.dc);
-    const BYTE ink[] = {255};
+    const BYTE ink[] = {255, 255, 255};
     EXPECT_FALSE(MultiplyInk(memory, 0, 0, 1, 1, ink));
     EXPECT_FALSE(MultiplyInk(0, 0, 0, 1, 1, ink));
+    EXPECT_FALSE(MultiplyImage(memory, 0, 0, 1, 1, ink));
+    EXPECT_FALSE(MultiplyImage(0, 0, 0, 1, 1, ink));
     DeleteDC(memory);
+}
+
+TEST(MultiplyImage, ImageTimesWhatLiesBeneath) {
+    struct Case {
+        const char* name;
+        std::uint32_t paper;
+        BYTE r, g, b;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"white leaves the paper", kYellow, 255, 255, 255, kYellow},
+        {"black is black", kYellow, 0, 0, 0, 0x00000000},
+        {"a colour on white is itself", kWhite, 0x33, 0x66, 0xCC, 0x003366CC},
+        {"blue on yellow loses the blue", kYellow, 0x33, 0x66, 0xCC, 0x00336600},
+        {"an anti-aliased grey edge keeps black text black", 0x00000000, 200, 200, 200, 0},
+        {"grey on grey darkens", 0x00808080, 128, 128, 128, 0x00404040},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(c.paper, RGB(0, 0, 0));
+        const BYTE rgb[] = {c.r, c.g, c.b};
+        EXPECT_TRUE(MultiplyImage(page.dc, 1, 1, 1, 1, rgb));
+        EXPECT_EQ(page.surface.at(1, 1), c.expected);
+        EXPECT_EQ(page.surface.at(0, 0), c.paper);
+    }
+}
+
+// An image over two edges keeps its rows and columns in step: each pixel
+// lands where it belongs, none wraps to the next row.
+TEST(MultiplyImage, ClipsAtEveryEdge) {
+    Page page(kWhite, RGB(0, 0, 0));
+    std::vector<BYTE> image;
+    for (int i = 0; i < 9; ++i)  // pixel i is grey level 10 * i
+        image.insert(image.end(), 3, static_cast<BYTE>(10 * i));
+    auto grey = [](int i) { return 0x010101u * static_cast<std::uint32_t>(10 * i); };
+    EXPECT_TRUE(MultiplyImage(page.dc, -1, -1, 3, 3, image.data()));
+    EXPECT_TRUE(MultiplyImage(page.dc, 3, 2, 3, 3, image.data()));
+    EXPECT_TRUE(MultiplyImage(page.dc, -3, 0, 3, 3, image.data()));  // wholly off
+    const std::vector<std::uint32_t> expected = {grey(4), grey(5), kWhite, kWhite,  //
+                                                 grey(7), grey(8), kWhite, kWhite,  //
+                                                 kWhite,  kWhite,  kWhite, grey(0)};
+    EXPECT_EQ(page.surface.rgb(), expected);
 }
 
 }  // namespace

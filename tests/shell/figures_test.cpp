@@ -146,8 +146,9 @@ TEST_F(Figures, APageOfFiguresMatchesDvipng) {
     EXPECT_TRUE(blue) << "the triangle's blue is kept";
 }
 
-// Page 2: the epsf macros' psfile= at half size, then missing.eps, loop.eps
-// and evil.eps, which must each leave only the frame of their box.
+// Page 2: the epsf macros' psfile= at half size (turned by angle=, which is
+// warned of and drawn upright), then missing.eps, loop.eps and evil.eps,
+// which must each leave only the frame of their box.
 TEST_F(Figures, FiguresThatCannotBeDrawnLeaveAFrameAndOneWarning) {
     std::vector<Box> bands;
     clock_type::time_point asked;
@@ -172,7 +173,8 @@ TEST_F(Figures, FiguresThatCannotBeDrawnLeaveAFrameAndOneWarning) {
     EXPECT_EQ(boxes_with("Figure file missing.eps not found."), 1);
     EXPECT_EQ(boxes_with("Figure loop.eps could not be drawn by Ghostscript."), 1);
     EXPECT_EQ(boxes_with("Figure evil.eps could not be drawn by Ghostscript."), 1);
-    EXPECT_EQ(host.boxes().size(), 3u);
+    EXPECT_EQ(boxes_with("Figure plot.eps is drawn upright: its angle= is not applied."), 1);
+    EXPECT_EQ(host.boxes().size(), 4u);
     // The loop was ended by the time limit; the repaint ran no Ghostscript.
     EXPECT_GE(first_ms, test_time_limit_ms);
     EXPECT_LT(repaint_ms, test_time_limit_ms / 2);
