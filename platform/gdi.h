@@ -53,7 +53,9 @@ namespace platform {
 // A page of two colours (today's black and white pages) is kept at one bit per
 // pixel; the first drawing that needs a third colour turns the surface into
 // 32-bit pixels in place, and an erase of the whole surface makes it compact
-// again. Only the gdi draws on it; everyone else reads pixels or rows.
+// again, unless the drawing since the erase before needed 32 bits (a page of
+// grey text or figures is repainted in the form it needs). Only the gdi draws
+// on it; everyone else reads pixels or rows.
 class Surface {
 public:
     enum class Form : std::uint8_t { two_colours, full_colour };
@@ -81,9 +83,13 @@ public:
     const std::uint8_t* bit_row(int y) const { return bits_.data() + bit_offset(y); }
     std::uint8_t* bit_row(int y) { return bits_.data() + bit_offset(y); }
     // The bit that stands for `pixel` (the colour taken if a bit is free), or
-    // -1 when both bits stand for other colours.
+    // -1 when both bits stand for other colours. In the full-colour form the
+    // bits are still counted: they tell whether the page needs 32 bits.
     int bit_for(std::uint32_t pixel);
-    // The full-colour form; the surface is turned into it first if need be.
+    // The full-colour form's row y, for drawing in `pixel`; the surface is
+    // turned into that form first if need be.
+    std::uint32_t* pixel_row(int y, std::uint32_t pixel);
+    // The same for drawing of any colours (blends, copies).
     std::uint32_t* pixel_row(int y);
 
 private:
@@ -91,12 +97,14 @@ private:
         return bit_margin + static_cast<std::size_t>(y) * bit_stride_;
     }
     void make_full_colour();
+    void fill_pixels(std::uint32_t pixel);
 
     // Bytes before and after the bit rows, so that a transfer may read and
     // write back unchanged the byte on either side of the row it draws.
     static constexpr std::size_t bit_margin = 8;
 
     Form form_ = Form::two_colours;
+    bool needs_full_colour_ = false;  // since the last erase of the whole surface
     std::uint32_t colours_[2] = {unused_colour, unused_colour};
     std::size_t bit_stride_ = 0;
     std::vector<std::uint8_t> bits_;

@@ -94,7 +94,7 @@ void paint_ink_pixels(const MonoBitmap& source, platform::Surface& dest, const A
     const InkBytes ink(area);
     for (int row = 0; row < area.height; ++row) {
         const std::uint8_t* bits = source_row(source, area, row);
-        std::uint32_t* out = dest.pixel_row(area.y + row);
+        std::uint32_t* out = dest.pixel_row(area.y + row, pixel);
         for (int index = ink.first; index <= ink.last; ++index) {
             const std::uint8_t byte = ink.at(bits, index);
             std::uint32_t* column = out + ink.origin + index * 8;
@@ -144,12 +144,10 @@ void paint_ink_bits(const MonoBitmap& source, platform::Surface& dest, const Are
 
 void paint_ink(const MonoBitmap& source, platform::Surface& dest, const Area& area,
                std::uint32_t pixel) {
-    if (dest.form() == platform::Surface::Form::two_colours) {
-        const int bit = dest.bit_for(pixel);
-        if (bit >= 0) {
-            paint_ink_bits(source, dest, area, bit);
-            return;
-        }
+    const int bit = dest.bit_for(pixel);
+    if (bit >= 0 && dest.form() == platform::Surface::Form::two_colours) {
+        paint_ink_bits(source, dest, area, bit);
+        return;
     }
     paint_ink_pixels(source, dest, area, pixel);
 }

@@ -85,15 +85,13 @@ void Canvas::fill(int x0, int x1, int y0, int y1, std::uint32_t pixel) {
         surface_->fill(pixel);
         return;
     }
-    if (surface_->form() == Surface::Form::two_colours) {
-        const int bit = surface_->bit_for(pixel);
-        if (bit >= 0) {
-            fill_bits(*surface_, x0, x1, y0, y1, bit);
-            return;
-        }
+    const int bit = surface_->bit_for(pixel);
+    if (bit >= 0 && surface_->form() == Surface::Form::two_colours) {
+        fill_bits(*surface_, x0, x1, y0, y1, bit);
+        return;
     }
     const auto count = static_cast<std::size_t>(x1 - x0);
-    std::uint32_t* row = surface_->pixel_row(y0) + x0;
+    std::uint32_t* row = surface_->pixel_row(y0, pixel) + x0;
     std::fill_n(row, count, pixel);
     // A wide area: the first row, filled a pixel at a time, is copied into the
     // others, which the C library does many pixels at a time. Narrow spans

@@ -32,15 +32,34 @@ void Surface::resize(int w, int h, std::uint32_t fill_pixel) {
     bit_stride_ = (row_bytes + row_alignment - 1) / row_alignment * row_alignment;
     bits_.assign(2 * bit_margin + bit_stride_ * static_cast<std::size_t>(height), 0);
     pixels_ = {};
+    form_ = Form::two_colours;
+    needs_full_colour_ = false;
     fill(fill_pixel);
+}
+
+// The first row a pixel at a time, then copies of it, which the C library
+// makes many pixels at a time.
+void Surface::fill_pixels(std::uint32_t pixel) {
+    if (pixels_.empty()) return;
+    const auto row_pixels = static_cast<std::size_t>(width);
+    std::fill_n(pixels_.begin(), row_pixels, pixel);
+    for (std::size_t start = row_pixels; start < pixels_.size(); start += row_pixels)
+        std::memcpy(pixels_.data() + start, pixels_.data(), row_pixels * sizeof pixel);
 }
 
 void Surface::fill(std::uint32_t pixel) {
     pixel &= rgb_mask;
-    form_ = Form::two_colours;
     colours_[0] = colours_[1] = unused_colour;
     const int bit = preferred_bit(pixel);
     colours_[bit] = pixel;
+    if (form_ == Form::full_colour && needs_full_colour_) {
+        // Most likely the same page again: it stays in 32 bits.
+        needs_full_colour_ = false;
+        fill_pixels(pixel);
+        return;
+    }
+    form_ = Form::two_colours;
+    needs_full_colour_ = false;
     // The 32-bit buffer is kept for the next page that needs it: a coloured
     // page repainted would otherwise allocate and fault it in at every paint.
     if (bits_.size() > 2 * bit_margin)
@@ -71,12 +90,13 @@ int Surface::bit_for(std::uint32_t pixel) {
             return bit;
         }
     }
+    needs_full_colour_ = true;
     return -1;
 }
 
 void Surface::set(int x, int y, std::uint32_t pixel) {
+    const int bit = bit_for(pixel);
     if (form_ == Form::two_colours) {
-        const int bit = bit_for(pixel);
         if (bit >= 0) {
             std::uint8_t& byte = bit_row(y)[x >> 3];
             const auto mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
@@ -85,10 +105,18 @@ void Surface::set(int x, int y, std::uint32_t pixel) {
             return;
         }
     }
-    pixel_row(y)[x] = pixel & rgb_mask;
+    if (form_ == Form::two_colours) make_full_colour();
+    pixels_[static_cast<std::size_t>(y) * width + x] = pixel & rgb_mask;
+}
+
+std::uint32_t* Surface::pixel_row(int y, std::uint32_t pixel) {
+    bit_for(pixel);
+    if (form_ == Form::two_colours) make_full_colour();
+    return pixels_.data() + static_cast<std::size_t>(y) * width;
 }
 
 std::uint32_t* Surface::pixel_row(int y) {
+    needs_full_colour_ = true;
     if (form_ == Form::two_colours) make_full_colour();
     return pixels_.data() + static_cast<std::size_t>(y) * width;
 }

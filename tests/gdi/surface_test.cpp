@@ -1,6 +1,6 @@
 // The client surface's two forms: every drawing gives the same pixels on a
 // surface kept at one bit per pixel as on one in 32 bits, and the surface
-// changes form only when the colours it holds ask for it.
+// changes form only when the colours drawn on it ask for it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -117,13 +117,19 @@ TEST_P(SurfaceTest, BlackAndWhiteDrawingIsTheSameInBothFormsAndStaysCompact) {
     }
     expect_same("red ink");
     EXPECT_EQ(compact_.form(), Form::full_colour);
-    // An erase of the whole surface (its outline just outside) makes it compact again.
-    for (HDC dc : dcs_) {
-        SelectObject(dc, brushes_[1]);
-        Rectangle(dc, -1, -1, static_cast<std::int16_t>(width + 1), 22);
+    // An erase of the whole surface (its outline just outside) keeps 32 bits
+    // after a page that needed them, and makes the surface compact again
+    // after one that did not.
+    for (const Form after_erase : {Form::full_colour, Form::two_colours}) {
+        for (HDC dc : dcs_) {
+            SelectObject(dc, brushes_[1]);
+            Rectangle(dc, -1, -1, static_cast<std::int16_t>(width + 1), 22);
+            SelectObject(dc, brushes_[0]);
+            BitBlt(dc, 1, 1, 40, 9, memory_, 0, 0, ROP_BRUSH_WHERE_SOURCE);
+        }
+        expect_same("erase and black ink");
+        EXPECT_EQ(compact_.form(), after_erase);
     }
-    expect_same("erase");
-    EXPECT_EQ(compact_.form(), Form::two_colours);
 }
 
 // Narrow, one byte, within a 64-bit row, a row that fills its stride.
@@ -141,6 +147,8 @@ TEST(SurfaceForms, ColoursDecideTheForm) {
     EXPECT_EQ(surface.at(2, 1), kWhite);
 
     // Black and white lie in the 1-bit grey layout: white is a 1 bit.
+    surface.fill(kBlack);  // the page before had three colours: still 32 bits
+    EXPECT_EQ(surface.form(), Form::full_colour);
     surface.fill(kBlack);
     surface.set(9, 2, kWhite);
     EXPECT_EQ(surface.form(), Form::two_colours);
