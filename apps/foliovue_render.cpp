@@ -21,12 +21,14 @@
 #include "core/smoothing.h"
 #include "core/state.h"
 #include "dvi/page_text.h"
+#include "fonts/font_making.h"
 #include "platform/headless/headless_host.h"
 #include "platform/image/png_writer.h"
 #include "platform/kernel.h"
 #include "platform/image/pdf_writer.h"
 #include "platform/user.h"
 #include "shell/page_image.h"
+#include "shell/paper_resolution.h"
 #include "shell/winmain.h"
 
 namespace {
@@ -37,8 +39,9 @@ constexpr const char* usage_text =
     "\n"
     "  -o, --output=FILE.png   write the client area after the last step to FILE.png\n"
     "                          (with --text: the text; a name ending in .pdf: the\n"
-    "                          pages as one PDF of page images, at Size 300dpi\n"
-    "                          unless --size chooses another)\n"
+    "                          pages as one PDF of page images, at 600 dpi with\n"
+    "                          fonts from the TeX installation, else at Size\n"
+    "                          300dpi, unless --size chooses a Size)\n"
     "      --text              write the text of the page shown after the last step\n"
     "                          (or of the pages of --pages) instead of its picture,\n"
     "                          to standard output or to the file of -o, a form feed\n"
@@ -71,12 +74,14 @@ constexpr const char* usage_text =
     "  -V, --version           show the version and exit\n"
     "\n"
     "--size, --page and --command are applied in the order given, after the file\n"
-    "has been opened. Every message box is written on standard error as\n"
-    "'foliovue: caption: text'. Exit status: 0 when the document is open at the\n"
-    "end, 1 when it is not or a file cannot be written, 2 for a usage error (for\n"
-    "PNG pages, a page beyond the end of the document included).\n";
+    "has been opened (Sizes given first, and a page number after them, are where\n"
+    "it opens: one load, the same pixels). Every message box is written on\n"
+    "standard error as 'foliovue: caption: text'. Exit status: 0 when the\n"
+    "document is open at the end, 1 when it is not or a file cannot be written, 2\n"
+    "for a usage error (for PNG pages, a page beyond the end of the document\n"
+    "included).\n";
 
-enum class StepKind { Size, Page, Command };
+enum class StepKind { Size, Page, Command, PaperResolution };
 
 struct Step {
     StepKind kind;
@@ -99,7 +104,6 @@ struct Options {
     batch::OutputPattern pattern;
     bool quiet = false;
     long jobs = 1;
-    long worker = 0;  // this process's share: the pages at worker, worker + jobs, ...
 };
 
 constexpr long max_jobs = 64;
@@ -108,6 +112,9 @@ constexpr long max_jobs = 64;
 // it, unless the program already did.
 class RenderHost : public platform::HeadlessHost {
 public:
+    // The document is read once, at the open: a rewrite during the run changes
+    // nothing, and every page is of the same version.
+    bool watches_files() override { return false; }
     void box_opened(platform::MessageBoxState& box) override {
         if (!take_box_mirrored()) write_box_line(box.caption.c_str(), box.text.c_str());
         HeadlessHost::box_opened(box);
@@ -360,11 +367,10 @@ int parse_options(int argc, char** argv, Options& options) {
     if (writes_png_pages(options)) return check_batch_output(options);
     if (options.output.empty() && !options.text)
         return usage_error("no output file given (-o FILE.png)");
-    // Paper wants the finest Size there is, unless the user chose one.
+    // Paper wants the printer's resolution, unless the user chose a Size.
     const auto chose_size = [](const Step& step) { return step.kind == StepKind::Size; };
     if (writes_pdf(options) && std::none_of(options.steps.begin(), options.steps.end(), chose_size))
-        options.steps.insert(options.steps.begin(),
-                             {StepKind::Size, resolution_names[resolution_count - 1]});
+        options.steps.insert(options.steps.begin(), {StepKind::PaperResolution, ""});
     return -1;
 }
 
@@ -389,6 +395,11 @@ void queue_step(RenderHost& host, const Step& step) {
         }
         case StepKind::Page:
             host.queue_action([&host, page = step.value] { go_to_page(host, page); });
+            break;
+        case StepKind::PaperResolution:
+            // Asked once the document is open: its profile may turn TeX's fonts off.
+            host.queue_action(
+                [] { choose_paper_resolution(main_window, paper_resolution(pdf_dpi)); });
             break;
         case StepKind::Command: {
             const auto id = static_cast<WORD>(command_id(step.value.c_str()));
@@ -491,28 +502,41 @@ void finish(const Options& options, Outcome& outcome) {
     leave(outcome);
 }
 
-void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
-                      const std::vector<int>& pages, std::size_t index);
+// The pages of the list, and the places in it of those this process writes.
+struct Batch {
+    std::vector<int> pages;
+    std::vector<std::size_t> mine;
+    std::vector<pid_t> workers;  // the processes started for the other shares
+};
 
-// The Goto command is handled, and its paint done, before the next action.
-void show_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
-                     const std::vector<int>& pages, std::size_t index) {
-    go_to_page(host, std::to_string(pages[index]));
-    host.queue_action([&host, &options, &outcome, &pages, index] {
-        after_paint(host, [&host, &options, &outcome, &pages, index] {
-            write_batch_page(host, options, outcome, pages, index);
+void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome, Batch& batch,
+                      std::size_t index);
+
+// The page is shown through the Goto dialog, unless it is already the page
+// shown, and written once its paint is done.
+void show_batch_page(RenderHost& host, const Options& options, Outcome& outcome, Batch& batch,
+                     std::size_t index) {
+    const auto write_it = [&host, &options, &outcome, &batch, index] {
+        after_paint(host, [&host, &options, &outcome, &batch, index] {
+            write_batch_page(host, options, outcome, batch, index);
         });
-    });
+    };
+    const int page = batch.pages[batch.mine[index]];
+    if (page == current_page + 1) return write_it();
+    go_to_page(host, std::to_string(page));
+    host.queue_action(write_it);
 }
 
-// Batch mode: page `pages[index]` is shown, its paint done; write it, then
-// turn to the next page of this process's share.
-void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome,
-                      const std::vector<int>& pages, std::size_t index) {
+// Batch mode: this process's page `index` is shown, its paint done; write
+// it, then turn to the next.
+void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome, Batch& batch,
+                      std::size_t index) {
     // A page that failed closed the document; its box says why.
     outcome.document_was_open = document_open != 0;
     if (!outcome.document_was_open) return leave(outcome);
-    const std::string path = batch::output_name(options.pattern, pages[index]);
+    const std::size_t place = batch.mine[index];
+    const int page = batch.pages[place];
+    const std::string path = batch::output_name(options.pattern, page);
     if (!write_client(path)) {
         if (!options.quiet && index > 0) std::fputc('\n', stderr);
         std::fprintf(stderr, "foliovue-render: cannot write %s\n", path.c_str());
@@ -520,86 +544,99 @@ void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome
         return leave(outcome);
     }
     // A page counter as other batch tools print it: "[1] [2] [3]".
-    if (!options.quiet && pages.size() > 1)
-        std::fprintf(stderr, "[%d]%c", pages[index], index + 1 < pages.size() ? ' ' : '\n');
-    const std::size_t next = index + static_cast<std::size_t>(options.jobs);
-    if (next >= pages.size()) return leave(outcome);
-    show_batch_page(host, options, outcome, pages, next);
+    if (!options.quiet && batch.pages.size() > 1)
+        std::fprintf(stderr, "[%d]%c", page, place + 1 < batch.pages.size() ? ' ' : '\n');
+    if (index + 1 >= batch.mine.size()) return leave(outcome);
+    show_batch_page(host, options, outcome, batch, index + 1);
+}
+
+// The places `share`, `share` + `jobs`, ... of the list.
+void add_share(std::size_t length, long share, long jobs, std::vector<std::size_t>& mine) {
+    for (auto i = static_cast<std::size_t>(share); i < length; i += static_cast<std::size_t>(jobs))
+        mine.push_back(i);
+}
+
+// The pages shared among `jobs` processes, the others forked from this one
+// with the document loaded, so that they share its fonts and decoded glyphs
+// and none loads it again. A share whose process cannot start stays here.
+void share_pages(long jobs, Batch& batch) {
+    std::vector<long> shares_here = {0};
+    // A thread does not survive a fork; fonts still being made are waited for.
+    settle_font_making();
+    std::fflush(nullptr);
+    for (long k = 1; k < jobs; ++k) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            batch.workers.clear();
+            shares_here = {k};
+            break;
+        }
+        if (pid < 0) {
+            shares_here.push_back(k);
+        } else {
+            batch.workers.push_back(pid);
+        }
+    }
+    std::sort(shares_here.begin(), shares_here.end());
+    for (const long share : shares_here) add_share(batch.pages.size(), share, jobs, batch.mine);
 }
 
 // Batch mode, once the steps are done: the page list is checked against the
-// document, and the first page of this process's share is shown.
-void start_batch(RenderHost& host, const Options& options, Outcome& outcome,
-                 std::vector<int>& pages) {
+// document, the pages shared among the processes, and the first of this
+// process's pages shown.
+void start_batch(RenderHost& host, const Options& options, Outcome& outcome, Batch& batch) {
     outcome.document_was_open = document_open != 0;
     if (!outcome.document_was_open) return leave(outcome);
     std::string error;
-    if (!batch::resolve_pages(options.page_list, page_count, pages, error)) {
-        // Every process finds the same fault; one says so.
-        if (options.worker == 0) std::fprintf(stderr, "foliovue-render: %s\n", error.c_str());
+    if (!batch::resolve_pages(options.page_list, page_count, batch.pages, error)) {
+        std::fprintf(stderr, "foliovue-render: %s\n", error.c_str());
         outcome.page_beyond_end = true;
         return leave(outcome);
     }
-    const auto first = static_cast<std::size_t>(options.worker);
-    if (first >= pages.size()) return leave(outcome);
-    show_batch_page(host, options, outcome, pages, first);
+    if (batch.pages.empty()) return leave(outcome);
+    share_pages(std::min(options.jobs, static_cast<long>(batch.pages.size())), batch);
+    show_batch_page(host, options, outcome, batch, 0);
 }
 
-// The other processes of a batch see the same load as the first: their
-// standard error is held back until their pages begin, so that its boxes are
-// written once.
-class HeldStandardError {
-public:
-    explicit HeldStandardError(bool hold) {
-        if (!hold) return;
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int nowhere = open("/dev/null", O_WRONLY);
-        if (saved_ < 0 || nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) release();
-        if (nowhere >= 0) close(nowhere);
+// Leading Sizes, and a page number after them, become where the document
+// opens; the steps left are returned. The window reached is the same as by
+// the menu and the Goto dialog after the open, without loading the document
+// twice or drawing a page on the way.
+std::vector<Step> take_start_steps(const Options& options) {
+    std::vector<Step> steps = options.steps;
+    auto step = steps.begin();
+    for (; step != steps.end() && step->kind == StepKind::Size; ++step)
+        start_size_index = static_cast<int16>(size_command(step->value) - first_size_command);
+    // A plain number of at most four digits: as the Goto dialog reads it.
+    constexpr std::size_t max_start_digits = 4;
+    const auto plain_number = [](const std::string& text) {
+        return !text.empty() && text.size() <= max_start_digits &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (step != steps.end() && step->kind == StepKind::Page && plain_number(step->value)) {
+        start_page = static_cast<int16>(std::stoi(step->value) - 1);
+        ++step;
+    } else if (step == steps.end() && writes_png_pages(options)) {
+        // The batch's first page, when the list says which it is.
+        start_page = static_cast<int16>(options.page_list.front().first - 1);
     }
-    ~HeldStandardError() { release(); }
-    HeldStandardError(const HeldStandardError&) = delete;
-    HeldStandardError& operator=(const HeldStandardError&) = delete;
-    void release() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-        saved_ = -1;
+    steps.erase(steps.begin(), step);
+    return steps;
+}
+
+// The processes of the other shares, waited for; the worst status wins.
+int wait_for_workers(const Batch& batch, int status) {
+    for (const pid_t pid : batch.workers) {
+        int wait_status = 0;
+        const int worker_status = waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)
+                                      ? WEXITSTATUS(wait_status)
+                                      : 1;
+        status = std::max(status, worker_status);
     }
+    return status;
+}
 
-private:
-    int saved_ = -1;
-};
-
-// One run of the viewer; returns the exit status.
-int run_viewer(const Options& options) {
-    if (!options.ini.empty()) platform::set_profile_path(options.ini);
-    smooth_preset = options.smooth ? smooth_source::forced_on : smooth_source::forced_off;
-    HeldStandardError held(options.worker > 0);
-    RenderHost host;
-    host.set_initial_client_size(options.client_width, options.client_height);
-    platform::set_host(&host);
-    for (const int answer : options.answers) host.queue_answer(answer);
-    for (const Step& step : options.steps) queue_step(host, step);
-    Outcome outcome;
-    std::vector<int> pages;
-    if (!writes_png_pages(options)) {
-        host.queue_action([&] { after_paint(host, [&] { finish(options, outcome); }); });
-    } else {
-        host.queue_action([&] {
-            after_paint(host, [&] {
-                held.release();
-                start_batch(host, options, outcome, pages);
-            });
-        });
-    }
-
-    foliovue_main(options.file.c_str());
-
-    held.release();
-    platform::set_host(nullptr);
+int exit_status(const Outcome& outcome) {
     if (!outcome.done) {
         std::fprintf(stderr, "foliovue-render: the viewer ended before the last step\n");
         return 1;
@@ -613,34 +650,29 @@ int run_viewer(const Options& options) {
     return outcome.document_was_open ? 0 : 1;
 }
 
-// The batch shared among `options.jobs` processes, no more than a list of
-// known length has pages; the worst status wins.
-int run_workers(Options& options) {
-    const long listed = batch::listed_pages(options.page_list);
-    if (listed > 0 && options.jobs > listed) options.jobs = listed;
-    std::fflush(nullptr);
-    std::vector<pid_t> workers;
-    for (long k = 0; k < options.jobs; ++k) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            options.worker = k;
-            std::exit(run_viewer(options));
-        }
-        if (pid < 0) {
-            std::fprintf(stderr, "foliovue-render: cannot start a process for --jobs\n");
-            break;
-        }
-        workers.push_back(pid);
+// One run of the viewer; returns the exit status.
+int run_viewer(const Options& options) {
+    if (!options.ini.empty()) platform::set_profile_path(options.ini);
+    smooth_preset = options.smooth ? smooth_source::forced_on : smooth_source::forced_off;
+    RenderHost host;
+    host.set_initial_client_size(options.client_width, options.client_height);
+    platform::set_host(&host);
+    for (const int answer : options.answers) host.queue_answer(answer);
+    const std::vector<Step> steps = take_start_steps(options);
+    for (const Step& step : steps) queue_step(host, step);
+    Outcome outcome;
+    Batch batch;
+    if (!writes_png_pages(options)) {
+        host.queue_action([&] { after_paint(host, [&] { finish(options, outcome); }); });
+    } else {
+        host.queue_action(
+            [&] { after_paint(host, [&] { start_batch(host, options, outcome, batch); }); });
     }
-    int status = workers.size() == static_cast<std::size_t>(options.jobs) ? 0 : 1;
-    for (const pid_t pid : workers) {
-        int wait_status = 0;
-        const int worker_status = waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)
-                                      ? WEXITSTATUS(wait_status)
-                                      : 1;
-        if (worker_status > status) status = worker_status;
-    }
-    return status;
+
+    foliovue_main(options.file.c_str());
+
+    platform::set_host(nullptr);
+    return wait_for_workers(batch, exit_status(outcome));
 }
 
 }  // namespace
@@ -649,6 +681,5 @@ int main(int argc, char** argv) {
     Options options;
     const int status = parse_options(argc, argv, options);
     if (status >= 0) return status;
-    if (writes_png_pages(options) && options.jobs > 1) return run_workers(options);
     return run_viewer(options);
 }

@@ -64,15 +64,6 @@ bool parse_page_list(const std::string& text, PageList& list, std::string& error
     }
 }
 
-long listed_pages(const PageList& list) {
-    long count = 0;
-    for (const PageRange& range : list) {
-        if (range.last == 0) return 0;
-        count += range.last - range.first + 1;
-    }
-    return count;
-}
-
 bool resolve_pages(const PageList& list, int page_count, std::vector<int>& pages,
                    std::string& error) {
     pages.clear();

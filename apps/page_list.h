@@ -16,8 +16,6 @@ using PageList = std::vector<PageRange>;
 
 // False, with `error` saying why, for a list that is not well formed.
 bool parse_page_list(const std::string& text, PageList& list, std::string& error);
-// How many pages `list` names, or 0 when that depends on the document.
-long listed_pages(const PageList& list);
 // The pages of `list` in a document of `page_count` pages; false, with
 // `error` naming the first page beyond the end, when there is one.
 bool resolve_pages(const PageList& list, int page_count, std::vector<int>& pages,

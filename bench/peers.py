@@ -23,10 +23,12 @@ Needs the build (tools/test.sh or cmake) and the reference tools: dvipng,
 xdvi.bin (texlive-binaries), Xvfb, latex, mf, gftopk, dvitype, GNU time, cc
 and libX11 headers (tools/setup.sh --bench installs them).
 
-  python3 bench/peers.py [--build DIR] [--runs N] [--keep] [--only JOB ...]
+  python3 bench/peers.py [--build DIR] [--runs N] [--keep] [--rows R,...]
+                         [--scaling N,...]
 
---only (repeatable) runs only the jobs named: one-page, pages-100, pages-300,
-memory, repaint, window, scaling.
+--rows runs only the named groups of figures (one, all100, all300, memory,
+repaint, window, scaling); --scaling gives the --jobs counts of the scaling
+table (default 1, 2, 4, 8 and the cores).
 """
 
 import argparse
@@ -61,9 +63,9 @@ DISPLAY_TRIES = 50
 SERVER_TRIES = 3
 DISPLAY_WAIT_S = 0.1
 PARALLEL_FONTS = 6
+ROW_GROUPS = ["one", "all100", "all300", "memory", "repaint", "window", "scaling"]
 PEER_TOOLS = ["dvipng", "xdvi.bin", "Xvfb", "latex", "mf", "gftopk", "dvitype", "cc"]
 GNU_TIME = "/usr/bin/time"
-JOBS = ["one-page", "pages-100", "pages-300", "memory", "repaint", "window", "scaling"]
 # dvipng on the PK files themselves: no FreeType, and no subsampling (which
 # would ask for fonts at four times the resolution).
 DVIPNG = ["dvipng", "-q", "--freetype0", "-Q", "1", "-T", "8in,11in", "-O", "0in,0in"]
@@ -270,9 +272,14 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--runs", type=int, default=7, help="runs of each tool per figure")
     parser.add_argument("--keep", action="store_true", help="keep the scratch directory")
-    parser.add_argument("--only", action="append", choices=JOBS, help="run only this job")
+    parser.add_argument("--rows", default=",".join(ROW_GROUPS),
+                        help="groups of figures to measure: " + ", ".join(ROW_GROUPS))
+    parser.add_argument("--scaling", default="",
+                        help="--jobs counts of the scaling table, e.g. 1,2,4,8,15")
     args = parser.parse_args()
-    wanted = set(args.only or JOBS)
+    wanted = set(args.rows.split(","))
+    if not wanted <= set(ROW_GROUPS):
+        fail("--rows takes %s, not %s" % (", ".join(ROW_GROUPS), args.rows))
     args.build = os.path.abspath(args.build)  # the tools run in the scratch directory
 
     missing = [t for t in PEER_TOOLS if shutil.which(t) is None]
@@ -296,8 +303,7 @@ def main():
         fonts = scratch.make_fonts(documents.values())
         env, out = scratch.env, scratch.out
         check_fonts_found(render, documents.values(), env, out)
-        if "window" in wanted:
-            display = Display(scratch)
+        display = Display(scratch) if "window" in wanted else None
         cores = os.cpu_count()
         rows = []
 
@@ -310,7 +316,7 @@ def main():
         for name, dvi in documents.items():
             pages = page_count(dvi, env)
             page = str(min(2, pages))
-            if "one-page" in wanted:
+            if "one" in wanted:
                 a, b = in_turn(args.runs,
                                lambda: fv("--pages", page, "-o", "fv.png")(dvi),
                                lambda: dp("-D", "100", "-p", "=" + page, "-l", "=" + page,
@@ -319,14 +325,14 @@ def main():
             # One renderer run with its pages shared among the cores, and one
             # process alone, each against one dvipng run.
             shared = min(cores, pages)
-            for jobs in (shared, 1) if "pages-100" in wanted else ():
+            for jobs in (shared, 1) if "all100" in wanted else ():
                 a, b = in_turn(args.runs,
                                lambda: fv("--jobs", str(jobs), "--pages", "all", "-o",
                                           "fv%d.png")(dvi),
                                lambda: dp("-D", "100", "-o", "dp%d.png")(dvi))
                 rows.append(("all %d pages at 100 dpi, --jobs %d" % (pages, jobs), name, a, b,
                              1 / 3))
-            for jobs in (shared, 1) if "pages-300" in wanted else ():
+            for jobs in (shared, 1) if "all300" in wanted else ():
                 a, b = in_turn(args.runs,
                                lambda: fv("--jobs", str(jobs), "--size", "300dpi", "--client",
                                           CLIENT_300, "--pages", "all", "-o", "fv%d.png")(dvi),
@@ -348,7 +354,7 @@ def main():
             rows.append(("warm repaint vs memset of the client (us)", "basic page 2", repaint,
                          memset, 2.0))
 
-        for name, dvi in documents.items() if display else ():
+        for name, dvi in documents.items() if "window" in wanted else ():
             a, b = in_turn(args.runs, lambda: display.ink_time([viewer, dvi], out),
                            lambda: display.ink_time(
                                ["xdvi.bin", "-noghostscript", "-notype1fonts", "-nomakepk",
@@ -358,7 +364,9 @@ def main():
         scaling = []
         pages = page_count(latex_dvi, env)
         base = None
-        for jobs in sorted({1, 2, 4, 8, cores}) if "scaling" in wanted else ():
+        counts = ([int(n) for n in args.scaling.split(",")] if args.scaling else
+                  sorted({1, 2, 4, 8, cores}))
+        for jobs in counts if "scaling" in wanted else ():
             t = statistics.median(
                 fv("--jobs", str(jobs), "--pages", "all", "-o", "fv%d.png")(latex_dvi).wall
                 for _ in range(max(3, args.runs // 2)))

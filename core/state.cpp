@@ -47,6 +47,8 @@ int16 page_count;
 int32 page_table[max_pages];
 int16 current_page;
 int16 goto_page;
+int16 start_size_index;
+int16 start_page;
 
 int32 h, v;
 int32 hh, vv;
@@ -127,6 +129,7 @@ void reset_viewer_state() {
     page_count = 0;
     std::memset(page_table, 0, sizeof page_table);
     current_page = goto_page = 0;
+    start_size_index = start_page = -1;
 
     h = v = 0;
     hh = vv = glyph_x = glyph_y = 0;
@@ -250,4 +253,10 @@ int16 size_index_nearest(double dpi) {
         }
     }
     return best;
+}
+
+bool drawing_at_a_size() {
+    for (const int16 r : resolution_table)
+        if (font_resolution == r) return true;
+    return false;
 }

@@ -26,6 +26,7 @@ using stream = std::FILE*;
 constexpr double line_step = 0.071428;  // fraction of the client extent per small step
 constexpr double page_step = 0.92857;   // fraction of the client extent per large step
 constexpr double reference_resolution = 502.0;
+constexpr double fifths_per_dpi = 5.0;  // resolution values per dot per inch
 constexpr double rounding_addend = 0.5;
 constexpr int16 vertical_scroll_min = -200, vertical_scroll_max = 1200;
 constexpr int16 horizontal_scroll_min = -200, horizontal_scroll_max = 950;
@@ -90,6 +91,12 @@ extern int16 page_count;
 extern int32 page_table[max_pages];
 extern int16 current_page;
 extern int16 goto_page;
+// Where the file named on the command line opens when the program that runs
+// the viewer asks before start-up (the window program never does): a Size
+// index in place of the profile's, and a page (counted from 0) in place of the
+// first. -1: not asked. Each is taken by the first such open.
+extern int16 start_size_index;
+extern int16 start_page;
 
 // ---- Positions while a page is interpreted ----------------------------------------
 
@@ -195,6 +202,9 @@ double scroll_of_horizontal_thumb(int16 position);
 // The Size item whose resolution lies nearest to `dpi` dots per inch (the
 // lower one of two equally near).
 int16 size_index_nearest(double dpi);
+// Whether font_resolution is the resolution of a Size (not a printer's own,
+// which printing and PDF files draw at).
+bool drawing_at_a_size();
 
 // Put every variable back to its initial value (a fresh program start).
 void reset_viewer_state();

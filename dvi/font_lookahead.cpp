@@ -80,7 +80,7 @@ void queue_if_missing(font_entry& font, int rank, int nesting) {
     font.resolution = wanted_resolution(font.scaled_size, font.design_size);
     find_magnification(font.resolution);
     tex_pk_file found;
-    if (tree_has_wanted_file(&font)) return;
+    if (tree_has_wanted_file(&font) || !tex_fonts_on()) return;
     std::string path;
     std::vector<uint8_t> bytes;
     virtual_font vf;
@@ -98,8 +98,8 @@ void queue_if_missing(font_entry& font, int rank, int nesting) {
         }
         return;
     }
-    if (find_tex_pk(font.font_name, tex_dpi(mag_index), &found)) return;
-    queue_font_making(font.font_name, tex_dpi_number(mag_index), rank);
+    if (find_tex_pk(font.font_name, tex_dpi_of_resolution(font.resolution), &found)) return;
+    queue_font_making(font.font_name, tex_dpi_number_of_resolution(font.resolution), rank);
 }
 
 // Queues the fonts of the postamble that neither our tree nor the TeX
@@ -155,8 +155,12 @@ void show_font_making_progress() {
     if (!text.empty()) SetWindowText(main_window, text.c_str());
 }
 
+void make_font_if_missing(font_entry& font) {
+    if (tex_fonts_allowed()) queue_if_missing(font, 0, 0);
+}
+
 int16 make_wanted_fonts(void (*pump_messages)()) {
-    if (!tex_fonts_on()) return 0;
+    if (!tex_fonts_allowed()) return 0;
     forget_tex_answers();
     const long font_defs = std::ftell(dvi_file);
     const std::vector<int32> shown = page_font_numbers(page_to_show());

@@ -11,6 +11,12 @@
 // 1 when File Close aborted the making (the load stops), else 0.
 int16 make_wanted_fonts(void (*pump_messages)());
 
+struct font_entry;
+// One font (its area, name and sizes filled in) handed to mktexpk the same
+// way, when the TeX installation is in use and neither our tree nor it has
+// the font at the wanted resolution; font_entry's resolution is set.
+void make_font_if_missing(font_entry& font);
+
 // True while loading waits for mktexpk (the window's close button then aborts).
 extern bool waiting_for_fonts;
 // Set with abort_loading by the close button: once the load has stopped, the

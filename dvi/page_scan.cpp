@@ -33,13 +33,15 @@ inline uint8 size_in(int opcode, int first) {
 
 void scan_page(int32 bop_offset, const special_visitor& visit) {
     if (std::fseek(dvi_file, bop_offset, SEEK_SET) != 0) return;
-    if (std::getc(dvi_file) != bop) return;
+    // Unlocked, as every reader of the document takes its bytes: only this
+    // thread reads it, and the scan runs over every page at each load.
+    if (getc_unlocked(dvi_file) != bop) return;
     std::fseek(dvi_file, bop_parameter_bytes, SEEK_CUR);
     vertical_position at;
     std::vector<vertical_position> saved;
     std::size_t unsaved = 0;  // pushes beyond max_saved_positions
     for (;;) {
-        const int opcode = std::getc(dvi_file);
+        const int opcode = getc_unlocked(dvi_file);
         if (opcode == EOF || opcode == eop || opcode == bop || opcode >= pre) return;
         const bool no_parameter = opcode <= set_char_127 || opcode == nop || opcode == w0 ||
                                   opcode == x0 || (opcode >= fnt_num_0 && opcode <= fnt_num_63);

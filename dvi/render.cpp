@@ -12,6 +12,9 @@
 #include "dvi/document.h"
 #include "dvi/grey_glyphs.h"
 #include "dvi/links.h"
+#include "dvi/scaled_fonts.h"
+#include "dvi/transforms.h"
+#include "dvi/turned_glyphs.h"
 #include "dvi/xxx_commands.h"
 #include "dvi/virtual_chars.h"
 #include "fonts/font_definition.h"
@@ -32,6 +35,7 @@ struct saved_position {
     int32 v;
     int32 vv;
     int32 w, x, y, z;
+    uint32 grid;  // the pixel grid hh and vv were on
 };
 
 // DVI arithmetic wraps in 32 bits, as the file's numbers do.
@@ -104,7 +108,7 @@ struct page_state {
             show_error("dvi file too complicated");
             return 1;
         }
-        stack[depth++] = saved_position{h, hh, v, vv, w, x, y, z};
+        stack[depth++] = saved_position{h, hh, v, vv, w, x, y, z, transform_grid_id()};
         return 0;
     }
 
@@ -122,9 +126,29 @@ struct page_state {
         x = s.x;
         y = s.y;
         z = s.z;
+        // Saved inside a transformation that has ended, or before one that
+        // is still in force: hh and vv of another grid.
+        if (s.grid != transform_grid_id()) snap_to_grid();
         return 0;
     }
 };
+
+// A motion of d along a transformation's grid axis g, to position pos: a
+// small one adds its pixels and is held near pos, a large one goes there.
+int32 grid_motion(const pixel_axis& g, int32 p, int32 d, int32 pos, bool small) {
+    if (!small) return g.pixel_of(pos);
+    return held_near(add32(p, g.step_of(d)), g.pixel_of(pos));
+}
+
+// set_rule inside a transformation: the rule's pixels counted on its grid.
+void set_turned_rule(int32 a, int32 b, bool advance) {
+    const int32 width = rule_pixels_at(b, grid_x().scale);
+    if (a > 0 && b > 0) draw_turned_rule(hh, vv, width, rule_pixels_at(a, grid_y().scale));
+    if (advance) {
+        h = add32(h, b);
+        hh = held_near(add32(hh, width), grid_x().pixel_of(h));
+    }
+}
 
 using namespace dvi_op;
 constexpr long bop_parameter_bytes = 44;  // c0..c9 and p
@@ -199,6 +223,7 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
             page_started = true;
             std::fseek(dvi_file, bop_parameter_bytes, SEEK_CUR);
             page.begin();
+            begin_page_transforms();
             erase_client_area();
             return step::go_on;
         case eop:
@@ -257,6 +282,8 @@ int16 render_page(int32 bop_offset) {
     // start with a bop still works on sound values.
     page_state page;
     page.begin();
+    begin_page_transforms();
+    begin_page_scaled_fonts();
     const page_specials specials(bop_offset);
     bool page_started = false;
     std::fseek(dvi_file, bop_offset, SEEK_SET);
@@ -291,6 +318,13 @@ void set_char(uint32 c, bool advance) {
         set_virtual_char(c, advance);
         return;
     }
+    if (transform_active()) {
+        const int32 tfm_width = font->chars[c].tfm_width;
+        GlobalUnlock(current_font);
+        const int32 pixel_advance = set_turned_char(static_cast<uint8>(c), draw);
+        if (advance) advance_by_char(tfm_width, pixel_advance);
+        return;
+    }
     const char_entry& ce = font->chars[c];
     int32 tfm_width = ce.tfm_width;
     int32 pixel_advance = ce.pixel_advance;
@@ -307,10 +341,15 @@ void set_char(uint32 c, bool advance) {
 void advance_by_char(int32 tfm_width, int32 pixel_advance) {
     h = add32(h, tfm_width);
     hh = add32(hh, pixel_advance);
+    if (transform_active()) {
+        hh = held_near(hh, grid_x().pixel_of(h));
+        return;
+    }
     hh = add32(drift_correct(sub32(hh, origin_x), h), origin_x);
 }
 
 void set_rule(int32 a, int32 b, bool advance) {
+    if (transform_active()) return set_turned_rule(a, b, advance);
     const int32 width = rule_pixels(b);
     if (a > 0 && b > 0) draw_rule(hh, sub32(page_height_px, vv), width, rule_pixels(a));
     if (advance) {
@@ -321,7 +360,11 @@ void set_rule(int32 a, int32 b, bool advance) {
 }
 
 int32 rule_pixels(int32 d) {
-    double r = static_cast<double>(d) * conv;
+    return rule_pixels_at(d, conv);
+}
+
+int32 rule_pixels_at(int32 d, double scale) {
+    double r = static_cast<double>(d) * scale;
     int32 t = trunc_to_int32(r);
     return t < r ? add32(t, 1) : t;
 }
@@ -356,7 +399,12 @@ void draw_rule(int32 left, int32 bottom, int32 width, int32 height) {
 void move_right(int32 b) {
     h = add32(h, b);
     int32 space;
-    if (current_space(&space) && magnitude32(b) < space) {
+    const bool small = current_space(&space) && magnitude32(b) < space;
+    if (transform_active()) {
+        hh = grid_motion(grid_x(), hh, b, h, small);
+        return;
+    }
+    if (small) {
         hh = add32(hh, pixels_of(b));
         hh = add32(drift_correct(sub32(hh, origin_x), h), origin_x);
     } else {
@@ -367,8 +415,13 @@ void move_right(int32 b) {
 void move_down(int32 a) {
     v = add32(v, a);
     int32 space;
-    if (current_space(&space) &&
-        magnitude32(a) < static_cast<int32>(5u * static_cast<uint32>(space))) {
+    const bool small = current_space(&space) &&
+                       magnitude32(a) < static_cast<int32>(5u * static_cast<uint32>(space));
+    if (transform_active()) {
+        vv = grid_motion(grid_y(), vv, a, v, small);
+        return;
+    }
+    if (small) {
         vv = add32(vv, pixels_of(a));
         vv = add32(drift_correct(sub32(vv, origin_y), v), origin_y);
     } else {
@@ -377,7 +430,10 @@ void move_down(int32 a) {
 }
 
 int32 drift_correct(int32 p, int32 pos) {
-    const int32 k = pixels_of(pos);
+    return held_near(p, pixels_of(pos));
+}
+
+int32 held_near(int32 p, int32 k) {
     const int64_t off = static_cast<int64_t>(k) - p;
     if (off > max_drift) return sub32(k, max_drift);
     if (-off > max_drift) return add32(k, max_drift);

@@ -37,6 +37,10 @@ void move_right(int32 b);
 void move_down(int32 a);
 // The pixel position p, moved to within two pixels of pos in pixels.
 int32 drift_correct(int32 p, int32 pos);
+// The pixel position p, moved to within two pixels of the pixel position k.
+int32 held_near(int32 p, int32 k);
+// The length d in pixels of `scale` pixels per DVI unit, rounded up.
+int32 rule_pixels_at(int32 d, double scale);
 // Makes the page's font number k current_font (waiting for it first when its
 // file is still being made). Returns 0, or 1 after a box.
 int16 select_font(int32 k);

@@ -4,6 +4,7 @@
 
 #include "core/dvi_opcodes.h"
 #include "dvi/render.h"
+#include "dvi/transforms.h"
 #include "fonts/font_records.h"
 #include "fonts/tfm_widths.h"
 #include "fonts/virtual_fonts.h"
@@ -121,7 +122,9 @@ void set_virtual_char(uint32 c, bool advance) {
     const virtual_font* vf = entry->virtual_chars;
     const int32 size = entry->scaled_size;
     const int32 tfm_width = entry->chars[c].tfm_width;
-    const int32 pixel_advance = entry->chars[c].pixel_advance;
+    // Inside a transformation the advance is counted on its pixel grid.
+    const int32 pixel_advance = transform_active() ? grid_x().step_of(tfm_width)
+                                                   : entry->chars[c].pixel_advance;
     GlobalUnlock(font);
     if (vf == nullptr || !vf->packets[c].present) return;
 

@@ -12,7 +12,9 @@
 #include "dvi/figures.h"
 #include "dvi/links.h"
 #include "dvi/page_scan.h"
+#include "dvi/scaled_fonts.h"
 #include "dvi/source_commands.h"
+#include "dvi/transforms.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -105,6 +107,7 @@ void collect_page_specials() {
     page_colour_state running;
     std::string first_malformed;
     bool malformed = false;
+    begin_transform_census();
     for (int page = 0; page < page_count; ++page) {
         page_starts.push_back(running);
         scan_page(page_table[page], [&](std::string_view text, int32 v) {
@@ -115,6 +118,7 @@ void collect_page_specials() {
             note_target_special(text, page, v);
             note_source_special(text, page, v);
             note_figure_document_special(text.data(), text.size());
+            note_transform_special(text, page);
         });
         // A page's colour is the last one set on it, else the one before.
         page_starts.back().has_background = running.has_background;
@@ -124,6 +128,7 @@ void collect_page_specials() {
         show_warning(
             format_message(" Colour specials that cannot be used are skipped;\n the first: %s",
                            first_malformed.c_str()));
+    report_transform_census();
 }
 
 void forget_page_specials() {
@@ -131,6 +136,7 @@ void forget_page_specials() {
     forget_link_targets();
     forget_source_commands();
     forget_figure_document_specials();
+    forget_scaled_font_reports();
 }
 
 page_specials::page_specials(int32 bop_offset) {
@@ -170,6 +176,8 @@ page_specials::~page_specials() {
 void interpret_special(uint32 length) {
     const std::string text = read_special(length, special_text_limit);
     if (draw_figure_command(text.data(), text.size())) return;
+    // Transformations move the positions: they are followed in every pass.
+    if (apply_transform_special(text)) return;
     if (!drawn.active) return;
     // The page colour was settled for the whole page when it was erased.
     const bool had_background = drawn.colours.has_background;

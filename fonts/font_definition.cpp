@@ -73,6 +73,11 @@ int16 define_font_record(int32 font_number, uint32 checksum, int32 s, int32 d, u
     if (!local) {
         if (const HGLOBAL reused = take_offered_font(wanted)) {
             link_font(reused, font_number);
+            // The record may have been one a virtual font or a scaled box
+            // defined: now the page selects it by its number.
+            font_entry* font = lock_font(reused);
+            font->local_font = 0;
+            GlobalUnlock(reused);
             return 0;
         }
     }
@@ -107,9 +112,10 @@ int32 wanted_resolution(int32 scaled_size, int32 design_size) {
 }
 
 bool font_is_being_made(const font_entry* font) {
-    if (!tex_fonts_on() || font->area_length != 0) return false;
-    find_magnification(font->resolution);
-    return font_job_pending(font_job(font->font_name, tex_dpi_number(mag_index)));
+    // No job was queued unless the installation is a source.
+    if (!tex_fonts_allowed() || font->area_length != 0) return false;
+    return font_job_pending(
+        font_job(font->font_name, tex_dpi_number_of_resolution(font->resolution)));
 }
 
 int16 load_font_directory(font_entry* font, HGLOBAL) {

@@ -93,8 +93,9 @@ bool tree_searched(const font_entry* font) {
     return font->area_length != 0 || font_path[0] != '\0';
 }
 
-bool try_index(font_entry* font, const char* name, int i, int k) {
-    const int16 v = static_cast<int16>(mag_number(i));
+// The font's file at mag number v, then its substitute; a neighbour's is
+// taken with a warning.
+bool try_mag(font_entry* font, const char* name, int16 v, bool neighbour) {
     const char* prefix = font->area_length != 0 ? "" : font_path;
     char path[path_buffer_size];
     pk_file = nullptr;
@@ -104,7 +105,7 @@ bool try_index(font_entry* font, const char* name, int i, int k) {
     }
     if (pk_file != nullptr) {
         remember_path(font, path);
-        if (k > 0) {
+        if (neighbour) {
             show_warning(format_message(
                 "Font file [%s [mag %d]] could not be opened.\n---using nearest neighbor [%s "
                 "[mag %d]] instead.",
@@ -128,8 +129,9 @@ bool try_index(font_entry* font, const char* name, int i, int k) {
 // The PK file of the TeX installation at the wanted resolution: one that
 // mktexpk made for this document (waited for when still being made), else
 // one that kpathsea finds within its tolerance.
-std::string tex_installation_file(const char* name, std::string* found_name) {
-    const int dpi = tex_dpi_number(mag_index);
+std::string tex_installation_file(const font_entry* font, const char* name,
+                                  std::string* found_name) {
+    const int dpi = tex_dpi_number_of_resolution(font->resolution);
     font_job_state job = font_job(name, dpi);
     while (font_job_pending(job)) {
         if (while_fonts_are_made != nullptr) while_fonts_are_made();
@@ -143,7 +145,7 @@ std::string tex_installation_file(const char* name, std::string* found_name) {
                                     font_job_log_tail(name, dpi).c_str()));
     }
     tex_pk_file found;
-    if (!find_tex_pk(name, tex_dpi(mag_index), &found)) return "";
+    if (!find_tex_pk(name, tex_dpi_of_resolution(font->resolution), &found)) return "";
     *found_name = found.name;
     return found.path;
 }
@@ -151,7 +153,7 @@ std::string tex_installation_file(const char* name, std::string* found_name) {
 bool try_tex_installation(font_entry* font, const char* name) {
     if (!tex_fonts_on() || font->area_length != 0) return false;
     std::string found_name;
-    const std::string path = tex_installation_file(name, &found_name);
+    const std::string path = tex_installation_file(font, name, &found_name);
     if (path.empty()) return false;
     pk_file = open_candidate(path.c_str());
     if (pk_file == nullptr) return false;
@@ -167,17 +169,37 @@ bool try_tex_installation(font_entry* font, const char* name) {
     return true;
 }
 
+// At a printer's resolution (600 dpi) a font the table has no entry for is
+// looked for at its own resolution first: the nearest entry (597 dpi) would
+// draw it a little too small on paper. At a Size the table comes first.
+bool own_resolution_first(const font_entry* font) {
+    return !drawing_at_a_size() && !asked_at_table_entry(font->resolution);
+}
+
+// The directory our tree is asked first: the wanted table entry's, or the
+// font's own resolution's.
+int16 first_tree_mag(const font_entry* font) {
+    return own_resolution_first(font) ? static_cast<int16>(font->resolution)
+                                      : static_cast<int16>(mag_number(mag_index));
+}
+
 // Distances 0, -1, +1, -2, +2, ... from the wanted index, inside the table;
-// right after the wanted index, the TeX installation.
+// right after the wanted index, the TeX installation. A font wanted at its
+// own resolution first is looked for there in the tree and then in the TeX
+// installation, the table's entries after them.
 void search(font_entry* font, const char* name) {
+    const bool own_first = own_resolution_first(font);
+    if (own_first &&
+        (try_mag(font, name, first_tree_mag(font), false) || try_tex_installation(font, name)))
+        return;
     for (int k = 0; k < mag_table_size; ++k) {
         for (int sign = -1; sign <= 1; sign += 2) {
             if (k == 0 && sign > 0) break;
             const int i = mag_index + sign * k;
             if (i < 0 || i >= mag_table_size) continue;
-            if (try_index(font, name, i, k)) return;
+            if (try_mag(font, name, static_cast<int16>(mag_number(i)), k > 0)) return;
         }
-        if (k == 0 && try_tex_installation(font, name)) return;
+        if (k == 0 && !own_first && try_tex_installation(font, name)) return;
     }
 }
 
@@ -190,7 +212,7 @@ void reopen(font_entry* font) {
 void (*while_fonts_are_made)() = nullptr;
 
 bool tree_has_wanted_file(const font_entry* font) {
-    const int16 v = static_cast<int16>(mag_number(mag_index));
+    const int16 v = first_tree_mag(font);
     const char* prefix = font->area_length != 0 ? "" : font_path;
     char path[path_buffer_size];
     struct stat info;

@@ -19,7 +19,8 @@ bool pk_file_name(char* out, int out_size, const char* prefix, const char* name,
 
 struct font_entry;
 
-// Whether our tree holds the font's file at mag_index, its own or its
+// Whether our tree holds the font's file at mag_index (at a printer's
+// resolution: at its own when the table has no entry for it), its own or its
 // substitute (looked at without opening or reporting anything).
 bool tree_has_wanted_file(const font_entry* font);
 

@@ -230,6 +230,22 @@ public:
         return text;
     }
 
+    // Every job ended, then the runner stopped; what the jobs made is kept.
+    void settle() {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [this] {
+                return std::none_of(jobs.begin(), jobs.end(),
+                                    [](const job& j) { return font_job_pending(j.state); });
+            });
+            stopping = true;
+            changed.notify_all();
+        }
+        if (runner.joinable()) runner.join();
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = false;
+    }
+
     void abort() {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -354,6 +370,10 @@ void wait_for_font_jobs(int ms) {
 
 std::string font_making_progress() {
     return the_maker().progress();
+}
+
+void settle_font_making() {
+    the_maker().settle();
 }
 
 void abort_font_making() {

@@ -27,6 +27,10 @@ void wait_for_font_jobs(int ms);
 // "Making fonts: 5 of 14, cmbx12 at 100 dpi" while jobs are pending; else empty.
 std::string font_making_progress();
 
+// Waits for every run to end, then stops the thread that runs them (a later
+// job starts it again), so that the process can fork.
+void settle_font_making();
+
 // Kills every run (with its METAFONT) and forgets all jobs. mktexpk moves a
 // finished file into place with one rename, so no partial PK file remains
 // where kpathsea looks.

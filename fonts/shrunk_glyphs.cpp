@@ -140,8 +140,8 @@ scaled_wish wish_for(const font_entry& font, int16 k) {
     scaled_wish wish;
     wish.dpi = k * directory_number(mag_number(mag_index));
     wish.mag = k * font.resolution;
-    wish.tex_dpi = k * tex_dpi(mag_index);
-    wish.tex_number = k * tex_dpi_number(mag_index);
+    wish.tex_dpi = k * tex_dpi_of_resolution(font.resolution);
+    wish.tex_number = k * tex_dpi_number_of_resolution(font.resolution);
     mag_index = saved_index;
     return wish;
 }

@@ -30,9 +30,11 @@ extern "C" const char* __lsan_default_options() {
 namespace {
 
 constexpr double reference_dpi = 200.0;  // mag_table entry 1.0
+// 600 dpi at the largest magnification of the table, with room to spare.
+constexpr double largest_asked_dpi = 4000.0;
 
 bool started = false;
-bool installation_found = false;
+std::optional<bool> installation_found;  // not yet asked
 
 // What kpathsea answered since the document began to load: the look ahead
 // and the search ask for the same files.
@@ -79,13 +81,19 @@ void start_tex_fonts(const char* program_path) {
     kpse_set_program_enabled(kpse_tfm_format, 0, kpse_src_cmdline);
     // A failed search must leave no missfont.log in the user's folder.
     setenv("MISSFONT_LOG", "0", 0);
-    installation_found = !taken(kpse_find_file("texmf.cnf", kpse_cnf_format, false)).empty();
+}
+
+bool tex_fonts_allowed() {
+    if (!started || !tex_fonts_wanted) return false;
+    const char* make = std::getenv("MKTEXPK");
+    return make == nullptr || std::strcmp(make, "0") != 0;
 }
 
 bool tex_fonts_on() {
-    if (!installation_found || !tex_fonts_wanted) return false;
-    const char* make = std::getenv("MKTEXPK");
-    return make == nullptr || std::strcmp(make, "0") != 0;
+    if (!tex_fonts_allowed()) return false;
+    if (!installation_found)
+        installation_found = !taken(kpse_find_file("texmf.cnf", kpse_cnf_format, false)).empty();
+    return *installation_found;
 }
 
 double tex_dpi(int mag_table_index) {
@@ -94,6 +102,36 @@ double tex_dpi(int mag_table_index) {
 
 int tex_dpi_number(int mag_table_index) {
     return static_cast<int>(std::lround(tex_dpi(mag_table_index)));
+}
+
+namespace {
+
+int table_entry_of(int32 resolution) {
+    const int16 kept_index = mag_index;
+    find_magnification(resolution);
+    const int entry = mag_index;
+    mag_index = kept_index;
+    return entry;
+}
+
+}  // namespace
+
+bool asked_at_table_entry(int32 resolution) {
+    const double exact = static_cast<double>(resolution) / fifths_per_dpi;
+    // A nonsense size from a broken file keeps its table entry: no METAFONT
+    // run at a million dpi.
+    return kpse_bitmap_tolerance(tex_dpi(table_entry_of(resolution)), exact) ||
+           !(exact >= 1.0 && exact <= largest_asked_dpi);
+}
+
+double tex_dpi_of_resolution(int32 resolution) {
+    if (asked_at_table_entry(resolution)) return tex_dpi(table_entry_of(resolution));
+    const auto whole = static_cast<unsigned>(std::lround(resolution / fifths_per_dpi));
+    return static_cast<double>(kpse_magstep_fix(whole, tex_base_dpi, nullptr));
+}
+
+int tex_dpi_number_of_resolution(int32 resolution) {
+    return static_cast<int>(std::lround(tex_dpi_of_resolution(resolution)));
 }
 
 

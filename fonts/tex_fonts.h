@@ -11,14 +11,18 @@ constexpr int tex_base_dpi = 300;
 constexpr const char* tex_mode = "cx";
 
 // Once, at start-up, with the program's own path (for kpathsea's SELFAUTO
-// variables). Finds texmf.cnf or learns that there is no TeX installation.
+// variables). Whether there is a TeX installation (texmf.cnf) is learnt when
+// first asked: kpathsea reads its file databases then, which a document whose
+// fonts are all in our tree never needs.
 void start_tex_fonts(const char* program_path);
 
 // Set by Open from the profile key texfonts: false when it is "0".
 extern bool tex_fonts_wanted;
 
-// The TeX installation is a font source: texmf.cnf was found, the profile
-// allows it and MKTEXPK is not "0" in the environment.
+// The profile allows the TeX installation as a font source and MKTEXPK is
+// not "0" in the environment (kpathsea is not asked).
+bool tex_fonts_allowed();
+// The TeX installation is a font source: allowed, and texmf.cnf was found.
 bool tex_fonts_on();
 
 // The pixel density of mag_table entry i in dots per inch, by its true factor
@@ -26,6 +30,16 @@ bool tex_fonts_on();
 double tex_dpi(int mag_table_index);
 // The whole dpi that files and mktexpk name for it.
 int tex_dpi_number(int mag_table_index);
+// The density at which a font wanted at `resolution` (a mag number) is asked
+// of the installation: its mag_table entry's when kpathsea would take that
+// entry's file for it, else the resolution's own dpi, rounded to a whole dpi
+// (and to a true magstep within one dpi of it) as dvips and mktexpk name
+// files. mag_index is left as it was.
+double tex_dpi_of_resolution(int32 resolution);
+int tex_dpi_number_of_resolution(int32 resolution);
+// Whether that density is the mag_table entry's (at a Size, unless a font is
+// magnified beyond the table's steps).
+bool asked_at_table_entry(int32 resolution);
 
 struct tex_pk_file {
     std::string path;

@@ -177,9 +177,9 @@ int32 local_design_size(const vf_font_def& def) {
 }
 
 bool find_virtual_font(const font_entry* font, std::string* path) {
-    if (!tex_fonts_on() || font->area_length != 0) return false;
+    if (!tex_fonts_allowed() || font->area_length != 0) return false;
     find_magnification(font->resolution);
-    if (tree_has_wanted_file(font)) return false;
+    if (tree_has_wanted_file(font) || !tex_fonts_on()) return false;
     return find_tex_vf(font->font_name, path);
 }
 

@@ -5,7 +5,7 @@ set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
-    "$out/tex_metrics" "$out/page_list" "$out/xxx_command" "$out/figure_command" "$out/encoding_files"
+    "$out/tex_metrics" "$out/page_list" "$out/xxx_command" "$out/figure_command" "$out/transform_command" "$out/encoding_files"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -50,3 +50,12 @@ printf '%% 8r\n/TeXBase1Encoding [ /.notdef /A /f_i /uni00E9 /u1F600 /a.sc ] def
 printf 'ptmr8r NimbusRomNo9L-Regu " TeXBase1Encoding ReEncodeFont " <8r.enc <utmr8a.pfb\n' \
     > "$out/encoding_files/map"
 printf '# list\nA;0041\nDelta;2206,0394\nSS;0053 0053\nfi;FB01\n' > "$out/encoding_files/glyphlist"
+# Transformation seeds: what graphicx writes for dvips, and a raw special.
+printf 'ps: gsave currentpoint currentpoint translate 90 neg rotate neg exch neg exch translate' \
+    > "$out/transform_command/rotate"
+printf 'ps: currentpoint grestore moveto' > "$out/transform_command/restore"
+printf 'ps: currentpoint currentpoint translate -1 1 scale neg exch neg exch translate' \
+    > "$out/transform_command/reflect"
+printf 'ps: currentpoint currentpoint translate 1 4.96985 div 1 4.96985 div scale neg exch neg exch translate' \
+    > "$out/transform_command/unscale"
+printf '" 0 0 moveto (raw) show' > "$out/transform_command/literal"

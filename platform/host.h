@@ -128,6 +128,8 @@ public:
                              double /*paper_height_inches*/, int& /*first*/, int& /*last*/) {
         return false;
     }
+    // The printer's dots per inch once print_start has chosen it; 0: unknown.
+    virtual int print_resolution() { return 0; }
     virtual bool print_page(const Surface&, double /*dpi*/) { return false; }
     virtual bool print_end() { return false; }
     // Open a URL with the desktop's handler (ShellExecute); false when none took it.
@@ -157,6 +159,11 @@ public:
         width = 800;
         height = 600;
     }
+    // Whether files may be watched for change (watch_file). A host that runs
+    // the program once over files it reads at the start says no: a watch
+    // costs it more than the whole page (the kernel may wait tens of
+    // milliseconds to add one), and a change during the run is not wanted.
+    virtual bool watches_files() { return true; }
 };
 
 void set_host(Host* host);

@@ -41,7 +41,8 @@ namespace platform {
 // Watching a file for change (Linux inotify). A watch looks at the file's
 // folder, so that a file written in place, renamed over, deleted or created
 // again is all seen; each batch of changes found posts one `message` to the
-// window, with wParam = the watch id. 0 when the folder cannot be watched.
+// window, with wParam = the watch id. 0 when the folder cannot be watched or
+// the host watches no files.
 WORD watch_file(HWND window, const std::string& path, UINT message);
 void unwatch_file(WORD id);
 
@@ -135,6 +136,8 @@ struct PRINTJOB {
     // The document's paper, offered first (the dialog may change it).
     double paper_width_inches = 8.5;
     double paper_height_inches = 11.0;
+    // The printer's dots per inch, 0 when the host cannot tell.
+    std::int16_t printer_dpi = 0;
 };
 
 BOOL StartPrint(HWND window, std::int16_t page_count, PRINTJOB* job);

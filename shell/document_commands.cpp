@@ -37,6 +37,26 @@ void exit_command(HWND window) {
     DestroyWindow(window);
 }
 
+// The Size asked for at start-up is chosen as the Size menu chooses it with no
+// document open, so that the document is loaded once, at that Size.
+void take_start_size(HWND window) {
+    const int16 index = start_size_index;
+    start_size_index = -1;
+    if (index >= 0) check_resolution_item(index, GetMenu(window));
+}
+
+// The page asked for at start-up is shown as Goto shows it (one beyond the end
+// is ignored), before the first paint, so that page 1 is never drawn for it.
+void take_start_page() {
+    const int16 page = start_page;
+    start_page = -1;
+    if (page <= 0 || page >= page_count) return;
+    current_page = page;
+    y_scroll = 0.0;
+    update_vertical_scroll_bar();
+    origin_y = compute_origin_y();
+}
+
 }  // namespace
 
 void clear_client_area(HWND window) {
@@ -82,6 +102,8 @@ void open_command(HWND window) {
         return;
     }
     check_font_path(font_path, sizeof font_path);
+    const bool named = name_from_command_line != 0;
+    if (named) take_start_size(window);
     reset_view();
     current_page = 0;
     if (document_open != 0) close_document();
@@ -89,6 +111,7 @@ void open_command(HWND window) {
     name_from_command_line = 0;
     if (have_dvi_name == 0) return;
     if (reopen_document(window)) {
+        if (named) take_start_page();
         remember_recent_document(dvi_path);
         forward_search_after_open(window);
     } else {

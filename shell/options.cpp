@@ -27,6 +27,11 @@ constexpr const char* save_parameters_text =
 // file that now has fewer pages shows its last one.
 void size_command(HWND window, HMENU menu, int16 index) {
     check_resolution_item(index, menu);
+    resolution_command(window, font_resolution);
+}
+
+void resolution_command(HWND window, int32 resolution) {
+    font_resolution = resolution;
     reset_view();
     if (document_open == 0) return;
     close_document();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/smoothing.h"
 #include "dvi/kept_page_state.h"
 #include "dvi/render.h"
 
@@ -19,6 +20,7 @@ struct kept_view {
     kept<int32> x{origin_x}, y{origin_y};
     kept<HDC> memory{memory_dc};
     kept<HBITMAP> bitmap{glyph_bitmap};
+    kept<bool> smooth{smooth_text};
 };
 
 int16 pixels_for(double inches) {
@@ -27,14 +29,22 @@ int16 pixels_for(double inches) {
 
 }  // namespace
 
-// At the reference resolution the renderer draws 100 pixels to the inch.
+// At a Size the paper has the window's inches: 100 pixels to the inch at the
+// reference resolution. A resolution of the paper's own (600 dpi for a
+// printer) has its true dots per inch, as conv draws them, so that the page
+// image is the printer's grid.
 double page_image_dpi() {
-    return reference_dpi * font_resolution / reference_resolution;
+    if (drawing_at_a_size())
+        return reference_dpi * font_resolution / reference_resolution;
+    return font_resolution / fifths_per_dpi;
 }
 
 bool render_page_image(int16 index, const paper_size& paper, platform::Surface& out) {
     if (document_open == 0 || index < 0 || index >= page_count) return false;
     const kept_view kept;
+    // Paper takes one bit per pixel: grey glyphs would come out as black
+    // blots, and at the printer's resolution they are not wanted.
+    smooth_text = false;
     out.resize(pixels_for(paper.width_inches), pixels_for(paper.height_inches),
                platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
     client_width = page_width_px = static_cast<int16>(out.width);

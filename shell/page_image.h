@@ -1,13 +1,12 @@
 // A whole page drawn by the window's own renderer into a surface of its own,
-// for printing and for PDF files: the paper at the resolution of the Size in
-// force, with the DVI origin one inch in from its top left corner.
+// for printing and for PDF files: the paper at the resolution in force, with the DVI origin one inch in from its top left corner.
 #pragma once
 
 #include "core/state.h"
 #include "dvi/paper_size.h"
 #include "platform/gdi.h"
 
-// Pixels per inch of the page images at the Size in force.
+// Pixels per inch of the page images at the resolution in force.
 double page_image_dpi();
 
 // Draws page `index` of the open document on `paper`; false when there is no such page

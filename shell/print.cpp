@@ -1,21 +1,15 @@
 // File > Print: the pages the print dialog names, drawn as the window draws
-// them and handed to the printer. They are drawn at the finest Size (its
-// fonts loaded for the job, as the Size command loads them) and the window
-// goes back to its own Size, page and scroll position afterwards.
+// them and handed to the printer. They are drawn at the printer's resolution
+// (its fonts loaded for the job, as the Size command loads them) and the
+// window goes back to its own Size, page and scroll position afterwards.
 #include "core/commands.h"
 #include "platform/user.h"
 #include "shell/page_image.h"
+#include "shell/paper_resolution.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
 
 namespace {
-
-constexpr int16 print_size_index = resolution_count - 1;
-
-void choose_size(HWND window, int16 index) {
-    if (resolution_index != index)
-        SendMessage(window, WM_COMMAND, static_cast<WPARAM>(first_size_command + index), 0);
-}
 
 // The window's Size and view, put back after the job.
 struct kept_window_view {
@@ -25,7 +19,7 @@ struct kept_window_view {
     double x = x_scroll, y = y_scroll;
 
     ~kept_window_view() {
-        choose_size(window, size);
+        return_to_size(window, size);
         if (document_open == 0) return;
         current_page = page < page_count ? page : current_page;
         x_scroll = x;
@@ -50,7 +44,7 @@ bool print_command(HWND window, WORD id) {
     if (!StartPrint(window, page_count, &job)) return true;
     {
         const kept_window_view kept{window};
-        choose_size(window, print_size_index);
+        choose_paper_resolution(window, paper_resolution(job.printer_dpi));
         for (int page = job.first_page; page <= job.last_page && document_open != 0; ++page) {
             platform::Surface image;
             if (!render_page_image(static_cast<int16>(page - 1), paper, image)) break;

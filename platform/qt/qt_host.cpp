@@ -272,6 +272,10 @@ bool QtHost::print_start(HWND window, int page_count, double paper_width_inches,
     return accepted;
 }
 
+int QtHost::print_resolution() {
+    return printer_ ? printer_->resolution() : 0;
+}
+
 bool QtHost::print_page(const Surface& page, double dpi) {
     if (!printer_) return false;
     if (!print_painter_) {

@@ -70,6 +70,7 @@ public:
     void clipboard_changed(const std::string& utf8) override;
     bool print_start(HWND window, int page_count, double paper_width_inches,
                      double paper_height_inches, int& first, int& last) override;
+    int print_resolution() override;
     bool print_page(const Surface& page, double dpi) override;
     bool print_end() override;
     // Tests answer the print dialog with this instead (true: print).

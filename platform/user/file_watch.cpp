@@ -57,6 +57,7 @@ WORD watch_file(HWND window, const std::string& path, UINT message) {
                                : slash == 0               ? "/"
                                                           : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!host()->watches_files()) return 0;
     if (descriptor < 0) descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (descriptor < 0) return 0;
     // The same folder watched twice gives the same descriptor.

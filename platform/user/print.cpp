@@ -1,5 +1,6 @@
 // Printing: the host's printer, asked through the host.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/host.h"
 #include "platform/user.h"
@@ -12,6 +13,8 @@ BOOL StartPrint(HWND window, std::int16_t page_count, PRINTJOB* job) {
     job->first_page = static_cast<std::int16_t>(std::clamp(first, 1, static_cast<int>(page_count)));
     job->last_page = static_cast<std::int16_t>(
         std::clamp(last, static_cast<int>(job->first_page), static_cast<int>(page_count)));
+    job->printer_dpi = static_cast<std::int16_t>(
+        std::clamp(platform::host()->print_resolution(), 0, static_cast<int>(INT16_MAX)));
     return TRUE;
 }
 

@@ -121,7 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "fixtures/dvi", 3},
         // Grey text multiplied onto coloured boxes and in colours of its own.
         GoldenPage{"colour.dvi", 0, default_resolution_index, "colour-1-100dpi-smooth3.png",
-                   "latex", 3}),
+                   "latex", 3},
+        // graphicx boxes: turned by multiples of 90 degrees and mirrored; scaled
+        // beside the font scaled alike; turned by 30 and 45 degrees, resized
+        // (the font not found at that size: its rasters scaled), nested; and
+        // malformed, unmatched, too deep and left open.
+        GoldenPage{"transforms.dvi", 0, default_resolution_index, "transforms-1-100dpi.png",
+                   "transforms"},
+        GoldenPage{"transforms.dvi", 1, default_resolution_index, "transforms-2-100dpi.png",
+                   "transforms"},
+        GoldenPage{"transforms.dvi", 2, default_resolution_index, "transforms-3-100dpi.png",
+                   "transforms"},
+        GoldenPage{"transforms.dvi", 3, default_resolution_index, "transforms-4-100dpi.png",
+                   "transforms"},
+        GoldenPage{"transforms.dvi", 0, 17, "transforms-1-300dpi.png", "transforms"},
+        // Turned grey glyphs: shrunk glyphs turned, other angles sampled to grey.
+        GoldenPage{"transforms.dvi", 0, default_resolution_index,
+                   "transforms-1-100dpi-smooth3.png", "transforms", 3},
+        GoldenPage{"transforms.dvi", 2, default_resolution_index,
+                   "transforms-3-100dpi-smooth3.png", "transforms", 3}),
     [](const auto& info) {
         std::string name = info.param.image;
         for (char& ch : name)

@@ -89,6 +89,8 @@ TEST_F(FontDefinitionTest, ResolutionFromSizeRatioDocumentMagAndSize) {
         {"magstep 1 at 100dpi", 786432, 655360, 1000, 502, 602, "121/cmr10.pk"},
         {"document mag 1200", 655360, 655360, 1200, 502, 602, "121/cmr10.pk"},
         {"Size 300dpi", 655360, 655360, 1000, 1500, 1500, "300/cmr10.pk"},
+        {"600 dpi for paper: no 600/ here nor TeX, the table's 597", 655360, 655360, 1000, 3000,
+         3000, "597/cmr10.pk"},
         {"scaled 2000 is taken as 2.0736", 1310720, 655360, 1000, 502, 1041, "208/cmr10.pk"},
         {"design size 0 is unmagnified", 655360, 0, 1000, 502, 502, "100/cmr10.pk"},
         {"huge ratio saturates to the top", 0xFFFFFFFFu, 1, 1000, 502, 2956, "597/cmr10.pk"},

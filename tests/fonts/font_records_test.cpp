@@ -8,6 +8,7 @@
 
 #include "font_test_support.h"
 #include "fonts/font_files.h"
+#include "fonts/tex_fonts.h"
 
 namespace {
 
@@ -72,6 +73,35 @@ TEST(MagTable, FindMagnificationPicksNearestWithUnsignedCompares) {
         EXPECT_EQ(mag_index, i) << m;
         find_magnification(m - 1);
         EXPECT_EQ(mag_index, i - 1) << m - 1;
+    }
+}
+
+// The TeX installation is asked the table entry's density where kpathsea
+// would take its file (every Size), else the exact dpi as dvips and mktexpk
+// name files; nonsense keeps the table.
+TEST(MagTable, TexInstallationIsAskedTheTableEntryOrTheExactDpi) {
+    const struct {
+        const char* what;
+        int32 resolution;
+        int dpi;
+        bool table;
+    } cases[] = {
+        {"Size 100dpi", 502, 100, true},
+        {"magstep 1 at 100dpi: 120.56 of the table, not 120.4", 602, 121, true},
+        {"magstep 1/2 at 300dpi", 1643, 329, true},
+        {"scaled 5000 at 100dpi, between the table's 518 and 597", 2698, 540, false},
+        {"600 dpi, not the table's 597", 3000, 600, false},
+        {"magstep 1 at 600 dpi", 3600, 720, false},
+        {"816.8 dpi is magstep 5.5 of 300 (817.75)", 4084, 818, false},
+        {"a nonsense size: the top entry", 100000000, 1178, true},
+        {"negative: the top entry", -5, 1178, true},
+    };
+    mag_index = 7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tex_dpi_number_of_resolution(c.resolution), c.dpi);
+        EXPECT_EQ(asked_at_table_entry(c.resolution), c.table);
+        EXPECT_EQ(mag_index, 7);
     }
 }
 

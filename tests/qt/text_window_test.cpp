@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/qt/main_window.h"
 #include "platform/user.h"
 #include "shell/text_view.h"
+#include "support/tex_installation.h"
 #include "viewer_session.h"
 
 namespace {
@@ -201,7 +203,15 @@ TEST_F(TextWindow, PrintSendsThePagesChosenInTheDialogToThePrinter) {
     const fs::path pdf =
         fs::temp_directory_path() / ("foliovue-print-" + std::to_string(getpid()) + ".pdf");
     auto asked = std::make_shared<int>(0);
-    // The stub printer: the dialog's answer is pages 2 to 3, two copies, into a file.
+    // A 600 dpi printer gets 600 dpi pages where mktexpk makes their fonts,
+    // pages of Size 300dpi from our PK tree otherwise.
+    const bool tex_fonts = test_support::have_tex_installation();
+    std::optional<test_support::ScratchTexCache> cache;
+    if (tex_fonts) cache.emplace("print");
+    const std::string page_image =
+        tex_fonts ? " 5100  6600  gray    1   1 " : " 2540  3287  gray    1   1 ";
+    // The stub printer: the dialog's answer is pages 2 to 3, two copies, at
+    // 600 dpi, into a file.
     host_->set_print_dialog([pdf, asked](QPrinter& printer) {
         ++*asked;
         // The document asks for no paper of its own: letter is offered.
@@ -212,6 +222,7 @@ TEST_F(TextWindow, PrintSendsThePagesChosenInTheDialogToThePrinter) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 3);
         printer.setCopyCount(2);
+        printer.setResolution(600);
         return true;
     });
     then([&] {
@@ -227,6 +238,7 @@ TEST_F(TextWindow, PrintSendsThePagesChosenInTheDialogToThePrinter) {
         EXPECT_EQ(*asked, 1);
         // The window is back at its Size, page and place.
         EXPECT_EQ(resolution_index, default_resolution_index);
+        EXPECT_EQ(font_resolution, resolution_table[default_resolution_index]);
         EXPECT_EQ(current_page, view->first);
         EXPECT_EQ(y_scroll, view->second);
         ASSERT_TRUE(fs::exists(pdf));
@@ -239,14 +251,13 @@ TEST_F(TextWindow, PrintSendsThePagesChosenInTheDialogToThePrinter) {
             const std::string text{std::istreambuf_iterator<char>(in), {}};
             EXPECT_NE(text.find("Pages:           2\n"), std::string::npos) << text;
             EXPECT_NE(text.find("Page size:       612 x 792 pts"), std::string::npos) << text;
-            // The pages drawn at Size 300dpi: one-bit images of 299 pixels to the inch.
             ASSERT_EQ(
                 std::system(
                     ("pdfimages -list '" + pdf.string() + "' >'" + info.string() + "'").c_str()),
                 0);
             std::ifstream list(info);
             const std::string images{std::istreambuf_iterator<char>(list), {}};
-            EXPECT_NE(images.find(" 2540  3287  gray    1   1 "), std::string::npos) << images;
+            EXPECT_NE(images.find(page_image), std::string::npos) << images;
             fs::remove(info);
         }
         fs::remove(pdf);

@@ -279,6 +279,23 @@ TEST_F(Reload, WithAutoreloadOffF5ReloadsAndAShorterVersionShowsItsLastPage) {
     run(story);
 }
 
+// A host that watches no files (the renderer) keeps the version it opened,
+// whatever is written meanwhile, and holds no inotify descriptor.
+TEST_F(Reload, AHostThatWatchesNoFilesKeepsTheVersionItOpened) {
+    host.watches = false;
+    then([this] {
+        EXPECT_EQ(page_count, 3);
+        EXPECT_EQ(platform::file_watch_count(), 0u);
+        EXPECT_EQ(platform::file_watch_descriptor(), -1);
+        write(new_version);
+        pass_time(give_up_time_ms * 2);
+        EXPECT_EQ(page_count, 3);
+        EXPECT_EQ(title(), "TeX Previewer - story.dvi");
+    });
+    run(story);
+    EXPECT_TRUE(host.boxes().empty());
+}
+
 // Font records by name, with the first glyph raster decoded for each.
 std::map<std::string, std::pair<HGLOBAL, HGLOBAL>> fonts_shown() {
     std::map<std::string, std::pair<HGLOBAL, HGLOBAL>> fonts;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -201,6 +202,45 @@ TEST_F(Renderer, EveryPageIsTheOneThatARunOfItsOwnWrites) {
     EXPECT_FALSE(fs::exists(dir / "basic1.png"));
 }
 
+// Sizes given first and a page number then are where the document opens (one
+// load, no page drawn on the way); the pixels are those of the same steps taken
+// after an open at the profile's Size on page 1. A blank before a page number
+// keeps the Goto after the open, and a Goto to page 1 changes nothing, so the
+// "after" runs take that path.
+TEST_F(Renderer, OpeningAtTheAskedSizeAndPageDrawsWhatTheStepsAfterTheOpenDraw) {
+    const std::string after = "--page ' 1' ";
+    struct Case {
+        std::string straight;  // writes the page straight.png
+        std::string stepwise;  // writes stepwise.png
+    };
+    const Case cases[] = {
+        {"--page 3 -o straight.png", after + "--page 3 -o stepwise.png"},
+        {"--page 7 -o straight.png", after + "--page 7 -o stepwise.png"},  // beyond the end
+        {"--size 300dpi --client 2400x3300 -o straight.png",
+         after + "--size 300dpi --client 2400x3300 -o stepwise.png"},
+        {"--size 40dpi --size 300dpi --page 2 --command Next -o straight.png",
+         after + "--size 300dpi --page 2 --command Next -o stepwise.png"},
+        {"--size 300dpi --pages 2 -o straight.png",
+         after + "--size 300dpi --page ' 2' -o stepwise.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.straight);
+        ASSERT_EQ(batch(c.straight), 0) << errors;
+        ASSERT_EQ(batch(c.stepwise), 0) << errors;
+        EXPECT_EQ(image("straight.png").rgb(), image("stepwise.png").rgb());
+    }
+    // The shared batch at 300dpi: each process draws its pages as one run per
+    // page after an open at 100dpi does.
+    ASSERT_EQ(batch("-q --size 300dpi --jobs 3 --pages 3,1-2 -o 'shared%d.png'"), 0) << errors;
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const std::string n = std::to_string(page);
+        ASSERT_EQ(batch(after + "--size 300dpi --page ' " + n + "' -o stepwise" + n + ".png"), 0);
+        EXPECT_EQ(image("shared" + n + ".png").rgb(), image("stepwise" + n + ".png").rgb());
+    }
+    EXPECT_NE(image("shared1.png").rgb(), image("shared2.png").rgb());
+}
+
 TEST_F(Renderer, BadListsPatternsAndOutputsSaySoInTheExitStatus) {
     const std::string usage = "\nTry 'foliovue-render --help'.\n";
     struct Case {
@@ -363,24 +403,56 @@ int ink_missing_from(const platform::Surface& a, const platform::Surface& b) {
     return missing;
 }
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+bool has_file_named(const fs::path& root, const std::string& name) {
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.path().filename() == name) return true;
+    return false;
+}
+
 TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
     if (std::system("command -v pdftoppm >/dev/null && command -v pdfinfo >/dev/null") != 0)
         GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils) are not installed";
-    ASSERT_EQ(run(with_ini("-o " + png("all.pdf") + " --pages all " + dvi("basic.dvi"))), 0)
-        << errors;
-    const fs::path listing = dir / "listing.txt";
-    ASSERT_EQ(std::system(("pdfinfo " + png("all.pdf") + " >" + listing.string()).c_str()), 0);
-    const std::string info = read_all(listing);
-    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
-
-    // Made at Size 300dpi unless told otherwise: one bit, 298.8 pixels to the
-    // inch (1500 / 502 of 100), as the window draws at that Size.
-    ASSERT_EQ(std::system(("pdfimages -list " + png("all.pdf") + " >" + listing.string()).c_str()),
-              0);
-    const std::string images = read_all(listing);
-    EXPECT_NE(images.find(" 2540  3287  gray    1   1 "), std::string::npos) << images;
-    EXPECT_NE(images.find("   299   299 "), std::string::npos) << images;
+    // One bit per pixel, at 600 dpi with fonts that mktexpk makes for it;
+    // without a TeX installation at Size 300dpi from our PK tree, 298.8
+    // pixels to the inch (1500 / 502 of 100), as the window draws that Size.
+    struct Case {
+        bool tex_fonts;
+        const char* image;
+        const char* pixels_per_inch;
+    };
+    const Case cases[] = {
+        {false, " 2540  3287  gray    1   1 ", "   299   299 "},
+        {true, " 5100  6600  gray    1   1 ", "   600   600 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        if (c.tex_fonts && !test_support::have_tex_installation()) continue;
+        std::optional<test_support::ScratchTexCache> cache;
+        if (c.tex_fonts) cache.emplace("pdf");
+        ASSERT_EQ(run(with_ini("-o " + png("all.pdf") + " --pages all " + dvi("basic.dvi"))), 0)
+            << errors;
+        const fs::path listing = dir / "listing.txt";
+        ASSERT_EQ(std::system(("pdfinfo " + png("all.pdf") + " >" + listing.string()).c_str()), 0);
+        const std::string info = read_all(listing);
+        EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
+        ASSERT_EQ(
+            std::system(("pdfimages -list " + png("all.pdf") + " >" + listing.string()).c_str()), 0);
+        const std::string images = read_all(listing);
+        EXPECT_EQ(count_of(images, c.image), 3u) << images;
+        EXPECT_EQ(count_of(images, c.pixels_per_inch), 3u) << images;
+        // Our tree has 597 dpi fonts (the table's nearest entry): the 600
+        // dpi files are asked of the installation all the same, and made.
+        if (cache) {
+            EXPECT_TRUE(has_file_named(cache->root, "cmr10.600pk"));
+        }
+    }
 
     // Page 2 of a PDF at Size 100dpi, rendered at 100 dpi, against the window
     // at Size 100dpi with the DVI origin one inch in, as on paper.
@@ -403,6 +475,12 @@ TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
     EXPECT_GT(ink, 5000);
     EXPECT_EQ(ink_missing_from(window, paper), 0);
     EXPECT_EQ(ink_missing_from(paper, window), 0);
+
+    // Smooth text leaves paper alone: its grey would come out as black blots.
+    ASSERT_EQ(run(with_ini("--smooth --size 100dpi -o " + png("smooth.pdf") + " --pages 2 " +
+                           dvi("basic.dvi"))),
+              0);
+    EXPECT_EQ(read_all(dir / "smooth.pdf"), read_all(dir / "all.pdf"));
 }
 
 // The paper of the document's papersize special (LaTeX's geometry package

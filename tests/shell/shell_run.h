@@ -21,6 +21,12 @@ public:
     TestHost() { set_initial_client_size(800, 400); }
     std::function<void(platform::MessageBoxState&)> on_box;
     std::function<void(platform::Dialog&)> on_dialog_closed;
+    std::function<void(platform::Window&)> on_client_updated;
+    bool watches = true;
+    bool watches_files() override { return watches; }
+    void client_updated(platform::Window& window) override {
+        if (on_client_updated) on_client_updated(window);
+    }
     void box_opened(platform::MessageBoxState& box) override {
         if (on_box) on_box(box);
         HeadlessHost::box_opened(box);
@@ -29,6 +35,22 @@ public:
         if (on_dialog_closed) on_dialog_closed(dialog);
         HeadlessHost::dialog_closed(dialog);
     }
+
+    // A stub printer, there once printer_dpi is set: its dialog prints every
+    // page, and each page it gets is kept as its size and pixels per inch.
+    struct printed_page {
+        int width, height;
+        double dpi;
+    };
+    int printer_dpi = -1;
+    std::vector<printed_page> printed;
+    bool print_start(HWND, int, double, double, int&, int&) override { return printer_dpi >= 0; }
+    int print_resolution() override { return printer_dpi; }
+    bool print_page(const platform::Surface& page, double dpi) override {
+        printed.push_back({page.width, page.height, dpi});
+        return true;
+    }
+    bool print_end() override { return true; }
 };
 
 class ShellRun : public ::testing::Test {

@@ -126,10 +126,7 @@ TEST_F(SmoothText, DevicePixelsOfAHighDensityScreenAreSmoothedTheSameWay) {
 TEST_F(SmoothText, FontsMissingAtTheHigherResolutionAreMadeForIt) {
     if (!test_support::have_tex_installation()) GTEST_SKIP() << "no TeX installation";
     test_support::ScratchTexCache cache("smooth");
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string saved_tmp = tmp != nullptr ? tmp : "";
-    std::filesystem::create_directories(cache.root / "tmp");
-    setenv("TMPDIR", (cache.root / "tmp").c_str(), 1);
+    const test_support::ScratchTmpdir tmp(cache);
     smooth_preset = smooth_source::forced_on;
     int grey = 0;
     settle([&] {
@@ -144,11 +141,6 @@ TEST_F(SmoothText, FontsMissingAtTheHigherResolutionAreMadeForIt) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(cache.root))
         made_at_300 |= entry.path().filename() == "cmr10.300pk";
     EXPECT_TRUE(made_at_300);
-    if (tmp != nullptr) {
-        setenv("TMPDIR", saved_tmp.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
     reset_smoothing();
 }
 

@@ -37,6 +37,39 @@ TEST_F(StartUp, OpensTheCommandLineFileWithoutTheOpenDialog) {
     EXPECT_TRUE(host.boxes().empty());
 }
 
+// A Size and page asked for before start-up: the document is drawn only at
+// that Size and page, never first at the profile's Size or on page 1; a
+// page beyond the end is ignored as Goto ignores it.
+TEST_F(StartUp, TheFileOpensAtTheStartSizeAndPageAndDrawsNothingElse) {
+    set_fixture_paths();
+    const auto finest = static_cast<int16>(resolution_count - 1);
+    struct Case {
+        int16 page;
+        int16 shown;
+    };
+    for (const Case c : {Case{2, 2}, Case{3, 0}}) {
+        SCOPED_TRACE(c.page);
+        restart();
+        std::vector<std::pair<int16, int16>> drawn;  // Size and page of each update
+        host.on_client_updated = [&](platform::Window&) {
+            if (document_open != 0) drawn.emplace_back(resolution_index, current_page);
+        };
+        start_size_index = finest;
+        start_page = c.page;
+        then([] { EXPECT_EQ(page_count, 3); });
+        run(fixture_dvi("basic.dvi"));
+        host.on_client_updated = nullptr;
+        ASSERT_FALSE(drawn.empty());
+        for (const auto& [size, page] : drawn) {
+            EXPECT_EQ(size, finest);
+            EXPECT_EQ(page, c.shown);
+        }
+        EXPECT_EQ(start_size_index, -1);  // taken by the open
+        EXPECT_EQ(start_page, -1);
+        EXPECT_TRUE(host.boxes().empty());
+    }
+}
+
 TEST_F(StartUp, CloseClearsTheWindowAndLaterPaintsDrawNothing) {
     set_fixture_paths();
     command(command_close);

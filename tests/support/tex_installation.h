@@ -47,4 +47,30 @@ public:
     std::filesystem::path root;
 };
 
+// TMPDIR inside the scratch cache while it lives (mktexpk's temporary
+// files), put back as it was after.
+class ScratchTmpdir {
+public:
+    explicit ScratchTmpdir(const ScratchTexCache& cache) {
+        const char* tmp = std::getenv("TMPDIR");
+        had_tmp_ = tmp != nullptr;
+        if (had_tmp_) saved_ = tmp;
+        std::filesystem::create_directories(cache.root / "tmp");
+        setenv("TMPDIR", (cache.root / "tmp").c_str(), 1);
+    }
+    ~ScratchTmpdir() {
+        if (had_tmp_) {
+            setenv("TMPDIR", saved_.c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    ScratchTmpdir(const ScratchTmpdir&) = delete;
+    ScratchTmpdir& operator=(const ScratchTmpdir&) = delete;
+
+private:
+    bool had_tmp_ = false;
+    std::string saved_;
+};
+
 }  // namespace test_support

@@ -1,0 +1,316 @@
+// The stack of transformations of the page being drawn, and the census of
+// them that warns, at open, about what cannot be applied.
+#include "dvi/transforms.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/messages.h"
+
+namespace {
+
+constexpr double degrees_per_turn = 360;
+constexpr double right_angle = 90;
+// Matrix entries this close to -1, 0 or 1 are taken as exact, so that a turn
+// by 90 degrees moves every pixel onto a pixel.
+constexpr double exact_tolerance = 1e-9;
+// Scales this close to one another keep the enclosing box's pixel grid.
+constexpr double same_scale_tolerance = 1e-6;
+constexpr std::size_t quoted_special_length = 60;
+// Glyphs are scaled at most this much, up or down, by all boxes together.
+constexpr double max_glyph_scale = 256;
+
+struct frame {
+    transform_kind ends_with = transform_kind::none;  // restore or unscale
+    double m[2][2] = {{1, 0}, {0, 1}};                  // box DVI delta -> page DVI delta
+    pixel_map to_page{{{1, 0}, {0, 1}}, true};
+    double anchor_page_x = 0, anchor_page_y = 0;  // where the anchor lies on the page
+    int32 anchor_x = 0, anchor_y = 0;             // the anchor on the box's grid
+    pixel_axis x, y;
+    double scale = 1;
+    uint32 grid_id = 0;  // frames with the same grid share it
+};
+
+frame frames[max_transform_depth + 1];
+int depth = 0;
+int ignored = 0;  // boxes begun beyond the depth limit and not yet ended
+uint32 grids_made = 0;
+
+double snapped(double value) {
+    const double r = std::nearbyint(value);
+    return std::fabs(value - r) < exact_tolerance ? r : value;
+}
+
+// The matrix of a special in DVI terms (x right, y down): PostScript's
+// `A neg rotate` in dvips's downward space turns counterclockwise on paper.
+void matrix_of(const transform_command& c, double t[2][2]) {
+    if (c.kind == transform_kind::rotate) {
+        const double turns = std::fmod(c.angle, degrees_per_turn);
+        double cosine, sine;
+        if (std::fmod(turns, right_angle) == 0) {
+            const int quarter = static_cast<int>(std::lround(turns / right_angle)) & 3;
+            static constexpr int cosines[4] = {1, 0, -1, 0};
+            static constexpr int sines[4] = {0, 1, 0, -1};
+            cosine = cosines[quarter];
+            sine = sines[quarter];
+        } else {
+            const double radians = turns * M_PI / (degrees_per_turn / 2);
+            cosine = std::cos(radians);
+            sine = std::sin(radians);
+        }
+        t[0][0] = cosine, t[0][1] = sine;
+        t[1][0] = -sine, t[1][1] = cosine;
+    } else if (c.kind == transform_kind::scale) {
+        t[0][0] = c.x, t[0][1] = 0;
+        t[1][0] = 0, t[1][1] = c.y;
+    } else {
+        t[0][0] = 1, t[0][1] = 0;
+        t[1][0] = 0, t[1][1] = 1;
+    }
+}
+
+// The larger singular value: the glyphs are taken at the size they reach
+// along their most stretched direction, and only ever shrink when resampled.
+double largest_stretch(const double m[2][2]) {
+    const double sum = m[0][0] * m[0][0] + m[0][1] * m[0][1] + m[1][0] * m[1][0] +
+                       m[1][1] * m[1][1];
+    const double det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    const double root = std::sqrt(std::fmax(0.0, sum * sum - 4 * det * det));
+    return std::sqrt((sum + root) / 2);
+}
+
+bool is_exact(const double a[2][2]) {
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            if (a[i][j] != 0 && a[i][j] != 1 && a[i][j] != -1) return false;
+    return true;
+}
+
+void begin_box(const transform_command& c, transform_kind ends_with) {
+    const frame& outer = frames[depth];
+    frame& f = frames[depth + 1];
+    double t[2][2];
+    matrix_of(c, t);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            f.m[i][j] = snapped(outer.m[i][0] * t[0][j] + outer.m[i][1] * t[1][j]);
+    f.ends_with = ends_with;
+    double scale = largest_stretch(f.m);
+    if (scale > max_glyph_scale || scale < 1 / max_glyph_scale) {
+        // Nested scalings beyond reason: the box is drawn as its enclosing
+        // one (each of its glyphs would cover the window many times over).
+        f = outer;
+        f.ends_with = ends_with;
+        page_position(hh, vv, &f.anchor_page_x, &f.anchor_page_y);
+        f.anchor_x = hh;
+        f.anchor_y = vv;
+        ++depth;
+        return;
+    }
+    const bool same_grid = std::fabs(scale / outer.scale - 1) < same_scale_tolerance;
+    if (same_grid) scale = outer.scale;
+    f.scale = scale;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) f.to_page.a[i][j] = snapped(f.m[i][j] / scale);
+    f.to_page.exact = is_exact(f.to_page.a);
+    page_position(hh, vv, &f.anchor_page_x, &f.anchor_page_y);
+    f.anchor_x = hh;
+    f.anchor_y = vv;
+    if (same_grid) {
+        f.x = outer.x;
+        f.y = outer.y;
+        f.grid_id = outer.grid_id;
+    } else {
+        f.x = pixel_axis{h, hh, conv * scale};
+        f.y = pixel_axis{v, vv, conv * scale};
+        f.grid_id = ++grids_made;
+    }
+    ++depth;
+}
+
+void end_box(transform_kind kind) {
+    if (ignored > 0) {
+        --ignored;
+        return;
+    }
+    // An end without its begin changes nothing.
+    if (depth == 0 || frames[depth].ends_with != kind) return;
+    const bool other_grid = frames[depth - 1].grid_id != frames[depth].grid_id;
+    --depth;
+    if (other_grid) snap_to_grid();
+}
+
+transform_kind end_of(transform_kind begin) {
+    return begin == transform_kind::rotate ? transform_kind::restore : transform_kind::unscale;
+}
+
+// What the census found.
+struct census {
+    int page = -1;
+    int depth = 0;
+    int ignored = 0;
+    std::string first_malformed, first_raw;
+    bool malformed = false, raw = false, too_deep = false;
+};
+census found;
+
+std::string quoted(std::string_view text) {
+    std::string out;
+    for (char ch : text.substr(0, quoted_special_length)) out += ch >= ' ' && ch <= '~' ? ch : '?';
+    return out;
+}
+
+// hyperref's dvips driver: link regions and pdfmarks, which mean something
+// only to a PDF distiller (the links among them are read as links).
+constexpr std::string_view distiller_prefix = "ps:SDict begin";
+
+bool for_distiller_only(std::string_view text) {
+    return text.substr(0, distiller_prefix.size()) == distiller_prefix;
+}
+
+}  // namespace
+
+int32 pixel_axis::pixel_of(int32 pos) const {
+    const int32 d = static_cast<int32>(static_cast<uint32>(pos) - static_cast<uint32>(dvi_origin));
+    return static_cast<int32>(static_cast<uint32>(pixel_origin) +
+                              static_cast<uint32>(step_of(d)));
+}
+
+int32 pixel_axis::step_of(int32 d) const {
+    return trunc_to_int32(static_cast<double>(d) * scale + rounding_addend);
+}
+
+void begin_page_transforms() {
+    depth = 0;
+    ignored = 0;
+    frame& page = frames[0];
+    page = frame{};
+    page.grid_id = ++grids_made;
+    page.x = pixel_axis{0, origin_x, conv};
+    page.y = pixel_axis{0, origin_y, conv};
+}
+
+bool transform_active() {
+    return depth > 0;
+}
+
+uint32 transform_grid_id() {
+    return frames[depth].grid_id;
+}
+
+bool apply_transform_special(std::string_view text) {
+    const transform_command c = parse_transform_command(text.data(), text.size());
+    // A malformed special still begins or ends its box, so that the ends
+    // that follow pair up as they should; its box is drawn as its
+    // enclosing one.
+    const bool malformed = c.kind == transform_kind::malformed;
+    const transform_kind kind = malformed ? c.form : c.kind;
+    switch (kind) {
+        case transform_kind::rotate:
+        case transform_kind::scale:
+            if (depth == max_transform_depth || ignored > 0)
+                ++ignored;
+            else
+                begin_box(malformed ? transform_command{} : c, end_of(kind));
+            return true;
+        case transform_kind::restore:
+        case transform_kind::unscale:
+            end_box(kind);
+            return true;
+        default:
+            // Other PostScript is left to the other specials' readers
+            // (hyperref's links); nothing here draws it.
+            return false;
+    }
+}
+
+const pixel_axis& grid_x() {
+    return frames[depth].x;
+}
+
+const pixel_axis& grid_y() {
+    return frames[depth].y;
+}
+
+void snap_to_grid() {
+    hh = grid_x().pixel_of(h);
+    vv = grid_y().pixel_of(v);
+}
+
+double glyph_scale() {
+    return frames[depth].scale;
+}
+
+const pixel_map& grid_to_page() {
+    return frames[depth].to_page;
+}
+
+void page_position(double x, double y, double* page_x, double* page_y) {
+    const frame& f = frames[depth];
+    if (depth == 0) {
+        *page_x = x;
+        *page_y = y;
+        return;
+    }
+    const double dx = x - f.anchor_x, dy = y - f.anchor_y;
+    *page_x = f.anchor_page_x + f.to_page.a[0][0] * dx + f.to_page.a[0][1] * dy;
+    *page_y = f.anchor_page_y + f.to_page.a[1][0] * dx + f.to_page.a[1][1] * dy;
+}
+
+void begin_transform_census() {
+    found = census{};
+}
+
+void note_transform_special(std::string_view text, int page) {
+    const transform_command c = parse_transform_command(text.data(), text.size());
+    if (page != found.page) {
+        found.page = page;
+        found.depth = 0;
+        found.ignored = 0;
+    }
+    if (c.kind == transform_kind::malformed) {
+        if (!found.malformed) found.first_malformed = quoted(text);
+        found.malformed = true;
+    }
+    switch (c.kind == transform_kind::malformed ? c.form : c.kind) {
+        case transform_kind::rotate:
+        case transform_kind::scale:
+            if (found.depth == max_transform_depth || found.ignored > 0) {
+                ++found.ignored;
+                found.too_deep = true;
+            } else {
+                ++found.depth;
+            }
+            return;
+        case transform_kind::restore:
+        case transform_kind::unscale:
+            if (found.ignored > 0)
+                --found.ignored;
+            else if (found.depth > 0)
+                --found.depth;
+            return;
+        case transform_kind::raw_postscript:
+            if (for_distiller_only(text)) return;
+            if (!found.raw) found.first_raw = quoted(text);
+            found.raw = true;
+            return;
+        default:
+            return;
+    }
+}
+
+void report_transform_census() {
+    if (found.malformed)
+        show_warning(format_message(
+            " Rotation and scaling specials that cannot be used are skipped;\n the first: %s",
+            found.first_malformed.c_str()));
+    if (found.too_deep)
+        show_warning(format_message(
+            " Rotations and scalings nested more than %d deep are not applied",
+            max_transform_depth));
+    if (found.raw)
+        show_warning(format_message(
+            " PostScript specials other than rotations and scalings are skipped;\n the first: %s",
+            found.first_raw.c_str()));
+}
