@@ -25,11 +25,11 @@ struct Area {
 // Moves the start of one axis so that neither coordinate is negative and cuts the
 // length at both canvases' ends. Returns false when nothing is left.
 bool clip_axis(int& dest, int& source, int& length, int dest_limit, int source_limit) {
-    const int shift = std::max({0, -dest, -source});
+    const int shift = std::max(0, std::max(-dest, -source));
     dest += shift;
     source += shift;
     length -= shift;
-    length = std::min({length, dest_limit - dest, source_limit - source});
+    length = std::min(length, std::min(dest_limit - dest, source_limit - source));
     return length > 0;
 }
 

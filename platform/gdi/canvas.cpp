@@ -22,18 +22,21 @@ void fill_bits(Surface& surface, int x0, int x1, int y0, int y1, int bit) {
     const auto head = static_cast<std::uint8_t>(0xFFu >> (x0 & 7));
     const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - ((x1 - 1) & 7)));
     const std::uint8_t value = bit ? 0xFF : 0x00;
-    for (int y = y0; y < y1; ++y) {
-        std::uint8_t* row = surface.bit_row(y);
-        auto put_masked = [&](int index, std::uint8_t mask) {
-            row[index] = static_cast<std::uint8_t>((row[index] & ~mask) | (value & mask));
-        };
-        if (first == last) {
-            put_masked(first, static_cast<std::uint8_t>(head & tail));
-            continue;
-        }
-        put_masked(first, head);
+    auto put_masked = [value](std::uint8_t& byte, std::uint8_t mask) {
+        byte = static_cast<std::uint8_t>((byte & ~mask) | (value & mask));
+    };
+    const std::size_t stride = surface.bit_stride();
+    std::uint8_t* row = surface.bit_row(y0);
+    // Thin vertical lines (a page's outline, rules) lie in one byte of each row.
+    if (first == last) {
+        const auto mask = static_cast<std::uint8_t>(head & tail);
+        for (int y = y0; y < y1; ++y, row += stride) put_masked(row[first], mask);
+        return;
+    }
+    for (int y = y0; y < y1; ++y, row += stride) {
+        put_masked(row[first], head);
         std::memset(row + first + 1, value, static_cast<std::size_t>(last - first - 1));
-        put_masked(last, tail);
+        put_masked(row[last], tail);
     }
 }
 
