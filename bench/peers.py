@@ -289,6 +289,7 @@ def main():
     wanted = set(args.rows.split(","))
     if not wanted <= set(ROW_GROUPS):
         fail("--rows takes %s, not %s" % (", ".join(ROW_GROUPS), args.rows))
+    args.build = os.path.abspath(args.build)  # the tools run in the scratch directory
 
     missing = [t for t in PEER_TOOLS if shutil.which(t) is None]
     if not os.path.exists(GNU_TIME):

@@ -1,5 +1,5 @@
-// Graphics device interface: device contexts over a 32-bit framebuffer (a
-// window's client area) or over monochrome bitmaps, solid brushes and pens,
+// Graphics device interface: device contexts over a window's client area
+// (a compact surface) or over monochrome bitmaps, solid brushes and pens,
 // rectangles, lines, pixels and bit-block transfers. Every operation clips to
 // its surface.
 #pragma once
@@ -49,13 +49,66 @@ BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
 
 namespace platform {
 
-// A window's client area: 32-bit pixels 0x00RRGGBB, row-major, top row first.
-struct Surface {
+// A window's client area, read as 0x00RRGGBB pixels, row-major, top row first.
+// A page of two colours (today's black and white pages) is kept at one bit per
+// pixel; the first drawing that needs a third colour turns the surface into
+// 32-bit pixels in place, and an erase of the whole surface makes it compact
+// again, unless the drawing since the erase before needed 32 bits (a page of
+// grey text or figures is repainted in the form it needs). Only the gdi draws
+// on it; everyone else reads pixels or rows.
+class Surface {
+public:
+    enum class Form : std::uint8_t { two_colours, full_colour };
+
+    // Set by resize only.
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+
     void resize(int w, int h, std::uint32_t fill);
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    void fill(std::uint32_t pixel);  // every pixel, in the compact form
+    std::uint32_t at(int x, int y) const;
+    void set(int x, int y, std::uint32_t pixel);
+    // Row y as `width` pixels 0x00RRGGBB, for the hosts and the image writers.
+    void convert_row(int y, std::uint32_t* out) const;
+    std::vector<std::uint32_t> rgb() const;  // every row, one after another
+    // False when width or height were changed by hand since the last resize.
+    bool consistent() const;
+
+    Form form() const { return form_; }
+    // The two-colour form: bit b of a row (leftmost pixel in the top bit of
+    // its byte) is colour(b); a colour not yet used is `unused_colour`.
+    static constexpr std::uint32_t unused_colour = 0xFFFFFFFFu;
+    std::uint32_t colour(int bit) const { return colours_[bit]; }
+    std::size_t bit_stride() const { return bit_stride_; }
+    const std::uint8_t* bit_row(int y) const { return bits_.data() + bit_offset(y); }
+    std::uint8_t* bit_row(int y) { return bits_.data() + bit_offset(y); }
+    // The bit that stands for `pixel` (the colour taken if a bit is free), or
+    // -1 when both bits stand for other colours. In the full-colour form the
+    // bits are still counted: they tell whether the page needs 32 bits.
+    int bit_for(std::uint32_t pixel);
+    // The full-colour form's row y, for drawing in `pixel`; the surface is
+    // turned into that form first if need be.
+    std::uint32_t* pixel_row(int y, std::uint32_t pixel);
+    // The same for drawing of any colours (blends, copies).
+    std::uint32_t* pixel_row(int y);
+
+private:
+    std::size_t bit_offset(int y) const {
+        return bit_margin + static_cast<std::size_t>(y) * bit_stride_;
+    }
+    void make_full_colour();
+    void fill_pixels(std::uint32_t pixel);
+
+    // Bytes before and after the bit rows, so that a transfer may read and
+    // write back unchanged the byte on either side of the row it draws.
+    static constexpr std::size_t bit_margin = 8;
+
+    Form form_ = Form::two_colours;
+    bool needs_full_colour_ = false;  // since the last erase of the whole surface
+    std::uint32_t colours_[2] = {unused_colour, unused_colour};
+    std::size_t bit_stride_ = 0;
+    std::vector<std::uint8_t> bits_;
+    std::vector<std::uint32_t> pixels_;
 };
 
 // A device context drawing on `surface` (the user piece calls this for GetDC

@@ -25,11 +25,11 @@ struct Area {
 // Moves the start of one axis so that neither coordinate is negative and cuts the
 // length at both canvases' ends. Returns false when nothing is left.
 bool clip_axis(int& dest, int& source, int& length, int dest_limit, int source_limit) {
-    const int shift = std::max({0, -dest, -source});
+    const int shift = std::max(0, std::max(-dest, -source));
     dest += shift;
     source += shift;
     length -= shift;
-    length = std::min({length, dest_limit - dest, source_limit - source});
+    length = std::min(length, std::min(dest_limit - dest, source_limit - source));
     return length > 0;
 }
 
@@ -60,28 +60,44 @@ std::uint32_t apply_rop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, st
 
 // Ink (1 bits) of a monochrome bitmap painted in `pixel` onto a surface; 0 bits
 // leave the surface alone. The first and last bytes of each row are masked to
-// the clipped columns, so the inner loop needs no bounds checks.
+// the clipped columns, so the inner loops need no bounds checks.
 constexpr std::uint8_t full_byte = 0xFF;
 
-void paint_ink(const MonoBitmap& source, platform::Surface& dest, const Area& area,
-               std::uint32_t pixel) {
-    const int first_byte = area.source_x / 8;
-    const int last_byte = (area.source_x + area.width - 1) / 8;
-    const auto first_mask = static_cast<std::uint8_t>(0xFF >> (area.source_x % 8));
-    const auto last_mask =
-        static_cast<std::uint8_t>(0xFF << (7 - (area.source_x + area.width - 1) % 8));
-    // The surface column of bit 0 of source byte 0.
-    const int origin = area.x - area.source_x;
+struct InkBytes {
+    int first = 0;  // source bytes first..last of each row
+    int last = 0;
+    std::uint8_t first_mask = 0;
+    std::uint8_t last_mask = 0;
+    int origin = 0;  // the surface column of bit 0 of source byte 0
+
+    explicit InkBytes(const Area& area)
+        : first(area.source_x / 8),
+          last((area.source_x + area.width - 1) / 8),
+          first_mask(static_cast<std::uint8_t>(0xFF >> (area.source_x % 8))),
+          last_mask(static_cast<std::uint8_t>(0xFF << (7 - (area.source_x + area.width - 1) % 8))),
+          origin(area.x - area.source_x) {}
+
+    std::uint8_t at(const std::uint8_t* bits, int index) const {
+        std::uint8_t byte = bits[index];
+        if (index == first) byte &= first_mask;
+        if (index == last) byte &= last_mask;
+        return byte;
+    }
+};
+
+const std::uint8_t* source_row(const MonoBitmap& source, const Area& area, int row) {
+    return source.bits.data() + static_cast<std::size_t>(area.source_y + row) * source.stride;
+}
+
+void paint_ink_pixels(const MonoBitmap& source, platform::Surface& dest, const Area& area,
+                      std::uint32_t pixel) {
+    const InkBytes ink(area);
     for (int row = 0; row < area.height; ++row) {
-        const std::uint8_t* bits =
-            source.bits.data() + static_cast<std::size_t>(area.source_y + row) * source.stride;
-        std::uint32_t* out =
-            dest.pixels.data() + static_cast<std::size_t>(area.y + row) * dest.width;
-        for (int index = first_byte; index <= last_byte; ++index) {
-            std::uint8_t byte = bits[index];
-            if (index == first_byte) byte &= first_mask;
-            if (index == last_byte) byte &= last_mask;
-            std::uint32_t* column = out + origin + index * 8;
+        const std::uint8_t* bits = source_row(source, area, row);
+        std::uint32_t* out = dest.pixel_row(area.y + row, pixel);
+        for (int index = ink.first; index <= ink.last; ++index) {
+            const std::uint8_t byte = ink.at(bits, index);
+            std::uint32_t* column = out + ink.origin + index * 8;
             if (byte == full_byte) {
                 std::fill_n(column, 8, pixel);
                 continue;
@@ -94,6 +110,46 @@ void paint_ink(const MonoBitmap& source, platform::Surface& dest, const Area& ar
             }
         }
     }
+}
+
+// On a two-colour surface each source byte covers at most two surface bytes:
+// set where the ink's colour is the 1 bit, cleared where it is the 0 bit. A
+// masked-off end byte may land in the byte before or after the row, which
+// the surface keeps for this and which is written back unchanged.
+void paint_ink_bits(const MonoBitmap& source, platform::Surface& dest, const Area& area,
+                    int colour_bit) {
+    const InkBytes ink(area);
+    for (int row = 0; row < area.height; ++row) {
+        const std::uint8_t* bits = source_row(source, area, row);
+        std::uint8_t* out = dest.bit_row(area.y + row);
+        for (int index = ink.first; index <= ink.last; ++index) {
+            const std::uint8_t byte = ink.at(bits, index);
+            if (byte == 0) continue;
+            const int column = ink.origin + index * 8;
+            // Arithmetic shift: the byte before the row for a column of -7..-1.
+            std::uint8_t* at = out + (column >> 3);
+            const int shift = column & 7;
+            const auto high = static_cast<std::uint8_t>(byte >> shift);
+            const auto low = static_cast<std::uint8_t>(byte << (8 - shift));
+            if (colour_bit) {
+                at[0] |= high;
+                at[1] |= low;
+            } else {
+                at[0] &= static_cast<std::uint8_t>(~high);
+                at[1] &= static_cast<std::uint8_t>(~low);
+            }
+        }
+    }
+}
+
+void paint_ink(const MonoBitmap& source, platform::Surface& dest, const Area& area,
+               std::uint32_t pixel) {
+    const int bit = dest.bit_for(pixel);
+    if (bit >= 0 && dest.form() == platform::Surface::Form::two_colours) {
+        paint_ink_bits(source, dest, area, bit);
+        return;
+    }
+    paint_ink_pixels(source, dest, area, pixel);
 }
 
 void general_blit(Canvas& dest, const Canvas* source, const Area& area, std::uint8_t code,
@@ -154,23 +210,22 @@ BOOL BitBlt(HDC dest_handle, std::int16_t x, std::int16_t y, std::int16_t width,
     const std::uint32_t pattern = brush ? *brush : kWhite;
     if (rop == ROP_BRUSH_WHERE_SOURCE && dest.surface() && source.bitmap()) {
         paint_ink(*source.bitmap(), *dest.surface(), area, pattern);
-    } else if (rop == SRCCOPY && dest.surface() && source.surface()) {
+    } else if (rop == SRCCOPY && dest.surface() && source.surface() &&
+               dest.surface()->form() == platform::Surface::Form::full_colour &&
+               source.surface()->form() == platform::Surface::Form::full_colour) {
         // Row copies that stay right when source and destination overlap.
-        const platform::Surface& from = *source.surface();
+        platform::Surface& from = *source.surface();
         std::vector<std::uint32_t> rows(static_cast<std::size_t>(area.width) * area.height);
         for (int row = 0; row < area.height; ++row) {
-            const auto start = from.pixels.begin() +
-                               static_cast<std::ptrdiff_t>(area.source_y + row) * from.width +
-                               area.source_x;
+            const std::uint32_t* start = from.pixel_row(area.source_y + row) + area.source_x;
             std::copy(start, start + area.width,
                       rows.begin() + static_cast<std::ptrdiff_t>(row) * area.width);
         }
         platform::Surface& to = *dest.surface();
         for (int row = 0; row < area.height; ++row) {
-            std::copy(
-                rows.begin() + static_cast<std::ptrdiff_t>(row) * area.width,
-                rows.begin() + static_cast<std::ptrdiff_t>(row + 1) * area.width,
-                to.pixels.begin() + static_cast<std::ptrdiff_t>(area.y + row) * to.width + area.x);
+            std::copy(rows.begin() + static_cast<std::ptrdiff_t>(row) * area.width,
+                      rows.begin() + static_cast<std::ptrdiff_t>(row + 1) * area.width,
+                      to.pixel_row(area.y + row) + area.x);
         }
     } else {
         general_blit(dest, source_dc ? &source : nullptr, area, code, pattern);

@@ -1,4 +1,5 @@
-// Pixel access to what a device context draws on: a surface or a monochrome bitmap.
+// Pixel access to what a device context draws on: a surface (in either of its
+// forms) or a monochrome bitmap.
 #include <algorithm>
 #include <cstring>
 
@@ -11,16 +12,42 @@ bool is_light(std::uint32_t pixel) {
     return sum >= 3 * 128;
 }
 
+namespace {
+
+// Columns x0..x1-1 of rows y0..y1-1 of a two-colour surface set to `bit`:
+// partial bytes at the ends, whole bytes between.
+void fill_bits(Surface& surface, int x0, int x1, int y0, int y1, int bit) {
+    const int first = x0 >> 3;
+    const int last = (x1 - 1) >> 3;
+    const auto head = static_cast<std::uint8_t>(0xFFu >> (x0 & 7));
+    const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - ((x1 - 1) & 7)));
+    const std::uint8_t value = bit ? 0xFF : 0x00;
+    auto put_masked = [value](std::uint8_t& byte, std::uint8_t mask) {
+        byte = static_cast<std::uint8_t>((byte & ~mask) | (value & mask));
+    };
+    const std::size_t stride = surface.bit_stride();
+    std::uint8_t* row = surface.bit_row(y0);
+    // Thin vertical lines (a page's outline, rules) lie in one byte of each row.
+    if (first == last) {
+        const auto mask = static_cast<std::uint8_t>(head & tail);
+        for (int y = y0; y < y1; ++y, row += stride) put_masked(row[first], mask);
+        return;
+    }
+    for (int y = y0; y < y1; ++y, row += stride) {
+        put_masked(row[first], head);
+        std::memset(row + first + 1, value, static_cast<std::size_t>(last - first - 1));
+        put_masked(row[last], tail);
+    }
+}
+
+}  // namespace
+
 Canvas::Canvas(DeviceContext* dc) {
     if (!dc) return;
     if (dc->surface) {
         surface_ = dc->surface;
         // Trust only what the pixel buffer really holds.
-        const bool consistent =
-            surface_->width > 0 && surface_->height > 0 &&
-            surface_->pixels.size() >= static_cast<std::size_t>(surface_->width) *
-                                           static_cast<std::size_t>(surface_->height);
-        if (consistent) {
+        if (surface_->width > 0 && surface_->height > 0 && surface_->consistent()) {
             width_ = surface_->width;
             height_ = surface_->height;
         }
@@ -34,14 +61,14 @@ Canvas::Canvas(DeviceContext* dc) {
 }
 
 std::uint32_t Canvas::get(int x, int y) const {
-    if (surface_) return surface_->pixels[static_cast<std::size_t>(y) * width_ + x];
+    if (surface_) return surface_->at(x, y);
     const std::uint8_t byte = bitmap_->bits[static_cast<std::size_t>(y) * bitmap_->stride + x / 8];
     return (byte & (0x80 >> (x % 8))) ? kWhite : kBlack;
 }
 
 void Canvas::put(int x, int y, std::uint32_t pixel) {
     if (surface_) {
-        surface_->pixels[static_cast<std::size_t>(y) * width_ + x] = pixel;
+        surface_->set(x, y, pixel);
         return;
     }
     std::uint8_t& byte = bitmap_->bits[static_cast<std::size_t>(y) * bitmap_->stride + x / 8];
@@ -57,12 +84,21 @@ void Canvas::fill(int x0, int x1, int y0, int y1, std::uint32_t pixel) {
             for (int x = x0; x < x1; ++x) put(x, y, pixel);
         return;
     }
+    if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+        surface_->fill(pixel);
+        return;
+    }
+    const int bit = surface_->bit_for(pixel);
+    if (bit >= 0 && surface_->form() == Surface::Form::two_colours) {
+        fill_bits(*surface_, x0, x1, y0, y1, bit);
+        return;
+    }
     const auto count = static_cast<std::size_t>(x1 - x0);
-    std::uint32_t* row = surface_->pixels.data() + static_cast<std::size_t>(y0) * width_ + x0;
+    std::uint32_t* row = surface_->pixel_row(y0, pixel) + x0;
     std::fill_n(row, count, pixel);
-    // A page erase fills the whole client: the first row, filled a pixel at a
-    // time, is copied into the others, which the C library does many pixels at
-    // a time. Narrow spans (outlines, thin rules) are not worth a call per row.
+    // A wide area: the first row, filled a pixel at a time, is copied into the
+    // others, which the C library does many pixels at a time. Narrow spans
+    // (outlines, thin rules) are not worth a call per row.
     constexpr std::size_t narrow = 16;
     const std::uint32_t* first = row;
     for (int y = y0 + 1; y < y1; ++y) {

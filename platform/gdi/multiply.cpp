@@ -38,6 +38,8 @@ struct Clip {
           y0(std::max(y, 0)),
           x1(std::min(x + width, s.width)),
           y1(std::min(y + height, s.height)) {}
+    // Nothing to draw (or a surface not to be trusted) leaves the surface in its form.
+    bool empty(const platform::Surface& s) const { return x0 >= x1 || y0 >= y1 || !s.consistent(); }
 };
 
 constexpr std::size_t rgb_bytes = 3;
@@ -52,9 +54,11 @@ BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std
     const std::uint32_t* brush = find_brush_pixel(context->brush);
     const std::uint32_t colour = brush ? *brush : kBlack;
     const Clip c(surface, x, y, width, height);
+    if (c.empty(surface)) return TRUE;
     for (int row = c.y0; row < c.y1; ++row) {
         const BYTE* in = ink + static_cast<std::size_t>(row - y) * width + (c.x0 - x);
-        std::uint32_t* out = surface.pixels.data() + static_cast<std::size_t>(row) * surface.width;
+        // Grey levels need the surface's 32-bit form.
+        std::uint32_t* out = surface.pixel_row(row);
         for (int column = c.x0; column < c.x1; ++column, ++in) {
             if (*in == 0) continue;
             out[column] =
@@ -71,11 +75,13 @@ BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
     if (width <= 0 || height <= 0) return TRUE;
     platform::Surface& surface = *context->surface;
     const Clip c(surface, x, y, width, height);
+    if (c.empty(surface)) return TRUE;
     const std::size_t row_bytes = static_cast<std::size_t>(width) * rgb_bytes;
     for (int row = c.y0; row < c.y1; ++row) {
         const BYTE* in = rgb + static_cast<std::size_t>(row - y) * row_bytes +
                          static_cast<std::size_t>(c.x0 - x) * rgb_bytes;
-        std::uint32_t* out = surface.pixels.data() + static_cast<std::size_t>(row) * surface.width;
+        // A figure's colours need the surface's 32-bit form.
+        std::uint32_t* out = surface.pixel_row(row);
         for (int column = c.x0; column < c.x1; ++column, in += rgb_bytes) {
             const std::uint32_t image = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
             if (image == kWhite) continue;

@@ -29,8 +29,11 @@ struct Table {
     HBITMAP one_pixel_bitmap = 0;
 };
 
+// Constant-initialised, so that the lookups of every drawing call pay no
+// guard of a function-local static.
+constinit Table instance;
+
 Table& table() {
-    static Table instance;
     return instance;
 }
 
@@ -217,12 +220,6 @@ COLORREF GetSysColor(std::int16_t index) {
 }
 
 namespace platform {
-
-void Surface::resize(int w, int h, std::uint32_t fill) {
-    width = w > 0 ? w : 0;
-    height = h > 0 ? h : 0;
-    pixels.assign(static_cast<std::size_t>(width) * height, fill);
-}
 
 HDC create_surface_dc(Surface* surface) {
     return surface ? gdi::add_dc(surface) : 0;

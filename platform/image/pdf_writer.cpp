@@ -92,9 +92,7 @@ PdfWriter::~PdfWriter() {
 
 bool PdfWriter::add_page(const Surface& page) {
     Impl& pdf = *impl_;
-    if (pdf.failed || page.width <= 0 || page.height <= 0 ||
-        page.pixels.size() != static_cast<std::size_t>(page.width) * page.height)
-        return false;
+    if (pdf.failed || page.width <= 0 || page.height <= 0 || !page.consistent()) return false;
     std::vector<std::uint8_t> image;
     if (!deflate_rows(one_bit_rows(page), image)) {
         pdf.failed = true;

@@ -35,16 +35,17 @@ bool read_png(const std::string& path, Surface& out) {
         png_image_free(&image);
         return false;
     }
-    std::vector<std::uint32_t> pixels(width * height);
-    const png_byte* in = bytes.data();
-    for (std::uint32_t& pixel : pixels) {
-        pixel = static_cast<std::uint32_t>(in[0]) << 16 | static_cast<std::uint32_t>(in[1]) << 8 |
-                in[2];
-        in += rgb_bytes;
-    }
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
-    out.pixels = std::move(pixels);
+    auto pixel_at = [&bytes](std::size_t index) {
+        const png_byte* in = bytes.data() + index * rgb_bytes;
+        return static_cast<std::uint32_t>(in[0]) << 16 | static_cast<std::uint32_t>(in[1]) << 8 |
+               in[2];
+    };
+    // Filled with the first pixel, so that a two-colour image keeps the
+    // surface's two-colour form.
+    out.resize(static_cast<int>(width), static_cast<int>(height), pixel_at(0));
+    std::size_t index = 0;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.set(x, y, pixel_at(index++));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -42,13 +43,20 @@ struct Encoding {
 
 bool has_consistent_size(const Surface& surface) {
     if (surface.width <= 0 || surface.height <= 0 || surface.width > max_width) return false;
-    return surface.pixels.size() ==
-           static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height);
+    return surface.consistent();
 }
+
+// A surface's pixels as 0x00RRGGBB values, for the forms a surface of more
+// than black and white is written in.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
 
 // The colours of the surface in order of appearance, or false when there are
 // more than a palette holds.
-bool collect_palette(const Surface& surface, std::vector<std::uint32_t>& colours) {
+bool collect_palette(const Pixels& surface, std::vector<std::uint32_t>& colours) {
     colours.clear();
     std::uint32_t last = 0;
     bool have_last = false;
@@ -125,7 +133,7 @@ inline std::uint32_t pack_eight(const std::uint32_t* pixel, std::uint32_t& other
 
 // Grey of 1 bit: a set bit is white, leftmost pixel in the top bit. False,
 // and the rows left half made, when the surface has any other colour.
-bool pack_black_and_white(const Surface& surface, Encoding& e) {
+bool pack_black_and_white(const Pixels& surface, Encoding& e) {
     e.colour_type = PNG_COLOR_TYPE_GRAY;
     e.bit_depth = 1;
     e.row_bytes = packed_row_bytes(surface.width, 1);
@@ -147,7 +155,7 @@ bool pack_black_and_white(const Surface& surface, Encoding& e) {
     return true;
 }
 
-void pack_palette(const Surface& surface, const std::vector<std::uint32_t>& colours, Encoding& e) {
+void pack_palette(const Pixels& surface, const std::vector<std::uint32_t>& colours, Encoding& e) {
     e.colour_type = PNG_COLOR_TYPE_PALETTE;
     e.bit_depth = depth_for(colours.size());
     for (const std::uint32_t c : colours) {
@@ -175,7 +183,7 @@ void pack_palette(const Surface& surface, const std::vector<std::uint32_t>& colo
     }
 }
 
-void pack_rgb(const Surface& surface, Encoding& e) {
+void pack_rgb(const Pixels& surface, Encoding& e) {
     e.colour_type = PNG_COLOR_TYPE_RGB;
     e.bit_depth = 8;
     e.row_bytes = static_cast<std::size_t>(surface.width) * 3;
@@ -188,15 +196,38 @@ void pack_rgb(const Surface& surface, Encoding& e) {
     }
 }
 
+// A two-colour surface of black and white (or of one of them) holds its
+// rows in the 1-bit grey layout already: white in 1 bits, black in 0 bits.
+bool copy_black_and_white(const Surface& surface, Encoding& e) {
+    using Form = Surface::Form;
+    const std::uint32_t zero = surface.colour(0);
+    const std::uint32_t one = surface.colour(1);
+    if (surface.form() != Form::two_colours ||
+        (zero != Surface::unused_colour && zero != 0u) ||
+        (one != Surface::unused_colour && one != rgb_mask))
+        return false;
+    e.colour_type = PNG_COLOR_TYPE_GRAY;
+    e.bit_depth = 1;
+    e.row_bytes = packed_row_bytes(surface.width, 1);
+    e.rows.resize(e.row_bytes * static_cast<std::size_t>(surface.height));
+    for (int y = 0; y < surface.height; ++y) {
+        std::memcpy(e.rows.data() + e.row_bytes * static_cast<std::size_t>(y), surface.bit_row(y),
+                    e.row_bytes);
+    }
+    return true;
+}
+
 Encoding encode(const Surface& surface) {
     Encoding e;
-    std::vector<std::uint32_t> colours;
-    if (pack_black_and_white(surface, e)) return e;
+    if (copy_black_and_white(surface, e)) return e;
+    const Pixels pixels{surface.width, surface.height, surface.rgb()};
+    if (pack_black_and_white(pixels, e)) return e;
     e = Encoding{};
-    if (collect_palette(surface, colours))
-        pack_palette(surface, colours, e);
+    std::vector<std::uint32_t> colours;
+    if (collect_palette(pixels, colours))
+        pack_palette(pixels, colours, e);
     else
-        pack_rgb(surface, e);
+        pack_rgb(pixels, e);
     return e;
 }
 

@@ -42,14 +42,17 @@ constexpr std::size_t kLargestBlock = std::size_t{64} << 20;
 long long allocation_limit = -1;
 std::size_t bytes_in_use = 0;
 
+// Constant-initialised, so that every lock and unlock pays no guard of a
+// function-local static.
+constinit Heap global_blocks;
+constinit Heap local_blocks;
+
 Heap& global_heap() {
-    static Heap heap;
-    return heap;
+    return global_blocks;
 }
 
 Heap& local_heap() {
-    static Heap heap;
-    return heap;
+    return local_blocks;
 }
 
 bool within_limit(std::size_t bytes) {

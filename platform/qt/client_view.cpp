@@ -1,10 +1,12 @@
-// The client area widget: the framebuffer painted as it stands, input passed on.
+// The client area widget: the surface painted as it stands (its exposed rows
+// converted to 32 bits), input passed on.
 #include "platform/qt/client_view.h"
 
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
@@ -46,7 +48,14 @@ QSize ClientView::device_size() const {
                  static_cast<int>(std::lround(height() * ratio)));
 }
 
-void ClientView::paintEvent(QPaintEvent*) {
+void ClientView::convert_rows(const Surface& surface, int first, int last) {
+    if (shown_.width() != surface.width || shown_.height() != surface.height)
+        shown_ = QImage(surface.width, surface.height, QImage::Format_RGB32);
+    for (int y = first; y <= last; ++y)
+        surface.convert_row(y, reinterpret_cast<std::uint32_t*>(shown_.scanLine(y)));
+}
+
+void ClientView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The framebuffer has one pixel per device pixel: painted in device
     // coordinates, it is shown exactly as drawn, never scaled.
@@ -55,13 +64,16 @@ void ClientView::paintEvent(QPaintEvent*) {
     const QSize room = device_size();
     const Window* window = find_window(window_);
     int shown_width = 0, shown_height = 0;
-    if (window && !window->client.pixels.empty()) {
+    if (window && window->client.width > 0 && window->client.height > 0) {
         const Surface& surface = window->client;
-        // Wrapped, not copied: the const constructor never detaches, so the
-        // picture is always the buffer as the program last drew it.
-        const QImage image(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width,
-                           surface.height, surface.width * 4, QImage::Format_RGB32);
-        painter.drawImage(QPoint(0, 0), image);
+        // Only the rows the paint exposes are converted, from the surface as
+        // the program last drew it.
+        const QRect exposed = event->rect();
+        const int first = std::max(0, static_cast<int>(std::floor(exposed.top() * ratio)));
+        const int last = std::min(surface.height - 1,
+                                  static_cast<int>(std::ceil((exposed.bottom() + 1) * ratio)));
+        if (first <= last) convert_rows(surface, first, last);
+        painter.drawImage(QPoint(0, 0), shown_);
         shown_width = surface.width;
         shown_height = surface.height;
         // A passing highlight lies over the pixels, which stay as drawn.

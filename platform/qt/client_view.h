@@ -1,7 +1,8 @@
-// A window's client area: shows the platform's framebuffer as it stands and
+// A window's client area: shows the platform's client surface as it stands and
 // passes keys, wheel turns and size changes on.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include "platform/types.h"
@@ -9,6 +10,7 @@
 namespace platform {
 
 class QtHost;
+class Surface;
 class ScrollBarInput;
 
 class ClientView : public QWidget {
@@ -34,6 +36,8 @@ protected:
 
 private:
     QPoint device_pixel(const QPointF& at) const;
+    // Rows `first`..`last` of the surface in 32 bits, into shown_.
+    void convert_rows(const Surface& surface, int first, int last);
     void post_button(UINT message, const QPointF& at, bool control = false);
 
     QtHost& host_;
@@ -42,6 +46,7 @@ private:
     ScrollBarInput* horizontal_ = nullptr;
     bool cursor_message_posted_ = false;
     QPoint pointer_;  // where the pointer last moved to, in device pixels
+    QImage shown_;    // the surface's rows as last converted for a paint
 };
 
 }  // namespace platform

@@ -17,8 +17,7 @@ std::uint32_t background_pixel(const Window& window) {
 }
 
 void fill_background(Window& window) {
-    const std::uint32_t pixel = background_pixel(window);
-    std::fill(window.client.pixels.begin(), window.client.pixels.end(), pixel);
+    window.client.fill(background_pixel(window));
 }
 
 namespace {

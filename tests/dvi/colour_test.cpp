@@ -112,7 +112,7 @@ class ColourPageTest : public test_support::DocumentTest<> {
 protected:
     int count(const test_support::Canvas& canvas, std::uint32_t pixel) const {
         int n = 0;
-        for (std::uint32_t p : canvas.surface.pixels) n += p == pixel;
+        for (std::uint32_t p : canvas.surface.rgb()) n += p == pixel;
         return n;
     }
 

@@ -278,11 +278,11 @@ TEST_F(DocumentText, PlainTexMathAndLogos) {
 // afterwards is drawn as before, and its glyphs sit where they are drawn.
 TEST_F(DocumentText, ReadingDrawsNothingAndKeepsTheDrawingState) {
     ASSERT_TRUE(open("text/ot1_text.dvi"));
-    const std::vector<std::uint32_t> before = canvas->surface.pixels;
+    const std::vector<std::uint32_t> before = canvas->surface.rgb();
     const HGLOBAL font = current_font;
     page_text text;
     ASSERT_TRUE(read_page_text(2, text));
-    EXPECT_EQ(canvas->surface.pixels, before);
+    EXPECT_EQ(canvas->surface.rgb(), before);
     EXPECT_EQ(current_font, font);
     ASSERT_FALSE(text.glyphs.empty());
     // The "P" of "Page three" is drawn inside its box.

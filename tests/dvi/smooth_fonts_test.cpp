@@ -64,7 +64,7 @@ protected:
         EXPECT_EQ(open_document(dvi_path), 0);
         EXPECT_EQ(render_page(page_table[0]), 0);
         close_document();
-        return canvas.surface.pixels;
+        return canvas.surface.rgb();
     }
     std::vector<std::string> box_texts() const {
         std::vector<std::string> texts;

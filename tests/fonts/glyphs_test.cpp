@@ -312,7 +312,7 @@ TEST_F(GlyphTest, DrawingPutsEveryPixelInPlace) {
         int left = glyph_x - c.x_offset;
         int top = client_height - glyph_y - c.y_offset - 1;
         // A pixel of another colour under a 0 bit survives.
-        canvas.surface.pixels[(top)*300 + left + 1] = 0x00FF00;
+        canvas.surface.set(left + 1, top, 0x00FF00);
         draw_glyph(60);
         std::vector<std::string> expected;
         for (int y = 0; y < 120; ++y)

@@ -186,7 +186,7 @@ TEST_F(BlitTest, SetBitmapBitsCopiesAtMostTheBitmap) {
 TEST_F(BlitTest, SourceCopyBetweenSurfacesAndFromBitmaps) {
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 50; ++x)
-            surface_.pixels[y * 50 + x] = static_cast<std::uint32_t>(y * 100 + x);
+            surface_.set(x, y, static_cast<std::uint32_t>(y * 100 + x));
     }
     // Overlapping copy within one surface: a scroll down and right by (2, 3).
     BitBlt(window_, 2, 3, 50, 40, window_, 0, 0, SRCCOPY);
@@ -205,7 +205,7 @@ TEST_F(BlitTest, SourceCopyBetweenSurfacesAndFromBitmaps) {
     // Into a bitmap and back: what lands in the bitmap is black or white.
     platform::Surface other;
     other.resize(4, 1, 0x00FFFFFF);
-    other.pixels[1] = 0;
+    other.set(1, 0, 0);
     HDC other_dc = platform::create_surface_dc(&other);
     BitBlt(memory_, 0, 0, 4, 1, other_dc, 0, 0, SRCCOPY);
     BitBlt(window_, 10, 10, 4, 1, memory_, 0, 0, SRCCOPY);

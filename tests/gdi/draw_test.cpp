@@ -102,7 +102,7 @@ TEST_F(DrawTest, RectangleClipsAtEveryEdge) {
                     << " at " << x << "," << y;
             }
         }
-        ASSERT_EQ(surface_.pixels.size(), 40u * 30u);
+        ASSERT_EQ(surface_.rgb().size(), 40u * 30u);
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(DrawTest, SetPixelSetsOnePixelAndIgnoresOutside) {
     const std::int16_t outside[][2] = {{-1, 0}, {0, -1}, {40, 0}, {0, 30}, {-32768, 32767}};
     for (const auto& p : outside) EXPECT_EQ(SetPixel(dc_, p[0], p[1], green), 0xFFFFFFFFu);
     int changed = 0;
-    for (std::uint32_t pixel : surface_.pixels) changed += pixel != kPaper;
+    for (std::uint32_t pixel : surface_.rgb()) changed += pixel != kPaper;
     EXPECT_EQ(changed, 2);
 }
 

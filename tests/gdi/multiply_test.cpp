@@ -67,7 +67,7 @@ TEST(MultiplyInk, ClipsAtEveryEdge) {
     const std::vector<std::uint32_t> expected = {0, kWhite, kWhite, kWhite,  //
                                                  0, 0,      kWhite, kWhite,  //
                                                  kWhite, kWhite, kWhite, 0};
-    EXPECT_EQ(page.surface.pixels, expected);
+    EXPECT_EQ(page.surface.rgb(), expected);
 }
 
 TEST(MultiplyInk, OnlyOnSurfaces) {
@@ -120,7 +120,7 @@ TEST(MultiplyImage, ClipsAtEveryEdge) {
     const std::vector<std::uint32_t> expected = {grey(4), grey(5), kWhite, kWhite,  //
                                                  grey(7), grey(8), kWhite, kWhite,  //
                                                  kWhite,  kWhite,  kWhite, grey(0)};
-    EXPECT_EQ(page.surface.pixels, expected);
+    EXPECT_EQ(page.surface.rgb(), expected);
 }
 
 }  // namespace

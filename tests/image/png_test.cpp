@@ -40,11 +40,11 @@ Header read_header(const std::string& path) {
 // packed rows end inside a byte.
 platform::Surface surface_of(int colours) {
     platform::Surface s;
-    s.width = 13;
-    s.height = 23;
+    s.resize(13, 23, 0);
     for (int i = 0; i < s.width * s.height; ++i) {
         const auto k = static_cast<std::uint32_t>(i * 7 % colours);
-        s.pixels.push_back(colours == 2 ? (k ? 0xFFFFFFu : 0u) : 0x010203u * k + (k << 24));
+        s.set(i % s.width, i / s.width,
+              colours == 2 ? (k ? 0xFFFFFFu : 0u) : 0x010203u * k + (k << 24));
     }
     return s;
 }
@@ -58,11 +58,21 @@ TEST(PngTest, RoundTripKeepsEveryPixelInTheSmallestForm) {
     platform::Surface blank;
     blank.resize(9, 3, 0xFFFFFF);
     platform::Surface two_colours = surface_of(2);
-    for (std::uint32_t& p : two_colours.pixels) p = p ? 0xFF0000u : 0x0000FFu;
+    for (int y = 0; y < two_colours.height; ++y)
+        for (int x = 0; x < two_colours.width; ++x)
+            two_colours.set(x, y, two_colours.at(x, y) ? 0xFF0000u : 0x0000FFu);
+    // The same drawn on blue paper: a surface still at one bit per pixel.
+    platform::Surface compact_two_colours;
+    compact_two_colours.resize(two_colours.width, two_colours.height, 0x0000FFu);
+    for (int y = 0; y < two_colours.height; ++y)
+        for (int x = 0; x < two_colours.width; ++x)
+            compact_two_colours.set(x, y, two_colours.at(x, y));
+    ASSERT_EQ(compact_two_colours.form(), platform::Surface::Form::two_colours);
     const Case cases[] = {
         {"black and white", surface_of(2), {1, 0}},
         {"blank page", blank, {1, 0}},
         {"two colours", two_colours, {1, 3}},
+        {"two colours, compact", compact_two_colours, {1, 3}},
         {"four colours", surface_of(4), {2, 3}},
         {"sixteen colours", surface_of(16), {4, 3}},
         {"256 colours", surface_of(256), {8, 3}},
@@ -80,20 +90,21 @@ TEST(PngTest, RoundTripKeepsEveryPixelInTheSmallestForm) {
         std::remove(path.c_str());
         ASSERT_EQ(back.width, c.surface.width);
         ASSERT_EQ(back.height, c.surface.height);
-        for (std::size_t i = 0; i < c.surface.pixels.size(); ++i) {
+        const std::vector<std::uint32_t> pixels = c.surface.rgb();
+        const std::vector<std::uint32_t> read_back = back.rgb();
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
             SCOPED_TRACE(i);
-            ASSERT_EQ(back.pixels[i], c.surface.pixels[i] & 0x00FFFFFFu);
+            ASSERT_EQ(read_back[i], pixels[i] & 0x00FFFFFFu);
         }
     }
 }
 
 TEST(PngTest, FailuresReportFalseAndLeaveTheSurface) {
     platform::Surface surface;
-    surface.width = 2;
-    surface.height = 2;
-    surface.pixels = {1, 2, 3};  // one pixel short
+    surface.resize(2, 2, 1);
+    surface.height = 3;  // a row more than the surface holds
     EXPECT_FALSE(platform::write_png(surface, temporary_path("foliovue-short")));
-    surface.pixels.push_back(4);
+    surface.height = 2;
     EXPECT_FALSE(platform::write_png(surface, "/nonexistent/dir/out.png"));
     EXPECT_FALSE(platform::write_png(platform::Surface{}, temporary_path("foliovue-empty")));
     // A device that takes no data: the write fails and nothing is claimed.
@@ -108,7 +119,7 @@ TEST(PngTest, FailuresReportFalseAndLeaveTheSurface) {
     EXPECT_FALSE(platform::read_png(not_png, untouched));
     EXPECT_FALSE(platform::read_png("/nonexistent/in.png", untouched));
     std::remove(not_png.c_str());
-    EXPECT_EQ(untouched.pixels, surface.pixels);
+    EXPECT_EQ(untouched.rgb(), surface.rgb());
 }
 
 }  // namespace

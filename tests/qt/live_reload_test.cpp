@@ -62,7 +62,7 @@ bool run_latex(const std::filesystem::path& folder) {
 }
 
 std::vector<std::uint32_t> shown() {
-    return platform::find_window(main_window)->client.pixels;
+    return platform::find_window(main_window)->client.rgb();
 }
 
 class LiveReload : public QtViewerTest {};

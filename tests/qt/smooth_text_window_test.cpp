@@ -28,7 +28,7 @@ int grey_pixels() {
     const std::uint32_t paper = platform::surface_pixel(GetSysColor(COLOR_WINDOW));
     const std::uint32_t text = platform::surface_pixel(GetSysColor(COLOR_WINDOWTEXT));
     int grey = 0;
-    for (std::uint32_t pixel : w->client.pixels) grey += pixel != paper && pixel != text;
+    for (std::uint32_t pixel : w->client.rgb()) grey += pixel != paper && pixel != text;
     return grey;
 }
 

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::uint32_t> client_pixels() {
     const platform::Window* w = platform::find_window(main_window);
-    return w ? w->client.pixels : std::vector<std::uint32_t>{};
+    return w ? w->client.rgb() : std::vector<std::uint32_t>{};
 }
 
 // The middle of the glyph that starts unit `u` of the page shown.

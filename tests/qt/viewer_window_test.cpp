@@ -40,7 +40,7 @@ int ink_pixels() {
     if (!w) return 0;
     const std::uint32_t paper = platform::surface_pixel(GetSysColor(COLOR_WINDOW));
     int ink = 0;
-    for (std::uint32_t pixel : w->client.pixels) ink += pixel != paper;
+    for (std::uint32_t pixel : w->client.rgb()) ink += pixel != paper;
     return ink;
 }
 

@@ -121,7 +121,7 @@ TEST_F(Figures, APageOfFiguresMatchesDvipng) {
     settle([&] {
         ASSERT_EQ(document_open, 1);
         ours = ink_bands(client());
-        for (std::uint32_t p : client().pixels)
+        for (std::uint32_t p : client().rgb())
             blue = blue || ((p & 0xFF) > 0xA0 && (p >> 16 & 0xFF) < 0x60);
     });
     run(figures_dvi());

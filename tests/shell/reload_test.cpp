@@ -34,7 +34,7 @@ std::string reload_data(const char* name) {
 }
 
 Pixels client_pixels() {
-    return platform::find_window(main_window)->client.pixels;
+    return platform::find_window(main_window)->client.rgb();
 }
 
 std::string title() {

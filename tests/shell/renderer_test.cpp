@@ -191,13 +191,13 @@ TEST_F(Renderer, EveryPageIsTheOneThatARunOfItsOwnWrites) {
         const platform::Surface single = image("single" + n + ".png");
         EXPECT_EQ(single.width, 800);
         EXPECT_EQ(single.height, 1100);
-        EXPECT_EQ(image("batch" + n + ".png").pixels, single.pixels);
-        EXPECT_EQ(image("shared00" + n + ".png").pixels, single.pixels);
+        EXPECT_EQ(image("batch" + n + ".png").rgb(), single.rgb());
+        EXPECT_EQ(image("shared00" + n + ".png").rgb(), single.rgb());
     }
-    EXPECT_NE(image("single1.png").pixels, image("single2.png").pixels);
+    EXPECT_NE(image("single1.png").rgb(), image("single2.png").rgb());
     // Without -o the files are named after the document.
     ASSERT_EQ(batch("-q --pages 2-"), 0);
-    EXPECT_EQ(image("basic2.png").pixels, image("single2.png").pixels);
+    EXPECT_EQ(image("basic2.png").rgb(), image("single2.png").rgb());
     EXPECT_TRUE(fs::exists(dir / "basic3.png"));
     EXPECT_FALSE(fs::exists(dir / "basic1.png"));
 }
@@ -227,7 +227,7 @@ TEST_F(Renderer, OpeningAtTheAskedSizeAndPageDrawsWhatTheStepsAfterTheOpenDraw) 
         SCOPED_TRACE(c.straight);
         ASSERT_EQ(batch(c.straight), 0) << errors;
         ASSERT_EQ(batch(c.stepwise), 0) << errors;
-        EXPECT_EQ(image("straight.png").pixels, image("stepwise.png").pixels);
+        EXPECT_EQ(image("straight.png").rgb(), image("stepwise.png").rgb());
     }
     // The shared batch at 300dpi: each process draws its pages as one run per
     // page after an open at 100dpi does.
@@ -236,9 +236,9 @@ TEST_F(Renderer, OpeningAtTheAskedSizeAndPageDrawsWhatTheStepsAfterTheOpenDraw) 
         SCOPED_TRACE(page);
         const std::string n = std::to_string(page);
         ASSERT_EQ(batch(after + "--size 300dpi --page ' " + n + "' -o stepwise" + n + ".png"), 0);
-        EXPECT_EQ(image("shared" + n + ".png").pixels, image("stepwise" + n + ".png").pixels);
+        EXPECT_EQ(image("shared" + n + ".png").rgb(), image("stepwise" + n + ".png").rgb());
     }
-    EXPECT_NE(image("shared1.png").pixels, image("shared2.png").pixels);
+    EXPECT_NE(image("shared1.png").rgb(), image("shared2.png").rgb());
 }
 
 TEST_F(Renderer, BadListsPatternsAndOutputsSaySoInTheExitStatus) {

@@ -25,7 +25,7 @@ TEST_F(ScaledBoxes, TheFontAtTheScaledSizeComesFromTheTexInstallation) {
     settle([&] {
         ASSERT_EQ(document_open, 1);
         const std::uint32_t paper = platform::surface_pixel(GetSysColor(COLOR_WINDOW));
-        for (std::uint32_t pixel : platform::find_window(main_window)->client.pixels)
+        for (std::uint32_t pixel : platform::find_window(main_window)->client.rgb())
             inked += pixel != paper;
     });
     run(FOLIOVUE_TEST_DATA "/transforms/scalebox.dvi");

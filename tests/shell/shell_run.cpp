@@ -110,7 +110,7 @@ std::string ShellRun::profile_entry(const char* key) {
 bool ShellRun::client_has_ink() {
     const platform::Window* window = platform::find_window(main_window);
     if (window == nullptr) return false;
-    for (const auto pixel : window->client.pixels) {
+    for (const auto pixel : window->client.rgb()) {
         if (pixel == 0x000000) return true;
     }
     return false;

@@ -30,7 +30,7 @@ bool check_mark() {
 }
 
 std::vector<std::uint32_t> client_pixels() {
-    return platform::find_window(main_window)->client.pixels;
+    return platform::find_window(main_window)->client.rgb();
 }
 
 TEST_F(SmoothText, AStartTakesTheProfileUnlessTheCallerDecides) {

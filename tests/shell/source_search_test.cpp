@@ -79,9 +79,9 @@ TEST_F(SourceSearch, ForwardSearchShowsTheLinesPageAndMarksItsBoxes) {
         EXPECT_LT(mark.bottom, client_height);
         EXPECT_TRUE(inked(mark));
         // The mark is beside the pixels, not in them: they are the page alone.
-        const std::vector<std::uint32_t> pixels = window().client.pixels;
+        const std::vector<std::uint32_t> pixels = window().client.rgb();
         platform::clear_highlight(main_window);
-        EXPECT_EQ(window().client.pixels, pixels);
+        EXPECT_EQ(window().client.rgb(), pixels);
         // Line 16 lies below 1.5 inches of space on the first page: scrolled into view.
         EXPECT_TRUE(forward_search(main_window, "synctex.tex", 16, 0));
     });

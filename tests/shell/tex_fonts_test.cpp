@@ -227,7 +227,7 @@ TEST_F(TexFonts, WithNoProfileALatexDocumentOpensAndMatchesDvipng) {
         ASSERT_EQ(document_open, 1);
         ours = client_ink();
         our_width = client().width;
-        our_pixels = client().pixels;
+        our_pixels = client().rgb();
         const std::optional<font_entry> bold = font_named("cmbx10");
         ASSERT_TRUE(bold);
         EXPECT_NE(std::strstr(bold->font_file_name, "/cx/"), nullptr) << bold->font_file_name;
@@ -249,7 +249,7 @@ TEST_F(TexFonts, AT1DocumentWithNoProfileMatchesDvipng) {
     settle([&] {
         ASSERT_EQ(document_open, 1);
         ASSERT_TRUE(font_named("ecrm1000"));
-        expect_rows_as_dvipng(data("t1.dvi"), client_ink(), client().pixels, client().width);
+        expect_rows_as_dvipng(data("t1.dvi"), client_ink(), client().rgb(), client().width);
     });
     run(data("t1.dvi"));
     EXPECT_TRUE(host.boxes().empty());
@@ -284,7 +284,7 @@ TEST_F(TexFonts, AFontOfALaterPageIsMadeWhenItsPageIsShownWithTheSamePixels) {
         EXPECT_EQ(italic->deferred, 0);
         EXPECT_NE(italic->hppp, 0);
         EXPECT_TRUE(client_has_ink());
-        made_late = client().pixels;
+        made_late = client().rgb();
         platform::menu_command(main_window, command_close);
     });
     // Opened again, the font comes from the cache at once.
@@ -294,7 +294,7 @@ TEST_F(TexFonts, AFontOfALaterPageIsMadeWhenItsPageIsShownWithTheSamePixels) {
         ASSERT_EQ(current_page, 1);
         ASSERT_TRUE(font_named("cmti10"));
         EXPECT_EQ(font_named("cmti10")->deferred, 0);
-        EXPECT_TRUE(client().pixels == made_late);
+        EXPECT_TRUE(client().rgb() == made_late);
     });
     run(data("cm.dvi"));
     EXPECT_TRUE(host.boxes().empty());
@@ -519,7 +519,7 @@ TEST_F(VirtualFont, AReloadDrawsTheSameCharacterAgain) {
     const virtual_font* before = nullptr;
     settle([&] {
         ASSERT_EQ(document_open, 1);
-        first = client().pixels;
+        first = client().rgb();
         before = font_named("fvtwo")->virtual_chars;
         platform::key_down(main_window, VK_F5, false);
         for (int t = 0; t < 100; t += 10) {
@@ -535,7 +535,7 @@ TEST_F(VirtualFont, AReloadDrawsTheSameCharacterAgain) {
         EXPECT_NE(font_named("fvtwo")->virtual_chars, before);
         request_paint(main_window, true);
     });
-    settle([&] { EXPECT_TRUE(client().pixels == first); });
+    settle([&] { EXPECT_TRUE(client().rgb() == first); });
     run(copy);
     EXPECT_TRUE(host.boxes().empty());
 }

@@ -33,7 +33,7 @@ TEST_F(WindowTest, BeginPaintErasesWithTheClassBackgroundOnlyWhenAsked) {
     platform::Window* w = platform::find_window(window);
     const std::uint32_t background = platform::surface_pixel(GetSysColor(COLOR_WINDOW));
     for (BOOL erase : {FALSE, TRUE}) {
-        std::fill(w->client.pixels.begin(), w->client.pixels.end(), 0x123456u);
+        w->client.fill(0x123456u);
         InvalidateRect(window, nullptr, erase);
         PAINTSTRUCT paint;
         ASSERT_NE(BeginPaint(window, &paint), 0);
