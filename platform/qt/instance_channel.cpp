@@ -3,9 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,7 +19,7 @@ namespace {
 
 constexpr int connect_timeout_ms = 500;
 constexpr int answer_timeout_ms = 5000;
-constexpr int length_bytes = 4;
+constexpr std::size_t length_bytes = 4;
 constexpr std::uint32_t max_message_bytes = 1u << 16;
 constexpr char taken = '1';
 constexpr char refused = '0';
@@ -36,31 +35,80 @@ bool private_folder(const std::string& path) {
     return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
-QByteArray framed(const std::string& message) {
-    QByteArray bytes;
+// The message behind its length, four bytes with the highest first.
+std::string framed(const std::string& message) {
+    std::string bytes;
     const auto length = static_cast<std::uint32_t>(message.size());
     for (int shift = 8 * (length_bytes - 1); shift >= 0; shift -= 8)
-        bytes.append(static_cast<char>((length >> shift) & 0xFF));
-    bytes.append(message.data(), static_cast<qsizetype>(message.size()));
-    return bytes;
+        bytes.push_back(static_cast<char>((length >> shift) & 0xFF));
+    return bytes + message;
 }
 
 // Hands the message to the window as a global memory block for the length of
 // one SendMessage.
-bool deliver(const std::string& window_class, const QByteArray& message) {
+bool deliver(const std::string& window_class, const std::string& message) {
     const HWND window = FindWindow(window_class.c_str());
     if (window == 0 || QtHost::modal_open()) return false;
-    const HGLOBAL block =
-        GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(message.size() + 1));
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(message.size() + 1));
     if (block == 0) return false;
     if (void* bytes = GlobalLock(block)) {
-        std::memcpy(bytes, message.constData(), static_cast<std::size_t>(message.size()));
+        std::memcpy(bytes, message.data(), message.size());
         GlobalUnlock(block);
     }
     const LRESULT answer = SendMessage(window, WM_COPYDATA, 0, static_cast<LPARAM>(block));
     GlobalFree(block);
     return answer != 0;
 }
+
+// One connection of a sender: it reads framed messages as they arrive and
+// answers each once the window has seen it. It goes when the sender closes,
+// the connection breaks, or a frame announces more than a message may hold.
+class Sender : public QObject {
+public:
+    Sender(QObject* parent, QtHost& host, std::string window_class, UnixSocket socket)
+        : QObject(parent),
+          host_(host),
+          window_class_(std::move(window_class)),
+          socket_(std::move(socket)),
+          readable_(new QSocketNotifier(static_cast<qintptr>(socket_.descriptor()), QSocketNotifier::Read, this)) {
+        connect(readable_, &QSocketNotifier::activated, this, &Sender::read);
+    }
+
+private:
+    void read() {
+        if (!socket_.receive_available(buffer_)) return close();
+        while (buffer_.size() >= length_bytes) {
+            std::uint32_t length = 0;
+            for (std::size_t i = 0; i < length_bytes; ++i)
+                length = (length << 8) | static_cast<std::uint8_t>(buffer_[i]);
+            if (length > max_message_bytes) return close();
+            if (buffer_.size() < length_bytes + length) return;
+            post(buffer_.substr(length_bytes, length));
+            buffer_.erase(0, length_bytes + length);
+        }
+    }
+
+    // The window is reached when the program next waits for input.
+    void post(std::string message) {
+        QPointer<Sender> reply(this);
+        host_.post([reply, message = std::move(message), window_class = window_class_] {
+            const bool answer = deliver(window_class, message);
+            if (!reply) return;
+            reply->socket_.send_all(answer ? &taken : &refused, 1, answer_timeout_ms);
+        });
+    }
+
+    void close() {
+        readable_->setEnabled(false);
+        deleteLater();
+    }
+
+    QtHost& host_;
+    std::string window_class_;
+    UnixSocket socket_;
+    QSocketNotifier* readable_;
+    std::string buffer_;
+};
 
 }  // namespace
 
@@ -78,76 +126,42 @@ std::string instance_channel_path() {
 bool hand_over(const std::string& message) {
     const std::string path = instance_channel_path();
     if (path.empty() || message.size() > max_message_bytes) return false;
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(path));
-    if (!socket.waitForConnected(connect_timeout_ms)) return false;
-    socket.write(framed(message));
-    // Whatever write() could not send at once goes while the answer is awaited.
-    socket.flush();
-    while (socket.bytesAvailable() == 0)
-        if (!socket.waitForReadyRead(answer_timeout_ms)) return false;
+    const UnixSocket socket = UnixSocket::connect_to(path, connect_timeout_ms);
+    if (!socket.valid()) return false;
+    const std::string bytes = framed(message);
     char answer = refused;
-    return socket.read(&answer, 1) == 1 && answer == taken;
+    return socket.send_all(bytes.data(), bytes.size(), answer_timeout_ms) &&
+           socket.receive_byte(answer, answer_timeout_ms) && answer == taken;
 }
 
 InstanceChannel::InstanceChannel(QtHost& host, std::string window_class)
     : host_(host), window_class_(std::move(window_class)) {
     const std::string path = instance_channel_path();
     if (path.empty()) return;
-    const QString name = QString::fromStdString(path);
-    {
-        // A viewer that answers keeps its socket; a socket nobody answers is left over.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(connect_timeout_ms)) return;
-    }
-    QLocalServer::removeServer(name);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        delete server_;
-        server_ = nullptr;
-        return;
-    }
-    connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::accept);
+    // A viewer that answers keeps its socket; a socket nobody answers is left over.
+    if (UnixSocket::connect_to(path, connect_timeout_ms).valid()) return;
+    server_ = UnixSocket::listen_at(path);
+    if (!server_.valid()) return;
+    path_ = path;
+    incoming_ = new QSocketNotifier(static_cast<qintptr>(server_.descriptor()), QSocketNotifier::Read, this);
+    connect(incoming_, &QSocketNotifier::activated, this, &InstanceChannel::accept);
 }
 
 InstanceChannel::~InstanceChannel() {
-    if (server_ != nullptr) server_->close();
+    if (!listening()) return;
+    // The notifier and the senders go before their descriptors close.
+    delete incoming_;
+    qDeleteAll(children());
+    ::unlink(path_.c_str());
 }
 
 bool InstanceChannel::listening() const {
-    return server_ != nullptr;
+    return server_.valid();
 }
 
 void InstanceChannel::accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            if (buffer->size() < length_bytes) return;
-            std::uint32_t length = 0;
-            for (int i = 0; i < length_bytes; ++i)
-                length = (length << 8) | static_cast<std::uint8_t>((*buffer)[i]);
-            if (length > max_message_bytes) {
-                socket->disconnectFromServer();
-                return;
-            }
-            if (buffer->size() < length_bytes + static_cast<qsizetype>(length)) return;
-            const QByteArray message = buffer->mid(length_bytes, length);
-            buffer->clear();
-            // The window is reached when the program next waits for input.
-            QPointer<QLocalSocket> reply(socket);
-            const std::string window_class = window_class_;
-            host_.post([reply, message, window_class] {
-                const bool answer = deliver(window_class, message);
-                if (!reply) return;
-                reply->write(answer ? &taken : &refused, 1);
-                reply->flush();
-            });
-        });
-    }
+    for (UnixSocket socket = server_.accept_next(); socket.valid(); socket = server_.accept_next())
+        new Sender(this, host_, window_class_, std::move(socket));
 }
 
 }  // namespace platform

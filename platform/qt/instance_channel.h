@@ -7,7 +7,9 @@
 #include <QObject>
 #include <string>
 
-class QLocalServer;
+#include "platform/qt/unix_socket.h"
+
+class QSocketNotifier;
 
 namespace platform {
 
@@ -32,7 +34,9 @@ private:
 
     QtHost& host_;
     std::string window_class_;
-    QLocalServer* server_ = nullptr;
+    std::string path_;
+    UnixSocket server_;
+    QSocketNotifier* incoming_ = nullptr;
 };
 
 }  // namespace platform
