@@ -7,9 +7,9 @@
 #include <QSocketNotifier>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "platform/kernel.h"
+#include "platform/qt/channel_frames.h"
 #include "platform/qt/qt_host.h"
 #include "platform/user.h"
 
@@ -19,8 +19,7 @@ namespace {
 
 constexpr int connect_timeout_ms = 500;
 constexpr int answer_timeout_ms = 5000;
-constexpr std::size_t length_bytes = 4;
-constexpr std::uint32_t max_message_bytes = 1u << 16;
+constexpr int no_wait_ms = 0;
 constexpr char taken = '1';
 constexpr char refused = '0';
 constexpr mode_t owner_only = 0700;
@@ -35,21 +34,13 @@ bool private_folder(const std::string& path) {
     return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
-// The message behind its length, four bytes with the highest first.
-std::string framed(const std::string& message) {
-    std::string bytes;
-    const auto length = static_cast<std::uint32_t>(message.size());
-    for (int shift = 8 * (length_bytes - 1); shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<char>((length >> shift) & 0xFF));
-    return bytes + message;
-}
-
 // Hands the message to the window as a global memory block for the length of
 // one SendMessage.
 bool deliver(const std::string& window_class, const std::string& message) {
     const HWND window = FindWindow(window_class.c_str());
     if (window == 0 || QtHost::modal_open()) return false;
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(message.size() + 1));
+    const HGLOBAL block =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(message.size() + 1));
     if (block == 0) return false;
     if (void* bytes = GlobalLock(block)) {
         std::memcpy(bytes, message.data(), message.size());
@@ -70,21 +61,25 @@ public:
           host_(host),
           window_class_(std::move(window_class)),
           socket_(std::move(socket)),
-          readable_(new QSocketNotifier(static_cast<qintptr>(socket_.descriptor()), QSocketNotifier::Read, this)) {
+          readable_(new QSocketNotifier(static_cast<qintptr>(socket_.descriptor()),
+                                        QSocketNotifier::Read, this)) {
         connect(readable_, &QSocketNotifier::activated, this, &Sender::read);
     }
 
 private:
     void read() {
         if (!socket_.receive_available(buffer_)) return close();
-        while (buffer_.size() >= length_bytes) {
-            std::uint32_t length = 0;
-            for (std::size_t i = 0; i < length_bytes; ++i)
-                length = (length << 8) | static_cast<std::uint8_t>(buffer_[i]);
-            if (length > max_message_bytes) return close();
-            if (buffer_.size() < length_bytes + length) return;
-            post(buffer_.substr(length_bytes, length));
-            buffer_.erase(0, length_bytes + length);
+        for (;;) {
+            std::string message;
+            switch (take_frame(buffer_, message)) {
+                case FrameRead::incomplete:
+                    return;
+                case FrameRead::too_long:
+                    return close();
+                case FrameRead::taken:
+                    post(std::move(message));
+                    break;
+            }
         }
     }
 
@@ -93,8 +88,8 @@ private:
         QPointer<Sender> reply(this);
         host_.post([reply, message = std::move(message), window_class = window_class_] {
             const bool answer = deliver(window_class, message);
-            if (!reply) return;
-            reply->socket_.send_all(answer ? &taken : &refused, 1, answer_timeout_ms);
+            // A sender that reads no answers loses them rather than hold up the window.
+            if (reply) reply->socket_.send_all(answer ? &taken : &refused, 1, no_wait_ms);
         });
     }
 
@@ -125,7 +120,7 @@ std::string instance_channel_path() {
 
 bool hand_over(const std::string& message) {
     const std::string path = instance_channel_path();
-    if (path.empty() || message.size() > max_message_bytes) return false;
+    if (path.empty() || message.size() > max_frame_bytes) return false;
     const UnixSocket socket = UnixSocket::connect_to(path, connect_timeout_ms);
     if (!socket.valid()) return false;
     const std::string bytes = framed(message);
@@ -143,7 +138,8 @@ InstanceChannel::InstanceChannel(QtHost& host, std::string window_class)
     server_ = UnixSocket::listen_at(path);
     if (!server_.valid()) return;
     path_ = path;
-    incoming_ = new QSocketNotifier(static_cast<qintptr>(server_.descriptor()), QSocketNotifier::Read, this);
+    incoming_ = new QSocketNotifier(static_cast<qintptr>(server_.descriptor()),
+                                    QSocketNotifier::Read, this);
     connect(incoming_, &QSocketNotifier::activated, this, &InstanceChannel::accept);
 }
 

@@ -39,7 +39,8 @@ int new_socket() {
 }
 
 int remaining_ms(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -93,10 +94,13 @@ UnixSocket UnixSocket::listen_at(const std::string& path) {
     UnixSocket socket(new_socket());
     if (!socket.valid()) return {};
     struct stat left_over {};
-    if (::lstat(path.c_str(), &left_over) == 0 && S_ISSOCK(left_over.st_mode)) ::unlink(path.c_str());
-    if (::bind(socket.descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (::lstat(path.c_str(), &left_over) == 0 && S_ISSOCK(left_over.st_mode))
+        ::unlink(path.c_str());
+    if (::bind(socket.descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+        0)
         return {};
-    if (::chmod(path.c_str(), owner_read_write) != 0 || ::listen(socket.descriptor_, listen_backlog) != 0) {
+    if (::chmod(path.c_str(), owner_read_write) != 0 ||
+        ::listen(socket.descriptor_, listen_backlog) != 0) {
         ::unlink(path.c_str());
         return {};
     }
@@ -105,7 +109,8 @@ UnixSocket UnixSocket::listen_at(const std::string& path) {
 
 UnixSocket UnixSocket::accept_next() const {
     for (;;) {
-        const int connection = ::accept4(descriptor_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int connection =
+            ::accept4(descriptor_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (connection >= 0 || errno != EINTR) return UnixSocket(connection);
     }
 }

@@ -1,6 +1,8 @@
 // The running viewer's socket, worked by hand-made peers: each frame it gets
 // is answered or the connection dropped, and whatever a peer sends, left
 // behind or names, the channel keeps serving the next sender.
+#include "platform/qt/instance_channel.h"
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -11,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/qt/instance_channel.h"
+#include "platform/qt/channel_frames.h"
 #include "platform/qt/unix_socket.h"
 #include "viewer_session.h"
 
@@ -21,14 +23,11 @@ using namespace std::chrono_literals;
 
 constexpr int wait_ms = 2000;
 
-std::string frame(std::uint32_t length, const std::string& body) {
-    std::string bytes;
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((length >> shift) & 0xFF));
-    return bytes + body;
-}
+using platform::framed;
 
-std::string frame(const std::string& body) {
-    return frame(static_cast<std::uint32_t>(body.size()), body);
+// A frame whose length says other than its body.
+std::string frame(const char (&length)[5], const std::string& body) {
+    return std::string(length, 4) + body;
 }
 
 class InstanceChannelTest : public QtViewerTest {
@@ -56,7 +55,8 @@ protected:
         const std::string path = platform::instance_channel_path();
         auto peer = std::async(std::launch::async, [&]() -> std::optional<char> {
             const auto socket = platform::UnixSocket::connect_to(path, wait_ms);
-            if (!socket.valid() || !socket.send_all(bytes.data(), bytes.size(), wait_ms) || close_after)
+            if (!socket.valid() || !socket.send_all(bytes.data(), bytes.size(), wait_ms) ||
+                close_after)
                 return std::nullopt;
             char answer = 0;
             if (!socket.receive_byte(answer, wait_ms)) return std::nullopt;
@@ -77,18 +77,18 @@ TEST_F(InstanceChannelTest, EachFrameIsAnsweredAndABadOneDropsOnlyItsConnection)
         std::optional<char> answer;
     } cases[] = {
         // No window of the class takes it: refused, but answered.
-        {"a message", frame("file.dvi"), false, '0'},
-        {"an empty message", frame(""), false, '0'},
-        {"two messages in one write", frame("a") + frame("b"), false, '0'},
-        {"more than a message may hold", frame(0xFFFFFFFFu, "garbage"), false, std::nullopt},
+        {"a message", framed("file.dvi"), false, '0'},
+        {"an empty message", framed(""), false, '0'},
+        {"two messages in one write", framed("a") + framed("b"), false, '0'},
+        {"more than a message may hold", frame("\xFF\xFF\xFF\xFF", "garbage"), false, std::nullopt},
         {"half a length, then gone", std::string("\x00\x01", 2), true, std::nullopt},
-        {"half a message, then gone", frame(100, "short"), true, std::nullopt},
+        {"half a message, then gone", frame("\0\0\0\x64", "short"), true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(exchange(c.bytes, c.close_after), c.answer);
         // The next sender is served as ever.
-        EXPECT_EQ(exchange(frame("next.dvi")), '0');
+        EXPECT_EQ(exchange(framed("next.dvi")), '0');
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(InstanceChannelTest, ASocketLeftByACrashIsTakenOverAndOneThatAnswersIsKep
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         const platform::InstanceChannel second(*host_, "NoSuchWindow");
         EXPECT_FALSE(second.listening());
-        EXPECT_EQ(exchange(frame("file.dvi")), '0');
+        EXPECT_EQ(exchange(framed("file.dvi")), '0');
     }
     // The socket goes with the viewer that listened.
     EXPECT_FALSE(std::filesystem::exists(path));
