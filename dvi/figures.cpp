@@ -324,6 +324,24 @@ page_block intersection(const page_block& a, const page_block& b) {
             std::min(a.bottom, b.bottom)};
 }
 
+// The raster's pixels that land in `block`, for a layout along the axes
+// (whose map, a turn or a mirroring, is undone by its transpose).
+pixel_box raster_part(const turned_layout& l, const page_block& block) {
+    const double (&a)[2][2] = l.place.a;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (long long x : {block.left, block.right})
+        for (long long y : {block.top, block.bottom}) {
+            const double dx = static_cast<double>(x) - l.place.origin_x;
+            const double dy = static_cast<double>(y) - l.place.origin_y;
+            const double u = a[0][0] * dx + a[1][0] * dy, w = a[0][1] * dx + a[1][1] * dy;
+            left = std::min(left, u), right = std::max(right, u);
+            top = std::min(top, w), bottom = std::max(bottom, w);
+        }
+    const pixel_box part{std::llround(left), std::llround(top), std::llround(right - left),
+                         std::llround(bottom - top)};
+    return part.intersection(pixel_box{0, 0, l.width, l.height});
+}
+
 void draw_figure_in_box(const figure_command& f) {
     const turned_layout l = layout_in_box(f);
     std::string path;
@@ -334,27 +352,32 @@ void draw_figure_in_box(const figure_command& f) {
         return;
     }
     warn_of_angle(f);
-    // Only the part on the paper and in the client is drawn; the raster is
-    // drawn whole, so that it is the same one whatever part shows.
-    const page_block shown =
-        intersection(intersection(covered_block(l.width, l.height, l.place),
-                                  block_of(sheet_box(pixels_per_inch()))),
-                     page_block{0, 0, client_width, client_height});
+    // Only the part in the client is put on it, but the raster is the same
+    // whatever part shows: along the axes, the raster's part on the paper, as
+    // for an upright figure; at other angles, the whole raster.
+    const page_block on_paper = intersection(covered_block(l.width, l.height, l.place),
+                                             block_of(sheet_box(pixels_per_inch())));
+    const page_block shown = intersection(on_paper, page_block{0, 0, client_width, client_height});
     if (shown.empty()) return;
-    if (static_cast<long long>(l.width) * l.height > max_figure_pixels) {
+    const pixel_box whole{0, 0, l.width, l.height};
+    const pixel_box part = l.along_axes ? raster_part(l, on_paper) : whole;
+    if (part.empty()) return;
+    if (part.width * part.height > max_figure_pixels) {
         warn_once(f.file, format_message("Figure %s is too large to draw.", f.file.c_str()));
         draw_turned_frame(l);
         return;
     }
-    const pixel_box whole{0, 0, l.width, l.height};
-    const drawn_figure& d = drawn(f, path, st, whole, whole);
+    const drawn_figure& d = drawn(f, path, st, whole, part);
     if (!d.raster) {
         warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.",
                                          f.file.c_str()));
         draw_turned_frame(l);
         return;
     }
-    const placed_rgb placed = place_raster(*d.raster, l.place, shown);
+    raster_placement place = l.place;
+    place.origin_x += place.a[0][0] * part.left + place.a[0][1] * part.top;
+    place.origin_y += place.a[1][0] * part.left + place.a[1][1] * part.top;
+    const placed_rgb placed = place_raster(*d.raster, place, shown);
     MultiplyImage(window_dc, static_cast<int16>(shown.left), static_cast<int16>(shown.top),
                   static_cast<int16>(shown.right - shown.left),
                   static_cast<int16>(shown.bottom - shown.top), placed.rgb.data());

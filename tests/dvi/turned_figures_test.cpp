@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -29,6 +30,8 @@ constexpr std::uint32_t white = 0xFFFFFF;
 constexpr int client_width_px = 800, client_height_px = 1100;
 // Both place a box at their own rounded pixel and anti-alias its edges.
 constexpr int placement_tolerance = 2;
+constexpr int16 size_300dpi = 17;
+constexpr double ppi_100dpi = 100.4;  // the Size "100dpi"
 const std::string figures_dir = FOLIOVUE_TEST_DATA "/figures";
 const std::string figturn_dvi = figures_dir + "/figturn.dvi";
 
@@ -71,9 +74,9 @@ protected:
         platform::set_host(nullptr);
     }
 
-    // Page `page` at Size 100dpi; the canvas is drawn on through window_dc.
-    void draw(int page, test_support::Canvas&) {
-        resolution_index = default_resolution_index;
+    // Page `page` at a Size; the canvas is drawn on through window_dc.
+    void draw(int page, test_support::Canvas&, int16 size = default_resolution_index) {
+        resolution_index = size;
         font_resolution = resolution_table[resolution_index];
         test_support::frame_page_at_one_inch_margins();
         std::snprintf(dvi_path, sizeof dvi_path, "%s", figturn_dvi.c_str());
@@ -176,6 +179,30 @@ TEST_F(TurnedFigures, AMissingFiguresFrameTurnsWithItsBox) {
     for (int y = frame.top; y <= frame.bottom; ++y)
         for (int x = frame.left; x <= frame.right; ++x) ink += canvas.inked(x, y);
     EXPECT_EQ(ink, 2 * (frame.width() + frame.height()) - 4) << "more than a frame";
+}
+
+// Page 3: the plot 20 inches wide turned by 90 degrees. Only its part on the
+// paper is drawn, so at 300 dpi, where the whole raster would be 3000 x 6000
+// pixels, it is drawn (its own border 83 pixels wide), not the frame of a
+// figure too large to draw; at 100 dpi its ink ends at the paper's edges.
+TEST_F(TurnedFigures, AFigureInABoxIsDrawnOnlyOnThePaper) {
+    {
+        test_support::Canvas canvas(1000, 1300);
+        ASSERT_NO_FATAL_FAILURE(draw(2, canvas));
+        const std::vector<Box> bands = ink_bands(canvas.surface);
+        ASSERT_EQ(bands.size(), 1u);
+        auto pixels = [](double inches) { return static_cast<int>(std::lround(inches * ppi_100dpi)); };
+        EXPECT_EQ(bands[0].right, origin_x - pixels(1) + pixels(8.5) - 1);
+        const int origin_row = canvas.surface.height - (page_height_px - origin_y);
+        EXPECT_EQ(bands[0].bottom, origin_row - pixels(1) + pixels(11) - 1);
+        close_document();
+    }
+    test_support::Canvas canvas(client_width_px, client_height_px);
+    ASSERT_NO_FATAL_FAILURE(draw(2, canvas, size_300dpi));
+    int left_edge = 0;
+    for (int x = 0; x < canvas.surface.width; ++x)
+        left_edge += (canvas.surface.at(x, canvas.surface.height / 2) & white) != white;
+    EXPECT_GT(left_edge, 50);
 }
 
 }  // namespace
