@@ -12,7 +12,6 @@
 
 #include "core/smoothing.h"
 #include "core/names.h"
-#include "fonts/tex_fonts.h"
 #include "platform/qt/qt_main.h"
 #include "shell/source_search.h"
 #include "shell/winmain.h"
@@ -105,10 +104,6 @@ int main(int argc, char** argv) {
         request_forward_search(request.dvi, request.file, request.line, request.column);
         message = forward_search_message(request.dvi, request.file, request.line, request.column);
     }
-    // kpathsea writes its variables into the environment; done here, before
-    // the window's start-up threads read it (a getenv beside a putenv that
-    // grows the environment reads freed memory).
-    start_tex_fonts(running_program_path);
     // Qt sees the program's name only: every other word is the file's name,
     // not one of Qt's own options.
     smooth_preset = smooth_source::profile;  // the window follows the profile

@@ -15,8 +15,6 @@ constexpr const char* tex_mode = "cx";
 // first asked: kpathsea reads its file databases then, which a document whose
 // fonts are all in our tree never needs.
 void start_tex_fonts(const char* program_path);
-// The running program's own path, whatever its name on the command line.
-constexpr const char* running_program_path = "/proc/self/exe";
 
 // Set by Open from the profile key texfonts: false when it is "0".
 extern bool tex_fonts_wanted;

@@ -76,7 +76,7 @@ BOOL register_window_class(HINSTANCE program) {
 
 int16 WinMain(HINSTANCE program, HINSTANCE previous, const char* line, int16 show) {
     command_line = line != nullptr ? line : "";
-    start_tex_fonts(running_program_path);
+    start_tex_fonts("/proc/self/exe");
     if (previous == 0 && !register_window_class(program)) return 0;
     instance = program;
     const HWND window = create_main_window(program);
