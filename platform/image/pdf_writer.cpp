@@ -13,36 +13,60 @@ namespace platform {
 namespace {
 
 constexpr double points_per_inch = 72.0;
-constexpr std::uint32_t rgb_mask = 0x00FFFFFFu;
 constexpr int catalog_object = 1;
 constexpr int pages_object = 2;
 constexpr int first_page_object = 3;  // then each page's contents and image
 constexpr int objects_per_page = 3;
 
-// One bit a pixel, a clear bit for ink (DeviceGray: 0 is black), rows padded
-// to whole bytes.
-std::vector<std::uint8_t> one_bit_rows(const Surface& page) {
-    const std::size_t row_bytes = (static_cast<std::size_t>(page.width) + 7) / 8;
-    std::vector<std::uint8_t> rows(row_bytes * static_cast<std::size_t>(page.height), 0xFF);
-    const std::uint32_t paper = surface_pixel(GetSysColor(COLOR_WINDOW)) & rgb_mask;
-    for (int y = 0; y < page.height; ++y) {
-        std::uint8_t* out = rows.data() + row_bytes * static_cast<std::size_t>(y);
-        for (int x = 0; x < page.width; ++x) {
-            if ((page.at(x, y) & rgb_mask) != paper)
-                out[x >> 3] &= static_cast<std::uint8_t>(~(0x80u >> (x & 7)));
+// Deflate's work on 5100 x 6600 pages at 600 dpi; see deflate_page.
+constexpr int deflate_level = Z_DEFAULT_COMPRESSION;
+constexpr int deflate_strategy = Z_DEFAULT_STRATEGY;
+constexpr int deflate_window_bits = 15;
+constexpr int deflate_memory_level = 8;
+constexpr std::size_t first_output_bytes = std::size_t{64} << 10;
+
+// The page as one bit a pixel, a clear bit for ink (DeviceGray: 0 is black),
+// rows padded to whole bytes, deflated. Rows the surface holds as the image
+// has them are deflated where they lie; the others are made a row at a time,
+// so that no copy of the whole page is kept.
+bool deflate_page(const Surface& page, std::vector<std::uint8_t>& out) {
+    PaperMask mask(page, surface_pixel(GetSysColor(COLOR_WINDOW)));
+    z_stream stream{};
+    if (deflateInit2(&stream, deflate_level, Z_DEFLATED, deflate_window_bits,
+                     deflate_memory_level, deflate_strategy) != Z_OK)
+        return false;
+    out.resize(first_output_bytes);
+    std::size_t written = 0;
+    // Input as far as it goes, the output grown as it fills.
+    auto run = [&](const std::uint8_t* in, std::size_t size, int flush) {
+        stream.next_in = const_cast<Bytef*>(in);
+        stream.avail_in = static_cast<uInt>(size);
+        for (;;) {
+            if (written == out.size()) out.resize(out.size() * 2);
+            stream.next_out = out.data() + written;
+            stream.avail_out = static_cast<uInt>(out.size() - written);
+            const int status = deflate(&stream, flush);
+            written = out.size() - stream.avail_out;
+            if (status == Z_STREAM_END) return true;
+            if (status != Z_OK && status != Z_BUF_ERROR) return false;
+            if (flush == Z_NO_FLUSH && stream.avail_in == 0) return true;
+        }
+    };
+    const std::size_t row_bytes = mask.row_bytes();
+    bool ok = true;
+    if (const std::uint8_t* rows = mask.rows_in_place()) {
+        ok = run(rows, row_bytes * static_cast<std::size_t>(page.height), Z_NO_FLUSH);
+    } else {
+        std::vector<std::uint8_t> row(row_bytes);
+        for (int y = 0; y < page.height && ok; ++y) {
+            mask.row(y, row.data());
+            ok = run(row.data(), row.size(), Z_NO_FLUSH);
         }
     }
-    return rows;
-}
-
-bool deflate_rows(const std::vector<std::uint8_t>& rows, std::vector<std::uint8_t>& out) {
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    out.resize(size);
-    if (compress2(out.data(), &size, rows.data(), static_cast<uLong>(rows.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
-        return false;
-    out.resize(size);
-    return true;
+    ok = ok && run(nullptr, 0, Z_FINISH);
+    deflateEnd(&stream);
+    out.resize(written);
+    return ok;
 }
 
 std::string number(double value) {
@@ -94,7 +118,7 @@ bool PdfWriter::add_page(const Surface& page) {
     Impl& pdf = *impl_;
     if (pdf.failed || page.width <= 0 || page.height <= 0 || !page.consistent()) return false;
     std::vector<std::uint8_t> image;
-    if (!deflate_rows(one_bit_rows(page), image)) {
+    if (!deflate_page(page, image)) {
         pdf.failed = true;
         return false;
     }
