@@ -18,9 +18,13 @@ constexpr int pages_object = 2;
 constexpr int first_page_object = 3;  // then each page's contents and image
 constexpr int objects_per_page = 3;
 
-// Deflate's work on 5100 x 6600 pages at 600 dpi; see deflate_page.
+// Measured on letter pages at 600 dpi (5100 x 6600, 638 bytes a row), the
+// 42 pages of a LaTeX book: deflate's run-length strategy writes them in a
+// third of the default level's time (1.0 s against 3.2 s for the whole run)
+// for a file 31% larger (14.0 MB against 10.7 MB); the fastest level takes
+// 1.2 s for 13.3 MB. Deflate is most of the run either way.
 constexpr int deflate_level = Z_DEFAULT_COMPRESSION;
-constexpr int deflate_strategy = Z_DEFAULT_STRATEGY;
+constexpr int deflate_strategy = Z_RLE;
 constexpr int deflate_window_bits = 15;
 constexpr int deflate_memory_level = 8;
 constexpr std::size_t first_output_bytes = std::size_t{64} << 10;
