@@ -333,7 +333,7 @@ def main():
         print("setting up in %s ..." % directory, file=sys.stderr)
         latex_dvi = scratch.latex()
         documents = {"basic (fixture)": FIXTURE_DVI, "mathbook (LaTeX)": latex_dvi}
-        sizes = dict(PK_SIZES, **(PDF_PK_SIZES if "pdf" in wanted else {}))
+        sizes = {**PK_SIZES, **(PDF_PK_SIZES if "pdf" in wanted else {})}
         fonts = scratch.make_fonts(documents.values(), sizes)
         env, out = scratch.env, scratch.out
         check_fonts_found(render, documents.values(), env, out)

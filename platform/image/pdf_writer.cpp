@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -32,14 +33,16 @@ constexpr std::size_t first_output_bytes = std::size_t{64} << 10;
 // The page as one bit a pixel, a clear bit for ink (DeviceGray: 0 is black),
 // rows padded to whole bytes, deflated. Rows the surface holds as the image
 // has them are deflated where they lie; the others are made a row at a time,
-// so that no copy of the whole page is kept.
-bool deflate_page(const Surface& page, std::vector<std::uint8_t>& out) {
+// so that no copy of the whole page is kept. `row` and `out` are kept from
+// page to page: memory the system need not hand out and fault in again.
+bool deflate_page(const Surface& page, std::vector<std::uint8_t>& row,
+                  std::vector<std::uint8_t>& out) {
     PaperMask mask(page, surface_pixel(GetSysColor(COLOR_WINDOW)));
     z_stream stream{};
     if (deflateInit2(&stream, deflate_level, Z_DEFLATED, deflate_window_bits,
                      deflate_memory_level, deflate_strategy) != Z_OK)
         return false;
-    out.resize(first_output_bytes);
+    out.resize(std::max(out.capacity(), first_output_bytes));
     std::size_t written = 0;
     // Input as far as it goes, the output grown as it fills.
     auto run = [&](const std::uint8_t* in, std::size_t size, int flush) {
@@ -61,7 +64,7 @@ bool deflate_page(const Surface& page, std::vector<std::uint8_t>& out) {
     if (const std::uint8_t* rows = mask.rows_in_place()) {
         ok = run(rows, row_bytes * static_cast<std::size_t>(page.height), Z_NO_FLUSH);
     } else {
-        std::vector<std::uint8_t> row(row_bytes);
+        row.resize(row_bytes);
         for (int y = 0; y < page.height && ok; ++y) {
             mask.row(y, row.data());
             ok = run(row.data(), row.size(), Z_NO_FLUSH);
@@ -89,6 +92,7 @@ struct PdfWriter::Impl {
     int pages = 0;
     bool failed = false;
     std::vector<long> offsets;  // of objects 1, 2, ..., in the file
+    std::vector<std::uint8_t> row, image;  // of the page being written
 
     void begin_object(int object) {
         if (offsets.size() < static_cast<std::size_t>(object)) offsets.resize(object, 0);
@@ -121,8 +125,8 @@ PdfWriter::~PdfWriter() {
 bool PdfWriter::add_page(const Surface& page) {
     Impl& pdf = *impl_;
     if (pdf.failed || page.width <= 0 || page.height <= 0 || !page.consistent()) return false;
-    std::vector<std::uint8_t> image;
-    if (!deflate_page(page, image)) {
+    std::vector<std::uint8_t>& image = pdf.image;
+    if (!deflate_page(page, pdf.row, image)) {
         pdf.failed = true;
         return false;
     }
