@@ -18,6 +18,8 @@
 #include "dvi/figure_command.h"
 #include "dvi/ghostscript.h"
 #include "dvi/paper_size.h"
+#include "dvi/transforms.h"
+#include "dvi/turned_rasters.h"
 #include "fonts/tex_fonts.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -153,6 +155,14 @@ void warn_once(const std::string& name, const char* text) {
     show_warning(text);
 }
 
+// psfile='s angle= turns the figure within its box, which is not done here.
+void warn_of_angle(const figure_command& f) {
+    if (f.angle != 0)
+        warn_once(f.file + "\nangle",
+                  format_message("Figure %s is drawn upright: its angle= is not applied.",
+                                 f.file.c_str()));
+}
+
 int16 clipped(long long p, int16 extent) {
     return static_cast<int16>(std::clamp<long long>(p, -1, extent + 1));
 }
@@ -171,18 +181,22 @@ void draw_frame(long long left, long long top_row, int32 width, int32 height) {
     LineTo(window_dc, x(l), y(t));
 }
 
-// The figure's part on the paper, relative to the figure's top left corner,
-// for a figure whose box is `figure` in client coordinates: what lies off
-// the paper is never drawn, however large the figure says it is.
-pixel_box part_on_paper(const pixel_box& figure, double pixels_per_inch) {
+// The paper in client coordinates.
+pixel_box sheet_box(double pixels_per_inch) {
     const paper_size paper = document_paper_size.value_or(paper_size{});
     const long long inset = std::llround(origin_inset_inches * pixels_per_inch);
     const long long origin_row =
         static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - origin_y);
-    const pixel_box sheet{origin_x - inset, origin_row - inset,
-                          std::llround(paper.width_inches * pixels_per_inch),
-                          std::llround(paper.height_inches * pixels_per_inch)};
-    pixel_box part = figure.intersection(sheet);
+    return {origin_x - inset, origin_row - inset,
+            std::llround(paper.width_inches * pixels_per_inch),
+            std::llround(paper.height_inches * pixels_per_inch)};
+}
+
+// The figure's part on the paper, relative to the figure's top left corner,
+// for a figure whose box is `figure` in client coordinates: what lies off
+// the paper is never drawn, however large the figure says it is.
+pixel_box part_on_paper(const pixel_box& figure, double pixels_per_inch) {
+    pixel_box part = figure.intersection(sheet_box(pixels_per_inch));
     part.left -= figure.left;
     part.top -= figure.top;
     return part;
@@ -218,9 +232,155 @@ const drawn_figure& drawn(const figure_command& f, const std::string& path,
 
 double pixels_per_inch() { return conv * dvi_units_per_inch_at_unit_ratio * dvi_den / dvi_num; }
 
-int32 pixels_of_bp(double bp) {
-    const double pixels = std::round(bp / bp_per_inch * pixels_per_inch());
+int32 pixels_of_bp(double bp, double scale = 1) {
+    const double pixels = std::round(bp / bp_per_inch * pixels_per_inch() * scale);
     return static_cast<int32>(std::clamp(pixels, 1.0, static_cast<double>(max_figure_side)));
+}
+
+// A figure inside a turned, scaled or mirrored box: its raster and where
+// that raster's top left corner and axes fall on the page.
+struct turned_layout {
+    int32 width = 0, height = 0;  // the raster Ghostscript draws
+    raster_placement place{};
+    bool along_axes = false;      // turned by a multiple of 90 degrees or mirrored
+};
+
+double sign_of(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+// The box's corners go through the transformation in force. Along the
+// page's axes the raster is drawn at the size its box has on the page, each
+// side sharp however the box scales it, and then only turned or mirrored:
+// every pixel lands on one. At other angles it is drawn at the box's own
+// size on the finest grid the transformation needs and sampled into the
+// turned box.
+turned_layout layout_in_box(const figure_command& f) {
+    const double scale = glyph_scale();
+    const int32 width = pixels_of_bp(f.width_bp, scale), height = pixels_of_bp(f.height_bp, scale);
+    const pixel_map& map = grid_to_page();
+    turned_layout l;
+    l.width = width, l.height = height;
+    page_position(hh, static_cast<double>(vv) - height, &l.place.origin_x, &l.place.origin_y);
+    l.place.origin_y += static_cast<double>(client_height) - page_height_px;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) l.place.a[i][j] = map.a[i][j];
+    const bool upright = map.a[0][1] == 0 && map.a[1][0] == 0;
+    const bool quarter_turned = map.a[0][0] == 0 && map.a[1][1] == 0;
+    if (!upright && !quarter_turned) return l;
+    l.along_axes = true;
+    // Corners off the pixel grid (a box scaled by another factor along each
+    // axis) round to the nearest pixel, as the upright figure's sides do.
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (double u : {0.0, double(width)})
+        for (double w : {0.0, double(height)}) {
+            const double x = l.place.origin_x + map.a[0][0] * u + map.a[0][1] * w;
+            const double y = l.place.origin_y + map.a[1][0] * u + map.a[1][1] * w;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    const page_block box{std::llround(left), std::llround(top), std::llround(right), std::llround(bottom)};
+    const long long page_width = std::max(1LL, box.right - box.left);
+    const long long page_height = std::max(1LL, box.bottom - box.top);
+    l.width = static_cast<int32>(std::min<long long>(upright ? page_width : page_height, max_figure_side));
+    l.height = static_cast<int32>(std::min<long long>(upright ? page_height : page_width, max_figure_side));
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) l.place.a[i][j] = sign_of(map.a[i][j]);
+    // The raster's top left corner is the page box's corner its axes leave.
+    const bool from_right = l.place.a[0][0] < 0 || l.place.a[0][1] < 0;
+    const bool from_bottom = l.place.a[1][0] < 0 || l.place.a[1][1] < 0;
+    l.place.origin_x = static_cast<double>(from_right ? box.left + page_width : box.left);
+    l.place.origin_y = static_cast<double>(from_bottom ? box.top + page_height : box.top);
+    return l;
+}
+
+// The frame of a figure that is not drawn, turned with its box.
+void draw_turned_frame(const turned_layout& l) {
+    if (l.along_axes) {
+        const page_block b = covered_block(l.width, l.height, l.place);
+        draw_frame(b.left, b.top, static_cast<int32>(b.right - b.left),
+                   static_cast<int32>(b.bottom - b.top));
+        return;
+    }
+    // Through the centres of the box's corner pixels.
+    const double us[4] = {0.5, l.width - 0.5, l.width - 0.5, 0.5};
+    const double ws[4] = {0.5, 0.5, l.height - 0.5, l.height - 0.5};
+    SelectObject(window_dc, text_pen);
+    for (int i = 0; i <= 4; ++i) {
+        const int k = i % 4;
+        const double x = l.place.origin_x + l.place.a[0][0] * us[k] + l.place.a[0][1] * ws[k];
+        const double y = l.place.origin_y + l.place.a[1][0] * us[k] + l.place.a[1][1] * ws[k];
+        const int16 cx = clipped(static_cast<long long>(std::floor(x)), client_width);
+        const int16 cy = clipped(static_cast<long long>(std::floor(y)), client_height);
+        if (i == 0)
+            MoveTo(window_dc, cx, cy);
+        else
+            LineTo(window_dc, cx, cy);
+    }
+}
+
+page_block block_of(const pixel_box& b) { return {b.left, b.top, b.right(), b.bottom()}; }
+
+page_block intersection(const page_block& a, const page_block& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+// The raster's pixels that land in `block`, for a layout along the axes
+// (whose map, a turn or a mirroring, is undone by its transpose).
+pixel_box raster_part(const turned_layout& l, const page_block& block) {
+    const double (&a)[2][2] = l.place.a;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (long long x : {block.left, block.right})
+        for (long long y : {block.top, block.bottom}) {
+            const double dx = static_cast<double>(x) - l.place.origin_x;
+            const double dy = static_cast<double>(y) - l.place.origin_y;
+            const double u = a[0][0] * dx + a[1][0] * dy, w = a[0][1] * dx + a[1][1] * dy;
+            left = std::min(left, u), right = std::max(right, u);
+            top = std::min(top, w), bottom = std::max(bottom, w);
+        }
+    const pixel_box part{std::llround(left), std::llround(top), std::llround(right - left),
+                         std::llround(bottom - top)};
+    return part.intersection(pixel_box{0, 0, l.width, l.height});
+}
+
+void draw_figure_in_box(const figure_command& f) {
+    const turned_layout l = layout_in_box(f);
+    std::string path;
+    struct stat st {};
+    if (!find_figure_file(f.file, &path, &st)) {
+        warn_once(f.file, format_message("Figure file %s not found.", f.file.c_str()));
+        draw_turned_frame(l);
+        return;
+    }
+    warn_of_angle(f);
+    // Only the part in the client is put on it, but the raster is the same
+    // whatever part shows: along the axes, the raster's part on the paper, as
+    // for an upright figure; at other angles, the whole raster.
+    const page_block on_paper = intersection(covered_block(l.width, l.height, l.place),
+                                             block_of(sheet_box(pixels_per_inch())));
+    const page_block shown = intersection(on_paper, page_block{0, 0, client_width, client_height});
+    if (shown.empty()) return;
+    const pixel_box whole{0, 0, l.width, l.height};
+    const pixel_box part = l.along_axes ? raster_part(l, on_paper) : whole;
+    if (part.empty()) return;
+    if (part.width * part.height > max_figure_pixels) {
+        warn_once(f.file, format_message("Figure %s is too large to draw.", f.file.c_str()));
+        draw_turned_frame(l);
+        return;
+    }
+    const drawn_figure& d = drawn(f, path, st, whole, part);
+    if (!d.raster) {
+        warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.",
+                                         f.file.c_str()));
+        draw_turned_frame(l);
+        return;
+    }
+    raster_placement place = l.place;
+    place.origin_x += place.a[0][0] * part.left + place.a[0][1] * part.top;
+    place.origin_y += place.a[1][0] * part.left + place.a[1][1] * part.top;
+    const placed_rgb placed = place_raster(*d.raster, place, shown);
+    MultiplyImage(window_dc, static_cast<int16>(shown.left), static_cast<int16>(shown.top),
+                  static_cast<int16>(shown.right - shown.left),
+                  static_cast<int16>(shown.bottom - shown.top), placed.rgb.data());
 }
 
 }  // namespace
@@ -253,6 +413,10 @@ bool draw_figure_command(const char* text, std::size_t length) {
         return true;
     }
     if (dvi_num <= 0) return true;
+    if (transform_active()) {
+        draw_figure_in_box(*f);
+        return true;
+    }
     const int32 width = pixels_of_bp(f->width_bp), height = pixels_of_bp(f->height_bp);
     // The lower left corner is at the current position, counted as
     // draw_rule counts, in 64 bits so that no far position wraps.
@@ -268,10 +432,7 @@ bool draw_figure_command(const char* text, std::size_t length) {
         draw_frame(left, top_row, width, height);
         return true;
     }
-    if (f->angle != 0)
-        warn_once(f->file + "\nangle",
-                  format_message("Figure %s is drawn upright: its angle= is not applied.",
-                                 f->file.c_str()));
+    warn_of_angle(*f);
     const pixel_box part = part_on_paper(figure, pixels_per_inch());
     const pixel_box client{0, 0, client_width, client_height};
     // Off the paper or off the client area: nothing to draw, nothing to run.
