@@ -12,6 +12,7 @@
 
 #include "core/smoothing.h"
 #include "core/names.h"
+#include "fonts/tex_fonts.h"
 #include "platform/qt/qt_main.h"
 #include "shell/source_search.h"
 #include "shell/winmain.h"
@@ -107,6 +108,9 @@ int main(int argc, char** argv) {
     // Qt sees the program's name only: every other word is the file's name,
     // not one of Qt's own options.
     smooth_preset = smooth_source::profile;  // the window follows the profile
+    // kpathsea's start sets environment variables; made before any other
+    // thread runs, it need not wait for the lock the window's start holds.
+    start_tex_fonts("/proc/self/exe");
     return platform::run_in_qt_host(
         1, argv, [&line] { return foliovue_main(line.c_str()); }, program_name, message);
 }

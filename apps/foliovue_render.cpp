@@ -431,8 +431,8 @@ void write_pdf(const Options& options, Outcome& outcome) {
     const paper_size paper = document_paper();
     platform::PdfWriter pdf(options.output, paper.width_inches, paper.height_inches,
                             page_image_dpi());
+    platform::Surface image;  // one for every page: same size, allocated once
     for (const int page : pages) {
-        platform::Surface image;
         if (!render_page_image(static_cast<int16>(page - 1), paper, image) || !pdf.add_page(image)) {
             outcome.text_error =
                 "cannot draw page " + std::to_string(page) + " into " + options.output;

@@ -14,6 +14,9 @@ Jobs, for a fixture document (basic, 3 pages) and the bundled LaTeX document
                                  dvipng run
   every page at 300 dpi          the same with --size 300dpi --client 2400x3300 vs
                                  dvipng -D 300
+  every page to PDF at 600 dpi   one renderer run, -o out.pdf (letter pages of 5100 x
+                                 6600, 1 bit), vs dvipng -D 600 of the same pages, with
+                                 the peak memory of each
   warm repaint / memset          the Google Benchmark pair in one benchmark run
   window, first page drawn       foliovue under Xvfb vs xdvi.bin, ink stable (as a new
                                  profile shows it, smooth, and with smooth=0)
@@ -27,8 +30,8 @@ and libX11 headers (tools/setup.sh --bench installs them).
   python3 bench/peers.py [--build DIR] [--runs N] [--keep] [--rows R,...]
                          [--scaling N,...]
 
---rows runs only the named groups of figures (one, all100, all300, memory,
-repaint, window, scaling); --scaling gives the --jobs counts of the scaling
+--rows runs only the named groups of figures (one, all100, all300, pdf,
+memory, repaint, window, scaling); --scaling gives the --jobs counts of the scaling
 table (default 1, 2, 4, 8 and the cores).
 """
 
@@ -53,6 +56,10 @@ INK_WATCH_SOURCE = os.path.join(ROOT, "bench/ink_watch.c")
 # the viewer's directory 100 holds fonts of 100.469393 dpi (200 times the
 # magnification table's entry), directory 300 fonts of 300 dpi.
 PK_SIZES = {100: 100.469393, 300: 300.0}
+# Paper's fonts, which both tools ask of kpathsea (kpse/dpi600), made only for
+# the PDF row.
+PDF_DPI = 600
+PDF_PK_SIZES = {PDF_DPI: float(PDF_DPI)}
 MF_BASE_DPI = 300.0  # mode cx
 CLIENT_100 = "800x1100"
 CLIENT_300 = "2400x3300"
@@ -64,12 +71,14 @@ DISPLAY_TRIES = 50
 SERVER_TRIES = 3
 DISPLAY_WAIT_S = 0.1
 PARALLEL_FONTS = 6
-ROW_GROUPS = ["one", "all100", "all300", "memory", "repaint", "window", "scaling"]
+ROW_GROUPS = ["one", "all100", "all300", "pdf", "memory", "repaint", "window", "scaling"]
 PEER_TOOLS = ["dvipng", "xdvi.bin", "Xvfb", "latex", "mf", "gftopk", "dvitype", "cc"]
 GNU_TIME = "/usr/bin/time"
 # dvipng on the PK files themselves: no FreeType, and no subsampling (which
 # would ask for fonts at four times the resolution).
 DVIPNG = ["dvipng", "-q", "--freetype0", "-Q", "1", "-T", "8in,11in", "-O", "0in,0in"]
+# The PDF's pages are letter paper: dvipng draws as many pixels.
+DVIPNG_LETTER = [("8.5in,11in" if a == "8in,11in" else a) for a in DVIPNG]
 
 
 def fail(message):
@@ -153,6 +162,21 @@ class Scratch:
         with open(self.env["FOLIOVUE_INI"], "w") as ini:
             ini.write("[foliovue]\nfontpath=%s/\nsubfile=%s/fonts.sub\n" % (self.pk, directory))
 
+    def tex_env(self):
+        """The environment with the TeX installation allowed (MKTEXPK=0 turns it
+        off in foliovue): kpathsea finds the fonts made here, and anything it
+        lacked would be made in the scratch cache, which check_nothing_made
+        rules out."""
+        env = dict(self.env)
+        del env["MKTEXPK"]
+        return env
+
+    def check_nothing_made(self):
+        made = [os.path.join(d, f) for d, _, files in os.walk(self.env["VARTEXFONTS"])
+                for f in files if f.endswith("pk")]
+        if made:
+            fail("fonts had to be made during the run: %s" % " ".join(made[:5]))
+
     def one_bit_profile(self):
         """A copy of the profile with smooth text off."""
         path = os.path.join(self.dir, "foliovue-one-bit.ini")
@@ -166,15 +190,15 @@ class Scratch:
                  LATEX_SOURCE], env=self.env, cwd=self.dir)
         return os.path.join(self.dir, "mathbook.dvi")
 
-    def make_fonts(self, documents):
+    def make_fonts(self, documents, sizes):
         fonts = set()
         for dvi in documents:
             fonts |= set(re.findall(r"^Font \d+: (\w+)", run(["dvitype", dvi], env=self.env),
                                     re.M))
-        jobs = [(font, d, dpi) for font in sorted(fonts) for d, dpi in PK_SIZES.items()]
+        jobs = [(font, d, dpi) for font in sorted(fonts) for d, dpi in sizes.items()]
         with concurrent.futures.ThreadPoolExecutor(PARALLEL_FONTS) as pool:
             list(pool.map(lambda job: self.make_font(*job), jobs))
-        for d in PK_SIZES:
+        for d in sizes:
             os.symlink(os.path.join(self.pk, str(d)), os.path.join(self.kpse, "dpi%d" % d))
         return sorted(fonts)
 
@@ -309,7 +333,8 @@ def main():
         print("setting up in %s ..." % directory, file=sys.stderr)
         latex_dvi = scratch.latex()
         documents = {"basic (fixture)": FIXTURE_DVI, "mathbook (LaTeX)": latex_dvi}
-        fonts = scratch.make_fonts(documents.values())
+        sizes = {**PK_SIZES, **(PDF_PK_SIZES if "pdf" in wanted else {})}
+        fonts = scratch.make_fonts(documents.values(), sizes)
         env, out = scratch.env, scratch.out
         check_fonts_found(render, documents.values(), env, out)
         display = Display(scratch) if "window" in wanted else None
@@ -348,6 +373,20 @@ def main():
                                lambda: dp("-D", "300", "-o", "dp%d.png")(dvi))
                 rows.append(("all %d pages at 300 dpi, --jobs %d" % (pages, jobs), name, a, b,
                              0.5))
+            if "pdf" in wanted:
+                tex_env = scratch.tex_env()
+                pdf = [render, "-q", "-o", "fv.pdf", "--pages", "all", dvi]
+                png = DVIPNG_LETTER + ["-D", str(PDF_DPI), "-o", "dp%d.png", dvi]
+                for command in (pdf, png):  # warm-up: the files read once
+                    timed(command, tex_env, out)
+                scratch.check_nothing_made()
+                a, b = in_turn(args.runs, lambda: timed(pdf, tex_env, out),
+                               lambda: timed(png, tex_env, out))
+                rows.append(("all %d pages to PDF at %d dpi" % (pages, PDF_DPI), name, a, b,
+                             1.0))
+                a, b = in_turn(3, lambda: peak_kilobytes(pdf, tex_env, out),
+                               lambda: peak_kilobytes(png, tex_env, out))
+                rows.append(("peak memory, PDF at %d dpi (kB)" % PDF_DPI, name, a, b, 1.0))
             if "memory" not in wanted:
                 continue
             a = statistics.median(

@@ -51,6 +51,11 @@ struct job {
     std::filesystem::path scratch;
     std::string path;
     std::string log_tail;
+    // Taken on the queueing thread: kpathsea changes the environment there
+    // (putenv), so the runner thread must never read `environ` or PATH itself.
+    std::vector<std::string> environment;
+    std::string program;
+    std::string scratch_base;
 };
 
 int worker_count() {
@@ -73,8 +78,9 @@ std::string last_lines(const std::filesystem::path& file, int count) {
 }
 
 // The environment of a run: no missfont.log, temporary files in the scratch
-// directory, Type 1 fonts rasterised by ps2pk (Debian's gsftopk lacks render.ps).
-std::vector<std::string> run_environment(const std::filesystem::path& scratch) {
+// directory (filled in at the spawn), Type 1 fonts rasterised by ps2pk
+// (Debian's gsftopk lacks render.ps).
+std::vector<std::string> run_environment() {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -84,9 +90,32 @@ std::vector<std::string> run_environment(const std::filesystem::path& scratch) {
         env.push_back(entry);
     }
     env.push_back("MISSFONT_LOG=0");
-    env.push_back("TMPDIR=" + scratch.string());
     env.push_back("ps_to_pk=ps2pk");
     return env;
+}
+
+// mktexpk's full path from PATH, or the bare name (the spawn then fails).
+std::string program_path(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return name;
+}
+
+// What a job needs of the process's environment, read now, on the thread
+// that queues it.
+void take_environment(job& j) {
+    j.environment = run_environment();
+    j.program = program_path("mktexpk");
+    const char* base = std::getenv("TMPDIR");
+    j.scratch_base = base != nullptr && *base != '\0' ? base : "/tmp";
 }
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
@@ -99,9 +128,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 // mktexpk --mfmode cx --bdpi 300 --mag DPI/300 --dpi DPI NAME, in its own
 // process group so that an abort reaches METAFONT too.
 bool spawn(job& j) {
-    const char* base = std::getenv("TMPDIR");
-    std::string scratch = (base != nullptr && *base != '\0' ? base : "/tmp");
-    scratch += "/foliovue-mktexpk-XXXXXX";
+    std::string scratch = j.scratch_base + "/foliovue-mktexpk-XXXXXX";
     if (mkdtemp(scratch.data()) == nullptr) return false;
     j.scratch = scratch;
     const std::string dpi = std::to_string(j.dpi);
@@ -109,7 +136,8 @@ bool spawn(job& j) {
                                      std::to_string(tex_base_dpi), "--mag",
                                      dpi + "/" + std::to_string(tex_base_dpi), "--dpi", dpi,
                                      j.name};
-    std::vector<std::string> env = run_environment(j.scratch);
+    std::vector<std::string> env = j.environment;
+    env.push_back("TMPDIR=" + j.scratch.string());
     std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(env);
 
@@ -125,7 +153,7 @@ bool spawn(job& j) {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
-    const int failed = posix_spawnp(&j.pid, "mktexpk", &actions, &attributes, argv.data(),
+    const int failed = posix_spawn(&j.pid, j.program.c_str(), &actions, &attributes, argv.data(),
                                     envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
@@ -177,6 +205,7 @@ public:
             jobs.push_back(std::move(j));
             return;
         }
+        take_environment(j);
         jobs.push_back(std::move(j));
         if (!runner.joinable()) {
             stopping = false;

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 
 #include "fonts/font_records.h"
+#include "platform/kernel.h"
 
 bool tex_fonts_wanted = true;
 
@@ -43,6 +45,15 @@ std::map<std::string, std::string> vf_answers;
 
 // kpathsea hands out malloc'ed strings, relative ones for files it finds in
 // the current directory: made absolute, they stay valid when it changes.
+// Every call into kpathsea that may set environment variables (its searches
+// set KPATHSEA_DPI and others, its start the MAKETEX_ ones) holds the
+// environment lock, so that no thread reading the environment sees it change.
+template <class Call>
+auto with_kpathsea(Call&& call) {
+    const std::lock_guard<std::mutex> lock(platform::environment_mutex());
+    return call();
+}
+
 std::string taken(char* found) {
     std::string s = found != nullptr ? found : "";
     std::free(found);
@@ -58,7 +69,7 @@ std::string taken(char* found) {
 std::optional<tex_pk_file> look_for_pk(const char* name, double dpi) {
     kpse_glyph_file_type glyph{};
     const unsigned asked = static_cast<unsigned>(std::lround(dpi));
-    std::string path = taken(kpse_find_pk(name, asked, &glyph));
+    std::string path = taken(with_kpathsea([&] { return kpse_find_pk(name, asked, &glyph); }));
     if (path.empty()) return std::nullopt;
     // Fallback resolutions are the neighbour search's business, through our tree.
     if (!kpse_bitmap_tolerance(static_cast<double>(glyph.dpi), dpi)) return std::nullopt;
@@ -71,6 +82,7 @@ std::optional<tex_pk_file> look_for_pk(const char* name, double dpi) {
 void start_tex_fonts(const char* program_path) {
     if (started) return;
     started = true;
+    const std::lock_guard<std::mutex> lock(platform::environment_mutex());
     kpse_set_program_name(program_path, "foliovue");
     kpse_init_prog("FOLIOVUE", tex_base_dpi, tex_mode, nullptr);
     kpse_set_program_enabled(kpse_pk_format, 1, kpse_src_compile);
@@ -92,7 +104,9 @@ bool tex_fonts_allowed() {
 bool tex_fonts_on() {
     if (!tex_fonts_allowed()) return false;
     if (!installation_found)
-        installation_found = !taken(kpse_find_file("texmf.cnf", kpse_cnf_format, false)).empty();
+        installation_found = !taken(with_kpathsea([] {
+                                  return kpse_find_file("texmf.cnf", kpse_cnf_format, false);
+                              })).empty();
     return *installation_found;
 }
 
@@ -150,32 +164,35 @@ bool find_tex_pk(const char* name, double dpi, tex_pk_file* found) {
 }
 
 bool find_tex_tfm(const char* name, std::string* path) {
-    *path = taken(kpse_find_tfm(name));
+    *path = taken(with_kpathsea([&] { return kpse_find_tfm(name); }));
     return !path->empty();
 }
 
 bool find_tex_vf(const char* name, std::string* path) {
     auto answer = vf_answers.find(name);
-    if (answer == vf_answers.end()) answer = vf_answers.emplace(name, taken(kpse_find_vf(name))).first;
+    if (answer == vf_answers.end())
+        answer = vf_answers.emplace(name, taken(with_kpathsea([&] { return kpse_find_vf(name); })))
+                     .first;
     *path = answer->second;
     return !path->empty();
 }
 
 bool find_tex_picture(const char* name, std::string* path) {
     if (!tex_fonts_on()) return false;
-    *path = taken(kpse_find_file(name, kpse_pict_format, 0));
+    *path = taken(with_kpathsea([&] { return kpse_find_file(name, kpse_pict_format, 0); }));
     return !path->empty();
 }
 
 bool find_tex_ps_header(const char* name, std::string* path) {
     if (!tex_fonts_on()) return false;
-    *path = taken(kpse_find_file(name, kpse_tex_ps_header_format, 0));
+    *path =
+        taken(with_kpathsea([&] { return kpse_find_file(name, kpse_tex_ps_header_format, 0); }));
     return !path->empty();
 }
 
 bool find_tex_support_file(tex_support_file kind, const char* name, std::string* path) {
     kpse_file_format_type format = kpse_fontmap_format;  // glyph lists live among the maps
     if (kind == tex_support_file::encoding) format = kpse_enc_format;
-    *path = taken(kpse_find_file(name, format, false));
+    *path = taken(with_kpathsea([&] { return kpse_find_file(name, format, false); }));
     return !path->empty();
 }

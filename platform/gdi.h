@@ -111,6 +111,29 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
+// A page's rows as a one-bit image of its paper, for printers and PDF files:
+// a set bit where the pixel is `paper`, a clear bit for ink, leftmost pixel in
+// the top bit, `row_bytes()` to a row with the bits past the last pixel set.
+// The compact form's bit rows are copied (or inverted) a row at a time; the
+// page must outlive the mask and stay as it is while it is read.
+class PaperMask {
+public:
+    PaperMask(const Surface& page, std::uint32_t paper);
+    std::size_t row_bytes() const { return row_bytes_; }
+    void row(int y, std::uint8_t* out);
+    // Every row, one after another, where the surface already holds them so
+    // (paper in its 1 bits, rows of whole bytes without padding); else null.
+    const std::uint8_t* rows_in_place() const;
+
+private:
+    enum class Source : std::uint8_t { bits, inverted_bits, all_paper, all_ink, pixels };
+    const Surface& page_;
+    std::uint32_t paper_;
+    std::size_t row_bytes_;
+    Source source_;
+    std::vector<std::uint32_t> pixels_;  // a row of the full-colour form
+};
+
 // A device context drawing on `surface` (the user piece calls this for GetDC
 // and BeginPaint). The surface must outlive the context.
 HDC create_surface_dc(Surface* surface);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,12 @@ const std::string& profile_path();
 void set_manual_clock(bool manual, DWORD start = 0);
 bool clock_is_manual();
 void advance_clock(DWORD ms);
+
+// The process's environment is one for all threads, and reading it is not safe
+// against a change made meanwhile (putenv may free the string a reader holds).
+// Code that changes it, or calls a library that does (kpathsea sets variables
+// at its searches), and a thread that reads it while the program runs, hold
+// this lock.
+std::mutex& environment_mutex();
 
 }  // namespace platform

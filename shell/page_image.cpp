@@ -45,8 +45,12 @@ bool render_page_image(int16 index, const paper_size& paper, platform::Surface& 
     // Paper takes one bit per pixel: grey glyphs would come out as black
     // blots, and at the printer's resolution they are not wanted.
     smooth_text = false;
-    out.resize(pixels_for(paper.width_inches), pixels_for(paper.height_inches),
-               platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
+    // The page's bop erases the whole surface: one of the right size already
+    // (the page before) is not filled twice.
+    const int16 width = pixels_for(paper.width_inches), height = pixels_for(paper.height_inches);
+    if (out.width != width || out.height != height || !out.consistent() ||
+        !page_erases_client(page_table[index]))
+        out.resize(width, height, platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
     client_width = page_width_px = static_cast<int16>(out.width);
     client_height = page_height_px = static_cast<int16>(out.height);
     origin_x = origin_y = pixels_for(dvi_origin_inches);

@@ -30,7 +30,9 @@ void Surface::resize(int w, int h, std::uint32_t fill_pixel) {
     height = h > 0 ? h : 0;
     const std::size_t row_bytes = (static_cast<std::size_t>(width) + 7) / 8;
     bit_stride_ = (row_bytes + row_alignment - 1) / row_alignment * row_alignment;
-    bits_.assign(2 * bit_margin + bit_stride_ * static_cast<std::size_t>(height), 0);
+    // Every byte of the rows is written by the fill below: a surface of the
+    // same size again (the next page) keeps its memory and is filled once.
+    bits_.resize(2 * bit_margin + bit_stride_ * static_cast<std::size_t>(height));
     pixels_ = {};
     form_ = Form::two_colours;
     needs_full_colour_ = false;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,36 +14,66 @@ namespace platform {
 namespace {
 
 constexpr double points_per_inch = 72.0;
-constexpr std::uint32_t rgb_mask = 0x00FFFFFFu;
 constexpr int catalog_object = 1;
 constexpr int pages_object = 2;
 constexpr int first_page_object = 3;  // then each page's contents and image
 constexpr int objects_per_page = 3;
 
-// One bit a pixel, a clear bit for ink (DeviceGray: 0 is black), rows padded
-// to whole bytes.
-std::vector<std::uint8_t> one_bit_rows(const Surface& page) {
-    const std::size_t row_bytes = (static_cast<std::size_t>(page.width) + 7) / 8;
-    std::vector<std::uint8_t> rows(row_bytes * static_cast<std::size_t>(page.height), 0xFF);
-    const std::uint32_t paper = surface_pixel(GetSysColor(COLOR_WINDOW)) & rgb_mask;
-    for (int y = 0; y < page.height; ++y) {
-        std::uint8_t* out = rows.data() + row_bytes * static_cast<std::size_t>(y);
-        for (int x = 0; x < page.width; ++x) {
-            if ((page.at(x, y) & rgb_mask) != paper)
-                out[x >> 3] &= static_cast<std::uint8_t>(~(0x80u >> (x & 7)));
+// Measured on letter pages at 600 dpi (5100 x 6600, 638 bytes a row), the
+// 42 pages of a LaTeX book: deflate's run-length strategy writes them in a
+// third of the default level's time (1.0 s against 3.2 s for the whole run)
+// for a file 31% larger (14.0 MB against 10.7 MB); the fastest level takes
+// 1.2 s for 13.3 MB. Deflate is most of the run either way.
+constexpr int deflate_level = Z_DEFAULT_COMPRESSION;
+constexpr int deflate_strategy = Z_RLE;
+constexpr int deflate_window_bits = 15;
+constexpr int deflate_memory_level = 8;
+constexpr std::size_t first_output_bytes = std::size_t{64} << 10;
+
+// The page as one bit a pixel, a clear bit for ink (DeviceGray: 0 is black),
+// rows padded to whole bytes, deflated. Rows the surface holds as the image
+// has them are deflated where they lie; the others are made a row at a time,
+// so that no copy of the whole page is kept. `row` and `out` are kept from
+// page to page: memory the system need not hand out and fault in again.
+bool deflate_page(const Surface& page, std::vector<std::uint8_t>& row,
+                  std::vector<std::uint8_t>& out) {
+    PaperMask mask(page, surface_pixel(GetSysColor(COLOR_WINDOW)));
+    z_stream stream{};
+    if (deflateInit2(&stream, deflate_level, Z_DEFLATED, deflate_window_bits,
+                     deflate_memory_level, deflate_strategy) != Z_OK)
+        return false;
+    out.resize(std::max(out.capacity(), first_output_bytes));
+    std::size_t written = 0;
+    // Input as far as it goes, the output grown as it fills.
+    auto run = [&](const std::uint8_t* in, std::size_t size, int flush) {
+        stream.next_in = const_cast<Bytef*>(in);
+        stream.avail_in = static_cast<uInt>(size);
+        for (;;) {
+            if (written == out.size()) out.resize(out.size() * 2);
+            stream.next_out = out.data() + written;
+            stream.avail_out = static_cast<uInt>(out.size() - written);
+            const int status = deflate(&stream, flush);
+            written = out.size() - stream.avail_out;
+            if (status == Z_STREAM_END) return true;
+            if (status != Z_OK && status != Z_BUF_ERROR) return false;
+            if (flush == Z_NO_FLUSH && stream.avail_in == 0) return true;
+        }
+    };
+    const std::size_t row_bytes = mask.row_bytes();
+    bool ok = true;
+    if (const std::uint8_t* rows = mask.rows_in_place()) {
+        ok = run(rows, row_bytes * static_cast<std::size_t>(page.height), Z_NO_FLUSH);
+    } else {
+        row.resize(row_bytes);
+        for (int y = 0; y < page.height && ok; ++y) {
+            mask.row(y, row.data());
+            ok = run(row.data(), row.size(), Z_NO_FLUSH);
         }
     }
-    return rows;
-}
-
-bool deflate_rows(const std::vector<std::uint8_t>& rows, std::vector<std::uint8_t>& out) {
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    out.resize(size);
-    if (compress2(out.data(), &size, rows.data(), static_cast<uLong>(rows.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
-        return false;
-    out.resize(size);
-    return true;
+    ok = ok && run(nullptr, 0, Z_FINISH);
+    deflateEnd(&stream);
+    out.resize(written);
+    return ok;
 }
 
 std::string number(double value) {
@@ -61,6 +92,7 @@ struct PdfWriter::Impl {
     int pages = 0;
     bool failed = false;
     std::vector<long> offsets;  // of objects 1, 2, ..., in the file
+    std::vector<std::uint8_t> row, image;  // of the page being written
 
     void begin_object(int object) {
         if (offsets.size() < static_cast<std::size_t>(object)) offsets.resize(object, 0);
@@ -93,8 +125,8 @@ PdfWriter::~PdfWriter() {
 bool PdfWriter::add_page(const Surface& page) {
     Impl& pdf = *impl_;
     if (pdf.failed || page.width <= 0 || page.height <= 0 || !page.consistent()) return false;
-    std::vector<std::uint8_t> image;
-    if (!deflate_rows(one_bit_rows(page), image)) {
+    std::vector<std::uint8_t>& image = pdf.image;
+    if (!deflate_page(page, pdf.row, image)) {
         pdf.failed = true;
         return false;
     }

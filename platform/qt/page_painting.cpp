@@ -8,17 +8,12 @@ namespace platform {
 
 QImage one_bit_image(const Surface& page) {
     // Black first, white second: the colour table the PDF writer keeps as a
-    // lossless one-bit image.
+    // lossless one-bit image, and the paper mask's bits as they are.
     QImage image(page.width, page.height, QImage::Format_Mono);
+    if (image.isNull()) return image;  // no page, or no memory for it
     image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    image.fill(1);
-    const std::uint32_t paper = surface_pixel(GetSysColor(COLOR_WINDOW));
-    for (int y = 0; y < page.height; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < page.width; ++x) {
-            if (page.at(x, y) != paper) row[x >> 3] &= static_cast<uchar>(~(0x80 >> (x & 7)));
-        }
-    }
+    PaperMask mask(page, surface_pixel(GetSysColor(COLOR_WINDOW)));
+    for (int y = 0; y < page.height; ++y) mask.row(y, image.scanLine(y));
     return image;
 }
 
