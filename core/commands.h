@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/user.h"
 
 constexpr WORD command_open = 104;
 constexpr WORD command_close = 106;
@@ -30,9 +31,9 @@ constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
 constexpr WORD command_back = 163;        // back to where the last followed link was
 constexpr WORD command_find = 180;
-constexpr WORD command_find_next = 181;
-constexpr WORD command_find_previous = 182;
-constexpr WORD command_find_close = 183;  // the find bar was closed
+constexpr WORD command_find_next = find_bar_next_command;
+constexpr WORD command_find_previous = find_bar_previous_command;
+constexpr WORD command_find_close = find_bar_closed_command;  // the find bar was closed
 constexpr WORD command_copy = 184;
 constexpr WORD command_print = 185;
 constexpr WORD command_smooth = 190;

@@ -146,7 +146,12 @@ BOOL StartPrint(HWND window, std::int16_t page_count, PRINTJOB* job);
 BOOL PrintPage(const platform::Surface& page, double dpi);
 BOOL EndPrint();
 
-// The window's find bar, and the clipboard (text in UTF-8).
+// The window's find bar, and the clipboard (text in UTF-8). The bar sends its
+// window these commands: Enter or its Next button, Shift+Enter or Previous,
+// Escape or its close button.
+constexpr WORD find_bar_next_command = 181;
+constexpr WORD find_bar_previous_command = 182;
+constexpr WORD find_bar_closed_command = 183;
 void ShowFindBar(HWND window, BOOL show);
 std::int16_t GetFindBarText(HWND window, char* buffer, std::int16_t size);
 void SetFindBarStatus(HWND window, const char* text);

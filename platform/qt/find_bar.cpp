@@ -8,15 +8,11 @@
 #include <QToolButton>
 
 #include "platform/qt/qt_host.h"
+#include "platform/user.h"
 
 namespace platform {
 
 namespace {
-
-// The program's commands for the bar's buttons and keys.
-constexpr WORD find_next_id = 181;
-constexpr WORD find_previous_id = 182;
-constexpr WORD find_closed_id = 183;
 
 constexpr int bar_margin = 4;
 
@@ -48,10 +44,10 @@ FindBar::FindBar(QtHost& host, HWND window, QWidget* parent)
         const std::string utf8 = text.toStdString();
         host_.post([handle, utf8] { find_bar_typed(handle, utf8); });
     });
-    connect(field_, &QLineEdit::returnPressed, this, [this] { command(find_next_id); });
-    connect(next, &QToolButton::clicked, this, [this] { command(find_next_id); });
-    connect(previous, &QToolButton::clicked, this, [this] { command(find_previous_id); });
-    connect(close, &QToolButton::clicked, this, [this] { command(find_closed_id); });
+    connect(field_, &QLineEdit::returnPressed, this, [this] { command(find_bar_next_command); });
+    connect(next, &QToolButton::clicked, this, [this] { command(find_bar_next_command); });
+    connect(previous, &QToolButton::clicked, this, [this] { command(find_bar_previous_command); });
+    connect(close, &QToolButton::clicked, this, [this] { command(find_bar_closed_command); });
     if (parent) parent->installEventFilter(this);
     hide();
 }
@@ -85,12 +81,12 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool shift = key->modifiers() & Qt::ShiftModifier;
         if (key->key() == Qt::Key_Escape) {
-            command(find_closed_id);
+            command(find_bar_closed_command);
             return true;
         }
         if (key->key() == Qt::Key_F3 ||
             (shift && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))) {
-            command(shift ? find_previous_id : find_next_id);
+            command(shift ? find_bar_previous_command : find_bar_next_command);
             return true;
         }
     }
