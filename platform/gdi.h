@@ -89,7 +89,7 @@ public:
     // The full-colour form's row y, for drawing in `pixel`; the surface is
     // turned into that form first if need be.
     std::uint32_t* pixel_row(int y, std::uint32_t pixel);
-    // The same for drawing of any colours (blends, copies).
+    // The same for drawing of any colours (blends).
     std::uint32_t* pixel_row(int y);
 
 private:

@@ -92,9 +92,9 @@ const std::uint8_t* source_row(const MonoBitmap& source, const Area& area, int r
 void paint_ink_pixels(const MonoBitmap& source, platform::Surface& dest, const Area& area,
                       std::uint32_t pixel) {
     const InkBytes ink(area);
-    for (int row = 0; row < area.height; ++row) {
+    std::uint32_t* out = dest.pixel_row(area.y, pixel);
+    for (int row = 0; row < area.height; ++row, out += dest.width) {
         const std::uint8_t* bits = source_row(source, area, row);
-        std::uint32_t* out = dest.pixel_row(area.y + row, pixel);
         for (int index = ink.first; index <= ink.last; ++index) {
             const std::uint8_t byte = ink.at(bits, index);
             std::uint32_t* column = out + ink.origin + index * 8;
@@ -210,23 +210,6 @@ BOOL BitBlt(HDC dest_handle, std::int16_t x, std::int16_t y, std::int16_t width,
     const std::uint32_t pattern = brush ? *brush : kWhite;
     if (rop == ROP_BRUSH_WHERE_SOURCE && dest.surface() && source.bitmap()) {
         paint_ink(*source.bitmap(), *dest.surface(), area, pattern);
-    } else if (rop == SRCCOPY && dest.surface() && source.surface() &&
-               dest.surface()->form() == platform::Surface::Form::full_colour &&
-               source.surface()->form() == platform::Surface::Form::full_colour) {
-        // Row copies that stay right when source and destination overlap.
-        platform::Surface& from = *source.surface();
-        std::vector<std::uint32_t> rows(static_cast<std::size_t>(area.width) * area.height);
-        for (int row = 0; row < area.height; ++row) {
-            const std::uint32_t* start = from.pixel_row(area.source_y + row) + area.source_x;
-            std::copy(start, start + area.width,
-                      rows.begin() + static_cast<std::ptrdiff_t>(row) * area.width);
-        }
-        platform::Surface& to = *dest.surface();
-        for (int row = 0; row < area.height; ++row) {
-            std::copy(rows.begin() + static_cast<std::ptrdiff_t>(row) * area.width,
-                      rows.begin() + static_cast<std::ptrdiff_t>(row + 1) * area.width,
-                      to.pixel_row(area.y + row) + area.x);
-        }
     } else {
         general_blit(dest, source_dc ? &source : nullptr, area, code, pattern);
     }

@@ -106,8 +106,8 @@ void Surface::set(int x, int y, std::uint32_t pixel) {
                        : static_cast<std::uint8_t>(byte & ~mask);
             return;
         }
+        make_full_colour();
     }
-    if (form_ == Form::two_colours) make_full_colour();
     pixels_[static_cast<std::size_t>(y) * width + x] = pixel & rgb_mask;
 }
 
