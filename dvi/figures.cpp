@@ -18,6 +18,7 @@
 #include "dvi/figure_command.h"
 #include "dvi/ghostscript.h"
 #include "dvi/paper_size.h"
+#include "dvi/render.h"
 #include "dvi/transforms.h"
 #include "dvi/turned_rasters.h"
 #include "fonts/tex_fonts.h"
@@ -163,16 +164,12 @@ void warn_of_angle(const figure_command& f) {
                                  f.file.c_str()));
 }
 
-int16 clipped(long long p, int16 extent) {
-    return static_cast<int16>(std::clamp<long long>(p, -1, extent + 1));
-}
-
 // The figure's box as a frame one pixel wide, as dvips users know it for a
 // figure that is not there.
 void draw_frame(long long left, long long top_row, int32 width, int32 height) {
     const long long l = left, t = top_row, r = l + width - 1, b = t + height - 1;
-    auto x = [](long long c) { return clipped(c, client_width); };
-    auto y = [](long long c) { return clipped(c, client_height); };
+    auto x = [](long long c) { return clip_to_client(c, client_width); };
+    auto y = [](long long c) { return clip_to_client(c, client_height); };
     SelectObject(window_dc, text_pen);
     MoveTo(window_dc, x(l), y(t));
     LineTo(window_dc, x(r), y(t));
@@ -308,8 +305,8 @@ void draw_turned_frame(const turned_layout& l) {
         const int k = i % 4;
         const double x = l.place.origin_x + l.place.a[0][0] * us[k] + l.place.a[0][1] * ws[k];
         const double y = l.place.origin_y + l.place.a[1][0] * us[k] + l.place.a[1][1] * ws[k];
-        const int16 cx = clipped(static_cast<long long>(std::floor(x)), client_width);
-        const int16 cy = clipped(static_cast<long long>(std::floor(y)), client_height);
+        const int16 cx = clip_to_client(static_cast<long long>(std::floor(x)), client_width);
+        const int16 cy = clip_to_client(static_cast<long long>(std::floor(y)), client_height);
         if (i == 0)
             MoveTo(window_dc, cx, cy);
         else

@@ -62,14 +62,6 @@ inline int32 pixels_of(int32 d) {
     return trunc_to_int32(static_cast<double>(d) * conv + rounding_addend);
 }
 
-// A coordinate beyond the client area, moved to just outside it: the 16-bit
-// drawing calls then draw the same pixels inside it and never wrap.
-inline int16 clip_to_client(int64_t p, int16 extent) {
-    if (p < -1) return -1;
-    if (p > extent + 1) return static_cast<int16>(extent + 1);
-    return static_cast<int16>(p);
-}
-
 // Whether any pixel of the character's raster, with its reference point at
 // (glyph_x, glyph_y), falls inside the client area; draw_glyph puts its top
 // left pixel at column glyph_x - x_offset, row client_height - glyph_y -
@@ -367,6 +359,12 @@ int32 rule_pixels_at(int32 d, double scale) {
     double r = static_cast<double>(d) * scale;
     int32 t = trunc_to_int32(r);
     return t < r ? add32(t, 1) : t;
+}
+
+int16 clip_to_client(int64_t p, int16 extent) {
+    if (p < -1) return -1;
+    if (p > extent + 1) return static_cast<int16>(extent + 1);
+    return static_cast<int16>(p);
 }
 
 void draw_rule(int32 left, int32 bottom, int32 width, int32 height) {

@@ -25,6 +25,9 @@ void set_char(uint32 c, bool advance);
 // Draws a rule a high and b wide (nothing unless both are positive) from
 // (hh, vv) and, when `advance`, moves h by b and hh by its width in pixels.
 void set_rule(int32 a, int32 b, bool advance);
+// A coordinate beyond the client area, moved to just outside it: the 16-bit
+// drawing calls then draw the same pixels inside it and never wrap.
+int16 clip_to_client(int64_t p, int16 extent);
 // Fills the rule's pixels in the ink colour, cut off at the client area's edges.
 void draw_rule(int32 left, int32 bottom, int32 width, int32 height);
 // The DVI length d in pixels, rounded up.

@@ -21,7 +21,6 @@ constexpr double density_tolerance = 0.02;
 // the 254 pixels a record keeps, and mktexpk would labour): the rasters of
 // the font itself are scaled instead.
 constexpr double max_scaled_dpi = 1200;
-constexpr double fifths_per_dpi = 5;
 // Number of the records made here: negative, as no DVI font number is.
 constexpr int32 scaled_font_number = -1;
 
@@ -104,9 +103,8 @@ scaled_font search_font_at_scale(HGLOBAL font, double factor) {
             std::snprintf(wish.font_name, sizeof wish.font_name, "%s", w.name.c_str());
             make_font_if_missing(wish);
             const HGLOBAL saved_current = current_font;
-            std::string area_and_name = w.name;
             define_font_record(scaled_font_number, w.checksum, w.scaled_size, w.design_size,
-                               w.area_length, w.name_length, area_and_name.c_str(), true);
+                               w.area_length, w.name_length, w.name.c_str(), true);
             scaled = find_record(w);
             current_font = saved_current;
         }
