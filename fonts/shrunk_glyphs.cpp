@@ -176,8 +176,15 @@ stream open_in_tree(const font_entry& font, const scaled_wish& wish, char* path)
 // mktexpk set to work on every font of the document that neither our tree
 // nor the TeX installation has at factor k, several at a time, before the
 // first of them is waited for.
+// Once per document and factor: every font is looked at in the one sweep, so
+// a later font of the same document and factor finds its job queued already.
+HGLOBAL swept_list = 0;
+int16 swept_k = 0;
+
 void queue_missing_scaled_fonts(int16 k) {
-    if (!tex_fonts_on()) return;
+    if (!tex_fonts_on() || (font_list == swept_list && k == swept_k)) return;
+    swept_list = font_list;
+    swept_k = k;
     for (HGLOBAL handle = font_list; handle != 0;) {
         const font_entry* font = lock_font(handle);
         if (font == nullptr) break;
@@ -256,16 +263,6 @@ void shrink_character(HGLOBAL handle, uint8 c, int16 k, shrunk_glyph& out) {
     GlobalUnlock(handle);
 }
 
-// The bytes of stream s from its start.
-file_bytes bytes_of(stream s) {
-    auto bytes = std::make_shared<std::vector<unsigned char>>();
-    std::fseek(s, 0, SEEK_SET);
-    unsigned char block[4096];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, s)) > 0;)
-        bytes->insert(bytes->end(), block, block + n);
-    return bytes;
-}
-
 // The one-bit font's record, raster font and PK stream, put aside while the
 // scaled font's own are current for the directory reader and the decoder.
 class scaled_font_current {
@@ -333,9 +330,9 @@ std::unique_ptr<shrunk_font> load_shrunk_font(const font_entry& font, int16 k) {
     char path[path_buffer_size];
     stream s = open_scaled_file(font, k, path);
     if (s != nullptr) {
-        file_bytes bytes = bytes_of(s);
         std::fclose(s);
-        sf->usable = read_scaled_font(font, std::move(bytes), k, path, *sf);
+        if (file_bytes bytes = read_whole_file(path))
+            sf->usable = read_scaled_font(font, std::move(bytes), k, path, *sf);
     }
     return sf;
 }
@@ -442,4 +439,6 @@ void clear_shrunk_glyphs() {
     missing_dpi_reported.clear();
     last_font = nullptr;
     last_handle = 0;
+    swept_list = 0;
+    swept_k = 0;
 }
