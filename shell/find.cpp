@@ -106,7 +106,8 @@ std::optional<text_span> find_from_current(const std::vector<char32_t>& query, b
             from = backward ? folded.chars.size() : 0;
         }
         if (const auto at = search(folded, query, from, backward)) {
-            return make_span(page, folded.unit_of[*at], folded.unit_of[*at + query.size() - 1]);
+            return make_span(text, page, folded.unit_of[*at],
+                             folded.unit_of[*at + query.size() - 1]);
         }
     }
     return std::nullopt;

@@ -84,7 +84,7 @@ void select_to(HWND window, std::size_t unit) {
     std::size_t first = std::min(clicks.anchor, unit);
     std::size_t last = std::max(clicks.anchor, unit);
     if (clicks.count >= 2) widen(text, first, last, clicks.count >= 3);
-    const text_span span = make_span(current_page, first, last);
+    const text_span span = make_span(text, current_page, first, last);
     if (span_shown(selected_span) && selected_span.first == first && selected_span.last == last)
         return;
     selected_span = span;

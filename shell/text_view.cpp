@@ -102,13 +102,7 @@ void forget_shown_page_text() {
     shown.read = false;
 }
 
-text_span make_span(int16 page, std::size_t first, std::size_t last) {
-    page_text text;
-    if (page == current_page) {
-        text = shown_page_text();
-    } else {
-        read_page_text(page, text);
-    }
+text_span make_span(const page_text& text, int16 page, std::size_t first, std::size_t last) {
     return {page, first, last, key_now().document, text_between(text, first, last)};
 }
 

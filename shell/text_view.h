@@ -15,7 +15,8 @@ struct text_span {
     std::string document;
     std::string text;  // what the units held when the span was made
 };
-text_span make_span(int16 page, std::size_t first, std::size_t last);
+// Units first..last of `text`, the text of `page`.
+text_span make_span(const page_text& text, int16 page, std::size_t first, std::size_t last);
 
 // The text of the page shown, read at the current view and kept while the
 // page, the Size and the scroll position stay, so a paint with a highlight
