@@ -8,7 +8,6 @@
 namespace {
 
 constexpr std::string_view html_prefix = "html:";
-constexpr std::string_view ps_prefix = "ps:SDict begin";
 constexpr int octal_digits = 3;
 constexpr int octal_base = 8;
 
@@ -176,7 +175,7 @@ link_special ps_special(std::string_view code) {
 link_special parse_link_special(std::string_view text) {
     text = trimmed(text);
     if (starts_with_nocase(text, html_prefix)) return html_special(text.substr(html_prefix.size()));
-    if (text.substr(0, ps_prefix.size()) == ps_prefix)
-        return ps_special(text.substr(ps_prefix.size()));
+    if (text.substr(0, hyperref_ps_prefix.size()) == hyperref_ps_prefix)
+        return ps_special(text.substr(hyperref_ps_prefix.size()));
     return {};
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/messages.h"
+#include "dvi/link_commands.h"
+#include "dvi/xxx_commands.h"
 
 namespace {
 
@@ -17,7 +19,6 @@ constexpr double right_angle = 90;
 constexpr double exact_tolerance = 1e-9;
 // Scales this close to one another keep the enclosing box's pixel grid.
 constexpr double same_scale_tolerance = 1e-6;
-constexpr std::size_t quoted_special_length = 60;
 // Glyphs are scaled at most this much, up or down, by all boxes together.
 constexpr double max_glyph_scale = 256;
 
@@ -155,18 +156,10 @@ struct census {
 };
 census found;
 
-std::string quoted(std::string_view text) {
-    std::string out;
-    for (char ch : text.substr(0, quoted_special_length)) out += ch >= ' ' && ch <= '~' ? ch : '?';
-    return out;
-}
-
 // hyperref's dvips driver: link regions and pdfmarks, which mean something
 // only to a PDF distiller (the links among them are read as links).
-constexpr std::string_view distiller_prefix = "ps:SDict begin";
-
 bool for_distiller_only(std::string_view text) {
-    return text.substr(0, distiller_prefix.size()) == distiller_prefix;
+    return text.substr(0, hyperref_ps_prefix.size()) == hyperref_ps_prefix;
 }
 
 }  // namespace
@@ -270,7 +263,7 @@ void note_transform_special(std::string_view text, int page) {
         found.ignored = 0;
     }
     if (c.kind == transform_kind::malformed) {
-        if (!found.malformed) found.first_malformed = quoted(text);
+        if (!found.malformed) found.first_malformed = quoted_special(text);
         found.malformed = true;
     }
     switch (c.kind == transform_kind::malformed ? c.form : c.kind) {
@@ -292,7 +285,7 @@ void note_transform_special(std::string_view text, int page) {
             return;
         case transform_kind::raw_postscript:
             if (for_distiller_only(text)) return;
-            if (!found.raw) found.first_raw = quoted(text);
+            if (!found.raw) found.first_raw = quoted_special(text);
             found.raw = true;
             return;
         default:

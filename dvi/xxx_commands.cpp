@@ -24,13 +24,6 @@ constexpr std::size_t quoted_special_length = 60;
 // What each page starts with, by page number.
 std::vector<page_colour_state> page_starts;
 
-// A copy of a special for a message: printable characters only, cut short.
-std::string quoted(std::string_view text) {
-    std::string out;
-    for (char ch : text.substr(0, quoted_special_length)) out += ch >= ' ' && ch <= '~' ? ch : '?';
-    return out;
-}
-
 int page_number_of(int32 bop_offset) {
     const int32* end = page_table + page_count;
     const int32* found = std::find(static_cast<const int32*>(page_table), end, bop_offset);
@@ -113,7 +106,7 @@ void collect_page_specials() {
         scan_page(page_table[page], [&](std::string_view text, int32 v) {
             if (apply_colour_special(text, running) == special_use::malformed && !malformed) {
                 malformed = true;
-                first_malformed = quoted(text);
+                first_malformed = quoted_special(text);
             }
             note_target_special(text, page, v);
             note_source_special(text, page, v);
@@ -191,4 +184,10 @@ void interpret_special(uint32 length) {
 COLORREF ink_colour() {
     if (drawn.active && !drawn.colours.stack.empty()) return drawn.colours.stack.top();
     return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+std::string quoted_special(std::string_view text) {
+    std::string out;
+    for (char ch : text.substr(0, quoted_special_length)) out += ch >= ' ' && ch <= '~' ? ch : '?';
+    return out;
 }
