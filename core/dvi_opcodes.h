@@ -43,6 +43,7 @@ constexpr uint8 post_post = 249;
 constexpr uint8 dvi_id = 2;            // the identification byte after pre and post_post
 constexpr uint8 trailer_filler = 223;  // pads the file after post_post
 constexpr int rule_bytes = 8;          // a and b of set_rule and put_rule
+constexpr long bop_parameter_bytes = 44;  // c0..c9 and p of a bop
 
 // The group of four from first (set1..set4, fnt1..fnt4, ...) holds op.
 constexpr bool in_group(int op, int first) {

@@ -209,7 +209,8 @@ int16 getpgtab(int32 last_bop) {
 }
 
 void skip_font_def() {
-    std::fseek(dvi_file, 12, SEEK_CUR);  // c, s, d
+    constexpr long checksum_and_sizes = 12;  // c, s, d
+    std::fseek(dvi_file, checksum_and_sizes, SEEK_CUR);
     int a = read_byte();
     int l = read_byte();
     std::fseek(dvi_file, a + l, SEEK_CUR);

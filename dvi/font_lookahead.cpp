@@ -7,6 +7,7 @@
 
 #include "core/byte_input.h"
 #include "core/dvi_opcodes.h"
+#include "dvi/document.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"
@@ -25,8 +26,6 @@ constexpr int rank_other_pages = 1;
 using namespace dvi_op;
 
 constexpr int preamble_bytes = 14;  // pre i num den mag, before the comment's length
-constexpr long bop_bytes = 44;
-constexpr long font_def_fixed_bytes = 12;  // c s d
 
 inline int byte_of() {
     return static_cast<uint8>(get_unsigned(dvi_file, 1));
@@ -49,10 +48,7 @@ int32 page_to_show() {
         if (op == nop) continue;
         if (op < fnt_def1 || op >= pre) return -1;
         get_unsigned(dvi_file, group_size(op, fnt_def1));
-        std::fseek(dvi_file, font_def_fixed_bytes, SEEK_CUR);
-        const int a = byte_of();
-        const int l = byte_of();
-        std::fseek(dvi_file, a + l, SEEK_CUR);
+        skip_font_def();
     }
 }
 
@@ -125,7 +121,7 @@ std::vector<int32> page_font_numbers(int32 bop_offset) {
     std::vector<int32> numbers;
     if (bop_offset < 0 || std::fseek(dvi_file, bop_offset, SEEK_SET) != 0 || byte_of() != bop)
         return numbers;
-    std::fseek(dvi_file, bop_bytes, SEEK_CUR);
+    std::fseek(dvi_file, bop_parameter_bytes, SEEK_CUR);
     for (;;) {
         const int op = byte_of();
         const long skip = plain_parameter_bytes(op);
@@ -140,10 +136,7 @@ std::vector<int32> page_font_numbers(int32 bop_offset) {
             std::fseek(dvi_file, static_cast<long>(k), SEEK_CUR);
         } else if (op >= fnt_def1 && op < pre) {
             get_unsigned(dvi_file, group_size(op, fnt_def1));
-            std::fseek(dvi_file, font_def_fixed_bytes, SEEK_CUR);
-            const int a = byte_of();
-            const int l = byte_of();
-            std::fseek(dvi_file, a + l, SEEK_CUR);
+            skip_font_def();
         } else {
             return numbers;  // eop, or what is no page command (the end of the file reads 255)
         }

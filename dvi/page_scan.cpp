@@ -15,7 +15,6 @@ namespace {
 using namespace dvi_op;
 
 constexpr std::size_t max_saved_positions = 1u << 16;
-constexpr long bop_parameter_bytes = 44;
 
 struct vertical_position {
     int32 v = 0, y = 0, z = 0;

@@ -143,7 +143,6 @@ void set_turned_rule(int32 a, int32 b, bool advance) {
 }
 
 using namespace dvi_op;
-constexpr long bop_parameter_bytes = 44;  // c0..c9 and p
 
 // The group of four that starts at `first` holds `opcode`.
 inline bool in_group(uint8 opcode, uint8 first) {
