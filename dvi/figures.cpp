@@ -339,16 +339,43 @@ pixel_box raster_part(const turned_layout& l, const page_block& block) {
     return part.intersection(pixel_box{0, 0, l.width, l.height});
 }
 
+// The figure's file, or false after the one warning that it is missing. A
+// file found is warned of an angle= it cannot apply.
+bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
+    if (!find_figure_file(f.file, path, st)) {
+        warn_once(f.file, format_message("Figure file %s not found.", f.file.c_str()));
+        return false;
+    }
+    warn_of_angle(f);
+    return true;
+}
+
+// The figure's raster for `part` of its `whole` box, or null after the one
+// warning why it cannot be drawn.
+const rgb_raster* raster_or_warn(const figure_command& f, const std::string& path,
+                                 const struct stat& st, const pixel_box& whole,
+                                 const pixel_box& part) {
+    if (part.width * part.height > max_figure_pixels) {
+        warn_once(f.file, format_message("Figure %s is too large to draw.", f.file.c_str()));
+        return nullptr;
+    }
+    const drawn_figure& d = drawn(f, path, st, whole, part);
+    if (!d.raster) {
+        warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.",
+                                         f.file.c_str()));
+        return nullptr;
+    }
+    return &*d.raster;
+}
+
 void draw_figure_in_box(const figure_command& f) {
     const turned_layout l = layout_in_box(f);
     std::string path;
     struct stat st {};
-    if (!find_figure_file(f.file, &path, &st)) {
-        warn_once(f.file, format_message("Figure file %s not found.", f.file.c_str()));
+    if (!find_or_warn(f, &path, &st)) {
         draw_turned_frame(l);
         return;
     }
-    warn_of_angle(f);
     // Only the part in the client is put on it, but the raster is the same
     // whatever part shows: along the axes, the raster's part on the paper, as
     // for an upright figure; at other angles, the whole raster.
@@ -359,22 +386,15 @@ void draw_figure_in_box(const figure_command& f) {
     const pixel_box whole{0, 0, l.width, l.height};
     const pixel_box part = l.along_axes ? raster_part(l, on_paper) : whole;
     if (part.empty()) return;
-    if (part.width * part.height > max_figure_pixels) {
-        warn_once(f.file, format_message("Figure %s is too large to draw.", f.file.c_str()));
-        draw_turned_frame(l);
-        return;
-    }
-    const drawn_figure& d = drawn(f, path, st, whole, part);
-    if (!d.raster) {
-        warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.",
-                                         f.file.c_str()));
+    const rgb_raster* raster = raster_or_warn(f, path, st, whole, part);
+    if (raster == nullptr) {
         draw_turned_frame(l);
         return;
     }
     raster_placement place = l.place;
     place.origin_x += place.a[0][0] * part.left + place.a[0][1] * part.top;
     place.origin_y += place.a[1][0] * part.left + place.a[1][1] * part.top;
-    const placed_rgb placed = place_raster(*d.raster, place, shown);
+    const placed_rgb placed = place_raster(*raster, place, shown);
     MultiplyImage(window_dc, static_cast<int16>(shown.left), static_cast<int16>(shown.top),
                   static_cast<int16>(shown.right - shown.left),
                   static_cast<int16>(shown.bottom - shown.top), placed.rgb.data());
@@ -424,12 +444,10 @@ bool draw_figure_command(const char* text, std::size_t length) {
     const pixel_box figure{left, top_row, width, height};
     std::string path;
     struct stat st {};
-    if (!find_figure_file(f->file, &path, &st)) {
-        warn_once(f->file, format_message("Figure file %s not found.", f->file.c_str()));
+    if (!find_or_warn(*f, &path, &st)) {
         draw_frame(left, top_row, width, height);
         return true;
     }
-    warn_of_angle(*f);
     const pixel_box part = part_on_paper(figure, pixels_per_inch());
     const pixel_box client{0, 0, client_width, client_height};
     // Off the paper or off the client area: nothing to draw, nothing to run.
@@ -438,15 +456,8 @@ bool draw_figure_command(const char* text, std::size_t length) {
             .intersection(client)
             .empty())
         return true;
-    if (part.width * part.height > max_figure_pixels) {
-        warn_once(f->file, format_message("Figure %s is too large to draw.", f->file.c_str()));
-        draw_frame(left, top_row, width, height);
-        return true;
-    }
-    const drawn_figure& d = drawn(*f, path, st, figure, part);
-    if (!d.raster) {
-        warn_once(f->file, format_message("Figure %s could not be drawn by Ghostscript.",
-                                          f->file.c_str()));
+    const rgb_raster* raster = raster_or_warn(*f, path, st, figure, part);
+    if (raster == nullptr) {
         draw_frame(left, top_row, width, height);
         return true;
     }
@@ -454,6 +465,6 @@ bool draw_figure_command(const char* text, std::size_t length) {
     // MultiplyImage puts on the client only what falls on it.
     MultiplyImage(window_dc, static_cast<int16>(left + part.left),
                   static_cast<int16>(top_row + part.top), static_cast<int16>(part.width),
-                  static_cast<int16>(part.height), d.raster->rgb.data());
+                  static_cast<int16>(part.height), raster->rgb.data());
     return true;
 }
