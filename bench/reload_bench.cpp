@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/commands.h"
 #include "dvi/document.h"
 #include "dvi/document_reload.h"
 #include "dvi/render.h"
@@ -135,7 +136,7 @@ void BM_EndOfWriteToNewPageDrawn(benchmark::State& state) {
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - written;
             state.SetIterationTime(took.count());
         }
-        platform::menu_command(main_window, 107);
+        platform::menu_command(main_window, command_exit);
     });
     foliovue_main(story.c_str());
     platform::set_host(nullptr);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
 #include "core/state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/kernel.h"
@@ -48,7 +49,7 @@ void BM_WarmRepaint(benchmark::State& state) {
     const std::string profile = write_profile();
     platform::set_profile_path(profile);
     bool painted = false;
-    host.queue_action([] { platform::menu_command(main_window, 140); });  // Next
+    host.queue_action([] { platform::menu_command(main_window, command_next); });
     host.queue_action([&] {
         if (document_open == 0 || current_page != 1) return;
         painted = true;

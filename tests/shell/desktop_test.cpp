@@ -93,16 +93,16 @@ TEST_F(Desktop, ClassicKeysAreKeptAndTheDesktopKeysAdded) {
 
 TEST_F(Desktop, ReloadKeepsThePageAndTheScrollPositionAtTheSameSize) {
     set_fixture_paths();
-    command(160);  // nothing open yet is fine too
-    command(140);
-    command(150);
+    command(command_reload);  // nothing open yet is fine too
+    command(command_next);
+    command(command_down_line);
     double scrolled = 0.0;
     then([&] {
         EXPECT_EQ(current_page, 1);
         EXPECT_LT(y_scroll, 0.0);
         scrolled = y_scroll;
     });
-    command(160);
+    command(command_reload);
     then([&] {
         EXPECT_EQ(document_open, 1);
         EXPECT_EQ(current_page, 1);
@@ -138,7 +138,7 @@ TEST_F(Desktop, SizeStepsAndCtrlWheelChooseTheNeighbouringSize) {
         {"40dpi", menu(120), 0},
         {"no smaller than the smallest", menu(command_smaller_size), 0},
     };
-    command(143);
+    command(command_last_page);
     for (const Step& step : steps) {
         then(step.input);
         then([&step] {
@@ -171,7 +171,7 @@ TEST_F(Desktop, ADroppedFileOpensAsIfTypedIntoOpen) {
         set_profile("fontpath", "");
         platform::drop_files(main_window, {basic});
     });
-    command(130);  // a Size choice reloads the document still open, not the drop
+    command(first_size_command + 10);  // a Size choice reloads the document still open, not the drop
     then([&] {
         EXPECT_EQ(document_open, 1);
         EXPECT_EQ(std::string(dvi_path), rules);

@@ -3,6 +3,7 @@
 // goes nowhere.
 #include <gtest/gtest.h>
 
+#include "core/commands.h"
 #include "dvi/links.h"
 #include "platform/host.h"
 #include "platform/user.h"
@@ -75,7 +76,7 @@ TEST_F(LinkClick, OnlyWebAndMailLinksOpenWithoutAsking) {
         EXPECT_EQ(host.boxes().size(), 2u);
         EXPECT_EQ(host.beeps(), 1);
         EXPECT_EQ(current_page, 0);
-        command(107);
+        command(command_exit);
     });
     run(links_document(
         {"https://example.org/", "file:///tmp/a.pdf", "mailto:someone@example.org", "#nowhere"}));

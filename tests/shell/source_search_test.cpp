@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "core/commands.h"
 #include "platform/host.h"
 #include "platform/user.h"
 #include "shell_run.h"
@@ -91,7 +92,7 @@ TEST_F(SourceSearch, ForwardSearchShowsTheLinesPageAndMarksItsBoxes) {
         EXPECT_TRUE(inked(window().highlight.front()));
         EXPECT_FALSE(forward_search(main_window, "other.tex", 16, 0));
         EXPECT_TRUE(host.boxes().empty());
-        command(107);
+        command(command_exit);
     });
     run(synctex_dvi);
 }
@@ -128,7 +129,7 @@ TEST_F(SourceSearch, CtrlClickRunsTheEditorAtTheLineWithoutAShell) {
         EXPECT_EQ(host.beeps(), 0);
         for (const auto& box : host.boxes()) ADD_FAILURE() << box.text;
         EXPECT_EQ(current_page, 0);  // a Ctrl+click follows no link and turns no page
-        command(107);
+        command(command_exit);
     });
     run(synctex_dvi);
 }
@@ -162,7 +163,7 @@ TEST_F(SourceSearch, SourceSpecialsServeWhenThereIsNoSynctexFile) {
         std::getline(std::ifstream(output), line);
         EXPECT_EQ(line, "19");  // the paragraph that starts at line 19
         EXPECT_TRUE(host.boxes().empty());
-        command(107);
+        command(command_exit);
     });
     run(std::string(FOLIOVUE_TEST_DATA) + "/latex/srcmarks.dvi");
 }
@@ -181,7 +182,7 @@ TEST_F(SourceSearch, WithoutASynctexFileItSaysWhyOnce) {
     });
     then([&] {
         EXPECT_EQ(host.boxes().size(), 1u);
-        command(107);
+        command(command_exit);
     });
     run(fixture_dvi("basic.dvi"));
 }
