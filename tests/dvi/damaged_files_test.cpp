@@ -22,11 +22,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class DamagedFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,7 +109,7 @@ TEST_F(DamagedFilesTest, DamagedFontsEndWithTheirMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         test_support::write_file("damaged-pk/100/cmr10.pk",
-                                 read_all(regressions + "pk/" + c.file + ".pk"));
+                                 test_support::read_bytes(regressions + "pk/" + c.file + ".pk"));
         EXPECT_EQ(open_and_draw(document), c.boxes);
     }
 }

@@ -239,21 +239,15 @@ TEST_F(TransformPageTest, MalformedDeepAndRawSpecialsAreReportedOnceAndDrawnUpri
     EXPECT_GT(first_line.width, 100);
 }
 
-std::vector<std::uint8_t> bytes_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>());
-}
-
 // A box scaled by 2 makes cmr10 at 20pt for itself; the document's next
 // version sets that font of its own, takes the record over and draws with it.
 TEST_F(TransformPageTest, AFontAScaledBoxMadeServesTheNextVersionAsItsOwn) {
     const std::string scalebox = std::string(FOLIOVUE_TEST_DATA) + "/transforms/scalebox.dvi";
-    const std::string path = test_support::write_file("story.dvi", bytes_of(scalebox));
+    const std::string path = test_support::write_file("story.dvi", test_support::read_bytes(scalebox));
     test_support::Canvas canvas(800, 1100);
     open(path);
     ASSERT_EQ(render_page(page_table[0]), 0);
-    test_support::write_file("story.dvi", bytes_of(transforms_dvi));
+    test_support::write_file("story.dvi", test_support::read_bytes(transforms_dvi));
     std::string failure;
     ASSERT_EQ(load_new_version(path.c_str(), failure), 0) << failure;
     ASSERT_EQ(render_page(page_table[1]), 0);

@@ -18,6 +18,7 @@
 #include "platform/qt/main_window.h"
 #include "platform/user.h"
 #include "viewer_session.h"
+#include "support/files.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ int grey_pixels() {
     int grey = 0;
     for (std::uint32_t pixel : w->client.rgb()) grey += pixel != paper && pixel != text;
     return grey;
-}
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class SmoothTextWindow : public QtViewerTest {
@@ -68,7 +64,7 @@ TEST_F(SmoothTextWindow, TheItemTogglesKeepsTheViewAndSurvivesARestart) {
         choose("File", "Exit");
     });
     ASSERT_TRUE(run(sample_dvi().string()));
-    const std::string profile = read_all(platform::profile_path());
+    const std::string profile = test_support::read_all(platform::profile_path());
     EXPECT_NE(profile.find("smooth=0"), std::string::npos);
 
     // A new start on the same profile.
@@ -86,7 +82,7 @@ TEST_F(SmoothTextWindow, TheItemTogglesKeepsTheViewAndSurvivesARestart) {
         choose("File", "Exit");
     });
     ASSERT_TRUE(run(sample_dvi().string()));
-    EXPECT_NE(read_all(platform::profile_path()).find("smooth=1"), std::string::npos);
+    EXPECT_NE(test_support::read_all(platform::profile_path()).find("smooth=1"), std::string::npos);
 }
 
 }  // namespace

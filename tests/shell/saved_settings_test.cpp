@@ -12,17 +12,11 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/kernel.h"
+#include "support/files.h"
 
 namespace {
 
 constexpr uid_t nobody = 65534;
-
-std::string text_of(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(SavedSettings, AFolderThatCannotBeWrittenGivesABoxAndKeepsTheFile) {
     const auto folder =
@@ -51,7 +45,7 @@ TEST(SavedSettings, AFolderThatCannotBeWrittenGivesABoxAndKeepsTheFile) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(text_of(profile), before);
+    EXPECT_EQ(test_support::read_all(profile), before);
     chmod(folder.c_str(), 0755);
     std::filesystem::remove_all(folder);
 }

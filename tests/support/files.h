@@ -9,10 +9,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace test_support {
+
+// A file's whole content (empty when it cannot be read).
+inline std::string read_all(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+    const std::string all = read_all(path);
+    return {all.begin(), all.end()};
+}
 
 // A directory of its own under the tests' temporary directory (test processes
 // run in parallel), removed with everything in it at the end.
