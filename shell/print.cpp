@@ -8,6 +8,7 @@
 #include "shell/paper_resolution.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
+#include "shell/view_place.h"
 
 namespace {
 
@@ -20,15 +21,7 @@ struct kept_window_view {
 
     ~kept_window_view() {
         return_to_size(window, size);
-        if (document_open == 0) return;
-        current_page = page < page_count ? page : current_page;
-        x_scroll = x;
-        y_scroll = y;
-        update_horizontal_scroll_bar();
-        update_vertical_scroll_bar();
-        origin_x = compute_origin_x();
-        origin_y = compute_origin_y();
-        InvalidateRect(window, nullptr, TRUE);
+        if (document_open != 0) show_place(window, page < page_count ? page : current_page, x, y);
     }
 };
 
