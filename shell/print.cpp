@@ -6,8 +6,6 @@
 #include "platform/user.h"
 #include "shell/page_image.h"
 #include "shell/paper_resolution.h"
-#include "shell/scroll_bars.h"
-#include "shell/text_view.h"
 #include "shell/view_place.h"
 
 namespace {
