@@ -23,23 +23,14 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
-#include "core/state.h"
-#include "platform/headless/headless_host.h"
-#include "platform/kernel.h"
-#include "platform/user.h"
-#include "shell/window_procedure.h"
-#include "shell/winmain.h"
 #include "scratch_tex.h"
-#include "support/fresh_start.h"
+#include "warm_repaint.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string figures_dir = FOLIOVUE_TEST_DATA "/figures";
-constexpr int client_columns = 800;
-constexpr int client_rows = 1100;
 
 const char* const first_paint_documents[] = {"figures.dvi", "figurepage.dvi"};
 
@@ -87,42 +78,12 @@ BENCHMARK(BM_FirstPaintAgainstDvipng)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
-class BenchHost : public platform::HeadlessHost {
-public:
-    void initial_client_size(int& width, int& height) override {
-        width = client_columns;
-        height = client_rows;
-    }
-};
-
 // figures.dvi at the default 100 dpi, its text in the fixtures' fonts, on
 // page 1 + range(0), repainted as the window repaints it.
 void BM_RepaintFigures(benchmark::State& state) {
     if (std::system("command -v gs >/dev/null 2>&1") != 0)
         return state.SkipWithError("no Ghostscript");
-    const int page = static_cast<int>(state.range(0));
-    BenchHost host;
-    test_support::start_fresh(host);
-    // The profile (and the lock file beside it) go with the scratch folder.
-    const scratch_cache scratch("repaint");
-    const std::string profile = (scratch.root / "fixtures.ini").string();
-    std::ofstream(profile) << "[foliovue]\nfontpath=" FOLIOVUE_TEST_DATA "/fixtures/pk/\n"
-                           << "subfile=" FOLIOVUE_TEST_DATA "/fixtures/fonts.sub\n";
-    platform::set_profile_path(profile);
-    for (int i = 0; i < page; ++i)
-        host.queue_action([] { platform::menu_command(main_window, command_next); });
-    bool painted = false;
-    host.queue_action([&] {
-        if (document_open == 0 || current_page != page) return;
-        painted = true;
-        for (auto _ : state) {
-            request_paint(main_window, true);
-            SendMessage(main_window, WM_PAINT, 0, 0);
-        }
-    });
-    foliovue_main((figures_dir + "/figures.dvi").c_str());
-    platform::set_host(nullptr);
-    if (!painted) state.SkipWithError("the document did not open at its page");
+    bench_support::warm_repaint(state, figures_dir + "/figures.dvi", static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_RepaintFigures)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
