@@ -14,7 +14,6 @@
 #include "fonts/font_records.h"
 #include "fonts/font_reuse.h"
 #include "fonts/pk_directory.h"
-#include "fonts/pk_format.h"
 #include "fonts/tex_fonts.h"
 #include "fonts/tfm_widths.h"
 #include "fonts/virtual_fonts.h"
@@ -138,10 +137,7 @@ int16 load_font_directory(font_entry* font, HGLOBAL) {
         return 0;
     }
 
-    std::fseek(pk_file, 0, SEEK_SET);
-    const int32 pre = get_unsigned(pk_file, 1);
-    const int32 id = get_unsigned(pk_file, 1);
-    if (pre == pk_op::pre && id == pk_op::id && read_pk_directory() == 0) return 0;
+    if (read_pk_directory() == 0) return 0;
     show_error(format_message(" Font file [%s] is not a valid PK file", font->font_file_name));
     return 1;
 }

@@ -210,8 +210,9 @@ int16 read_pk_directory() {
     if (pk_file == nullptr) return -1;
     std::fseek(pk_file, 0, SEEK_SET);
     pk_position = 0;
-    unsigned_field(1);  // pre
-    unsigned_field(1);  // id
+    const auto pre = unsigned_field(1);
+    const auto id = unsigned_field(1);
+    if (pre != pk_op::pre || id != pk_op::id) return -1;  // no PK file: the caller says so
     const auto k = static_cast<int32>(unsigned_field(1));
     pk_position += static_cast<uint64_t>(k);
     if (std::fseek(pk_file, k, SEEK_CUR) != 0) {

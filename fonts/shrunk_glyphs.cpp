@@ -22,7 +22,6 @@
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
 #include "fonts/pk_directory.h"
-#include "fonts/pk_format.h"
 #include "fonts/tex_fonts.h"
 #include "platform/kernel.h"
 
@@ -312,9 +311,7 @@ bool read_scaled_font(const font_entry& font, file_bytes bytes, int16 k, const c
     bool read = false;
     {
         const scaled_font_current scaled_current(handle, s);
-        const int32 pre = get_unsigned(s, 1);
-        const int32 id = get_unsigned(s, 1);
-        read = pre == pk_op::pre && id == pk_op::id && read_pk_directory() == 0;
+        read = read_pk_directory() == 0;
     }
     std::fclose(s);
     if (!read) show_warning(format_message(" Font file [%s] is not a valid PK file", path));
