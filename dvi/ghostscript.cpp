@@ -11,7 +11,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 extern char** environ;
 
@@ -27,13 +32,54 @@ long long now_ms() {
     return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// The environment without GS_OPTIONS, which could undo -dSAFER.
-std::vector<char*> ghostscript_environment() {
-    std::vector<char*> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "GS_OPTIONS=", 11) != 0) env.push_back(*e);
-    env.push_back(nullptr);
+// -dSAFER still lets a program read, write and delete files in gs's
+// temporary folder, so each run gets an empty one of its own, removed after
+// it with whatever the program left there.
+class private_folder {
+public:
+    private_folder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base == '/' ? base : "/tmp") +
+                              "/foliovue-gs-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~private_folder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    private_folder(const private_folder&) = delete;
+    private_folder& operator=(const private_folder&) = delete;
+    bool made() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+constexpr const char* temporary_folder_variables[] = {"TMPDIR", "TEMP", "TMP"};
+
+bool is_variable(const char* entry, std::string_view name) {
+    return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
+}
+
+// The environment without GS_OPTIONS, which could undo -dSAFER, and with
+// every temporary folder variable naming the run's own folder.
+std::vector<std::string> ghostscript_environment(const std::string& folder) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        bool replaced = is_variable(*e, "GS_OPTIONS");
+        for (const char* name : temporary_folder_variables) replaced = replaced || is_variable(*e, name);
+        if (!replaced) env.emplace_back(*e);
+    }
+    for (const char* name : temporary_folder_variables) env.push_back(std::string(name) + "=" + folder);
     return env;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
 }
 
 // A write to the pipe of a gs that has already quit must not end us.
@@ -100,6 +146,8 @@ std::optional<rgb_raster> parse_ppm(const std::string& out, int width, int heigh
 std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
                                           int time_limit_ms) {
     ignore_broken_pipes();
+    const private_folder folder;
+    if (!folder.made()) return std::nullopt;
     child_pipes p;
     if (pipe2(p.to_child, O_CLOEXEC) != 0 || pipe2(p.from_child, O_CLOEXEC) != 0)
         return std::nullopt;
@@ -113,7 +161,8 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     posix_spawn_file_actions_adddup2(&actions, p.to_child[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, p.from_child[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> env = ghostscript_environment();
+    std::vector<std::string> env_strings = ghostscript_environment(folder.path());
+    std::vector<char*> env = pointers_to(env_strings);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, ghostscript_program, &actions, nullptr,
                                      const_cast<char* const*>(args), env.data());

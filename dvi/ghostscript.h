@@ -1,7 +1,8 @@
 // Runs the gs program on a PostScript program from memory and reads back one
 // page of RGB pixels: always with -dSAFER (the program comes from a document
-// and may read and write no files), with no GS_OPTIONS from the environment,
-// and killed when it runs past its time limit.
+// and may read and write no files), in an empty temporary folder of its own
+// that is removed after it, with no GS_OPTIONS from the environment, and
+// killed when it runs past its time limit.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,16 @@
 // The Ghostscript runner on its own: a page comes back at the size asked; a
 // program that fails, draws no page or will not end (even one that closes its
-// standard output first) gives nothing, within its time limit.
+// standard output first) gives nothing, within its time limit; a program
+// reaches no file of the temporary folder it was started under.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "dvi/ghostscript.h"
+#include "support/files.h"
 
 namespace {
 
@@ -45,6 +49,37 @@ TEST(Ghostscript, GivesNothingForWhatCannotBeDrawn) {
             std::chrono::steady_clock::now() - start);
         EXPECT_LT(took.count(), time_limit_ms + slack_ms);
     }
+}
+
+// Each file operation a figure might try on the temporary folder of the
+// program that runs gs: if any succeeds, the page is black. The folder gs
+// itself is given may be written, and is gone after the run.
+TEST(Ghostscript, ReachesNoFileOfTheTemporaryFolderItWasStartedUnder) {
+    if (!have_gs()) GTEST_SKIP() << "no Ghostscript";
+    test_support::TempDir outside;
+    const std::string dir = outside.path();
+    std::ofstream(dir + "kept") << "a file of the user's";
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("TMPDIR", dir.c_str(), 1);
+    const std::string program =
+        "/reached false def\n"
+        "{ (" + dir + "written) (w) file closefile /reached true def } stopped pop\n"
+        "{ (" + dir + "kept) deletefile /reached true def } stopped pop\n"
+        "{ (" + dir + "kept) (r) file closefile /reached true def } stopped pop\n"
+        "{ (" + dir + "kept) (" + dir + "moved) renamefile /reached true def } stopped pop\n"
+        "{ (TMPDIR) getenv { (/left) concatstrings (w) file closefile } if } stopped pop\n"
+        "reached { 0 0 moveto 30 0 lineto 30 30 lineto 0 30 lineto fill } if showpage\n";
+    const auto r = run_ghostscript(program, 30, 30, 5000);
+    if (old != nullptr) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->rgb[(15 * 30 + 15) * 3], 255) << "a file outside gs's own folder was reached";
+    EXPECT_EQ(test_support::read_all(dir + "kept"), "a file of the user's");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"kept"}) << "written, moved, or gs's folder left behind";
 }
 
 }  // namespace
