@@ -17,7 +17,7 @@ room_of() {
     platform/kernel.h | platform/kernel/*) echo "1 kernel" ;;
     platform/gdi.h | platform/gdi/*) echo "1 gdi" ;;
     platform/resources.h | platform/resources.cpp) echo "1 resources" ;;
-    platform/user.h | platform/host.h | platform/user/*) echo "2 user" ;;
+    platform/user.h | platform/desktop.h | platform/host.h | platform/user/*) echo "2 user" ;;
     platform/image/*) echo "2 image" ;;
     platform/headless/*) echo "3 headless" ;;
     platform/qt/*) echo "3 qt" ;;
