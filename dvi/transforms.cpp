@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/messages.h"
-#include "dvi/link_commands.h"
+#include "dvi/specials/link_specials.h"
 #include "dvi/xxx_commands.h"
 
 namespace {

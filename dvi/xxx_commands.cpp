@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "dvi/colour.h"
 #include "dvi/figures.h"
 #include "dvi/links.h"
 #include "dvi/page_scan.h"
 #include "dvi/scaled_fonts.h"
 #include "dvi/source_commands.h"
+#include "dvi/specials/colour_specials.h"
 #include "dvi/transforms.h"
 #include "platform/gdi.h"
 
