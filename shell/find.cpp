@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/commands.h"
+#include "platform/desktop.h"
 #include "platform/user.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"

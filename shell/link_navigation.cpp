@@ -7,6 +7,7 @@
 #include "core/commands.h"
 #include "core/messages.h"
 #include "dvi/links.h"
+#include "platform/desktop.h"
 #include "platform/user.h"
 #include "shell/source_search.h"
 #include "shell/view_place.h"

@@ -10,6 +10,7 @@
 #include "core/names.h"
 #include "dvi/document.h"
 #include "dvi/document_reload.h"
+#include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/text_view.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/messages.h"
+#include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/text.h"
 #include "platform/user.h"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/commands.h"
+#include "platform/desktop.h"
 #include "platform/user.h"
 #include "shell/text_view.h"
 #include "shell/window_procedure.h"

@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "dvi/font_lookahead.h"
+#include "platform/desktop.h"
 #include "platform/user.h"
 #include "shell/desktop.h"
 #include "shell/live_reload.h"

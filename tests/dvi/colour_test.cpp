@@ -1,7 +1,7 @@
 // Colour specials: their parsing, the colour stack, and what the colour pages
 // of a LaTeX document look like where it matters (the stored images of those
 // pages are in the golden test).
-#include "dvi/colour.h"
+#include "dvi/specials/colour_specials.h"
 
 #include <gtest/gtest.h>
 

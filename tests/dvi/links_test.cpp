@@ -8,9 +8,9 @@
 #include <string>
 
 #include "dvi/document.h"
-#include "dvi/link_commands.h"
 #include "dvi/page_text.h"
 #include "dvi/render.h"
+#include "dvi/specials/link_specials.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "support/document_test.h"
