@@ -13,8 +13,8 @@
 #include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/painting.h"
 #include "shell/text_view.h"
-#include "shell/window_procedure.h"
 
 namespace {
 

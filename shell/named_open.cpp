@@ -1,4 +1,6 @@
 // Documents opened by name: from the command line, a drop or a recent entry.
+#include "shell/named_open.h"
+
 #include <cstring>
 #include <string>
 
@@ -7,8 +9,7 @@
 #include "platform/kernel.h"
 #include "platform/text.h"
 #include "platform/user.h"
-#include "shell/desktop.h"
-#include "shell/window_procedure.h"
+#include "shell/document_commands.h"
 
 bool take_document_name(const char* name) {
     const std::size_t length = std::strlen(name);
