@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/page_list.h"
+#include "apps/render/page_list.h"
 #include "core/commands.h"
 #include "core/messages.h"
 #include "core/smoothing.h"

@@ -23,6 +23,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/live_reload.h"
+#include "shell/painting.h"
 #include "shell/window_procedure.h"
 #include "shell/winmain.h"
 #include "support/canvas.h"

@@ -16,6 +16,7 @@
 #include "dvi/page_text.h"
 #include "dvi/render.h"
 #include "platform/headless/headless_host.h"
+#include "shell/find.h"
 #include "shell/text_view.h"
 #include "support/canvas.h"
 #include "support/fresh_start.h"

@@ -14,12 +14,11 @@
 #include "dvi/scaled_fonts.h"
 #include "dvi/source_commands.h"
 #include "dvi/specials/colour_specials.h"
+#include "dvi/specials/special_text.h"
 #include "dvi/transforms.h"
 #include "platform/gdi.h"
 
 namespace {
-
-constexpr std::size_t quoted_special_length = 60;
 
 // What each page starts with, by page number.
 std::vector<page_colour_state> page_starts;
@@ -184,10 +183,4 @@ void interpret_special(uint32 length) {
 COLORREF ink_colour() {
     if (drawn.active && !drawn.colours.stack.empty()) return drawn.colours.stack.top();
     return GetSysColor(COLOR_WINDOWTEXT);
-}
-
-std::string quoted_special(std::string_view text) {
-    std::string out;
-    for (char ch : text.substr(0, quoted_special_length)) out += ch >= ' ' && ch <= '~' ? ch : '?';
-    return out;
 }

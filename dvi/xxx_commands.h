@@ -33,9 +33,6 @@ COLORREF ink_colour();
 // How much of a special is kept: more than any colour or link special needs.
 constexpr std::size_t special_text_limit = 4096;
 
-// A copy of a special for a message: printable characters only, cut short.
-std::string quoted_special(std::string_view text);
-
 // The first bytes of the special of `length` bytes at the current position of
 // `dvi_file` (at most `limit`), leaving the file just past the whole special.
 std::string read_special(uint32 length, std::size_t limit);

@@ -1,4 +1,6 @@
 // WM_PAINT: the current page drawn, and the deferral of repaints.
+#include "shell/painting.h"
+
 #include <cstdint>
 
 #include "dvi/document.h"
@@ -8,7 +10,6 @@
 #include "platform/user.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
-#include "shell/window_procedure.h"
 
 namespace {
 

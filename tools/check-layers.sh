@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the layers or Qt appears outside its wing.
-# Layers, bottom to top: platform/types.h and text.h; the kernel, gdi and resource pieces;
-# the user piece (user.h, host.h) and the PNG files of surfaces (platform/image/); the
-# two hosts; core; fonts; what a special says (dvi/specials/, which stands on
-# core alone); dvi; shell; apps.
+# Layers, bottom to top: platform/types.h and text.h; the kernel, gdi, resource and
+# socket pieces; the user piece (user.h, desktop.h, host.h) and the PNG files of
+# surfaces (platform/image/); the two hosts; core; fonts; what a special says
+# (dvi/specials/, which stands on core alone); dvi; shell; apps.
 # A file may include its own room and the rooms below it; a room's private
 # headers (platform/kernel/, platform/gdi/, platform/user/) serve that room and
 # its tests only; the hosts serve apps/ and the tests. Qt headers belong to
@@ -18,7 +18,8 @@ room_of() {
     platform/kernel.h | platform/kernel/*) echo "1 kernel" ;;
     platform/gdi.h | platform/gdi/*) echo "1 gdi" ;;
     platform/resources.h | platform/resources.cpp) echo "1 resources" ;;
-    platform/user.h | platform/host.h | platform/user/*) echo "2 user" ;;
+    platform/socket/*) echo "1 socket" ;;
+    platform/user.h | platform/desktop.h | platform/host.h | platform/user/*) echo "2 user" ;;
     platform/image/*) echo "2 image" ;;
     platform/headless/*) echo "3 headless" ;;
     platform/qt/*) echo "3 qt" ;;

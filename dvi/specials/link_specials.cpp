@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include "dvi/specials/special_text.h"
+
 namespace {
 
 constexpr std::string_view html_prefix = "html:";

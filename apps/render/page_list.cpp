@@ -1,4 +1,4 @@
-#include "apps/page_list.h"
+#include "apps/render/page_list.h"
 
 #include <cctype>
 #include <cstddef>
