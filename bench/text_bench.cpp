@@ -70,9 +70,9 @@ BENCHMARK(BM_TextOfFortyPages)->Unit(benchmark::kMillisecond);
 void BM_DrawFortyPages(benchmark::State& state) {
     open_viewer viewer(forty_pages);
     if (!viewer.ok()) return state.SkipWithError("cannot open the document");
-    for (int16 page = 0; page < page_count; ++page) render_page(page_table[page]);  // warm
+    for (int16 page = 0; page < page_count; ++page) render_page(page);  // warm
     for (auto _ : state) {
-        for (int16 page = 0; page < page_count; ++page) render_page(page_table[page]);
+        for (int16 page = 0; page < page_count; ++page) render_page(page);
     }
     state.SetItemsProcessed(state.iterations() * page_count);
 }

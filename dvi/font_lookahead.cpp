@@ -7,7 +7,7 @@
 
 #include "core/byte_input.h"
 #include "core/dvi_opcodes.h"
-#include "dvi/document.h"
+#include "dvi/page_scan.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"

@@ -3,8 +3,6 @@
 // colour in force while a page is drawn.
 #include "dvi/xxx_commands.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "core/messages.h"
@@ -22,12 +20,6 @@ namespace {
 
 // What each page starts with, by page number.
 std::vector<page_colour_state> page_starts;
-
-int page_number_of(int32 bop_offset) {
-    const int32* end = page_table + page_count;
-    const int32* found = std::find(static_cast<const int32*>(page_table), end, bop_offset);
-    return found == end ? -1 : static_cast<int>(found - page_table);
-}
 
 // The drawing objects of one colour, made when that colour is first needed.
 struct solid_objects {
@@ -84,16 +76,6 @@ void restore(Handle& global, Handle mine, Handle saved) {
 
 }  // namespace
 
-std::string read_special(uint32 length, std::size_t limit) {
-    std::string text(std::min<std::size_t>(length, limit), '\0');
-    const std::size_t got = std::fread(text.data(), 1, text.size(), dvi_file);
-    text.resize(got);
-    // One seek past the rest, however long the special claims to be: past the
-    // end of the file the next opcode reads 255.
-    if (length > got) std::fseek(dvi_file, static_cast<long>(length - got), SEEK_CUR);
-    return text;
-}
-
 void collect_page_specials() {
     forget_page_specials();
     page_colour_state running;
@@ -131,7 +113,7 @@ void forget_page_specials() {
     forget_scaled_font_reports();
 }
 
-page_specials::page_specials(int32 bop_offset) {
+page_specials::page_specials(int page) {
     // A pass that draws nothing (reading a page's text) leaves the colours and
     // the links of the page shown alone.
     if (window_dc == 0) return;
@@ -140,7 +122,6 @@ page_specials::page_specials(int32 bop_offset) {
     drawn.text_pen = text_pen;
     drawn.background_brush = background_brush;
     drawn.background_pen = background_pen;
-    const int page = page_number_of(bop_offset);
     drawn.colours = page >= 0 && static_cast<std::size_t>(page) < page_starts.size()
                         ? page_starts[static_cast<std::size_t>(page)]
                         : page_colour_state{};

@@ -43,7 +43,7 @@ void draw_current_page() {
     glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
     SetCursor(LoadCursor(0, IDC_WAIT));
     ShowCursor(TRUE);
-    if (render_page(page_table[current_page]) != 0) {
+    if (render_page(current_page) != 0) {
         document_open = 0;
         close_document();
     }
