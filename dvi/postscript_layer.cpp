@@ -22,7 +22,7 @@
 #include "dvi/postscript_special.h"
 #include "dvi/render.h"
 #include "dvi/transforms.h"
-#include "dvi/xxx_commands.h"
+#include "dvi/page_scan.h"
 #include "fonts/tex_fonts.h"
 #include "platform/gdi.h"
 
@@ -86,12 +86,6 @@ struct layer_pass {
     long long inset = 0;
 };
 layer_pass pass;
-
-int page_number_of(int32 bop_offset) {
-    for (int page = 0; page < page_count; ++page)
-        if (page_table[page] == bop_offset) return page;
-    return -1;
-}
 
 bool page_has_code(int page) {
     return page >= 0 && static_cast<std::size_t>(page) < census.pages.size() &&
@@ -197,7 +191,7 @@ bool record_page(int page) {
     pass.record.clear();
     pass.record_bytes = 0;
     pass.colours = census.pages[static_cast<std::size_t>(page)].colours;
-    const bool read = render_page(page_table[page]) == 0;
+    const bool read = render_page(static_cast<int16>(page)) == 0;
     pass.recording = false;
     observe_char = kept_observer;
     window_dc = kept_dc;
@@ -373,12 +367,11 @@ std::size_t layer_special_text_limit() {
     return pass.recording ? layer_special_limit : special_text_limit;
 }
 
-page_layer_pass::page_layer_pass(int32 bop_offset) {
+page_layer_pass::page_layer_pass(int page) {
     if (pass.recording) return;  // the reading of the page for its program
     pass.owner = true;
     pass.special = 0;
     pass.layer = nullptr;
-    const int page = page_number_of(bop_offset);
     if (!page_has_code(page)) return;
     pass.inset = std::llround(dots_per_inch());
     pass.layer = window_dc != 0 ? layer_for(page) : kept_layer(page);

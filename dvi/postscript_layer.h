@@ -26,13 +26,13 @@ std::size_t layer_special_text_limit();
 // The same for the pass at open, which reads the literal headers.
 constexpr std::size_t layer_census_text_limit = 1u << 20;
 
-// One pass of render_page over the page at `bop_offset`. A pass that draws
+// One pass of render_page over page `page` of page_table. A pass that draws
 // makes the page's layer first when it has none (the only place Ghostscript
 // runs for it); every pass follows the transformations that the layer
 // answered, so that the text of a page is read where it is drawn.
 class page_layer_pass {
 public:
-    explicit page_layer_pass(int32 bop_offset);
+    explicit page_layer_pass(int page);
     ~page_layer_pass();
     page_layer_pass(const page_layer_pass&) = delete;
     page_layer_pass& operator=(const page_layer_pass&) = delete;

@@ -1,7 +1,7 @@
 #include "dvi/postscript_special.h"
 
-#include "dvi/link_commands.h"
-#include "dvi/transform_command.h"
+#include "dvi/specials/special_text.h"
+#include "dvi/specials/transform_specials.h"
 
 namespace {
 

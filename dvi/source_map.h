@@ -18,7 +18,8 @@ struct source_place {
 };
 
 // Reads the SyncTeX file for the DVI file at `dvi`; false when there is none
-// or it cannot be read. The previous one is forgotten either way.
+// or it cannot be read. The previous one is forgotten unless it is the same
+// file, unchanged since it was read.
 bool open_source_map(const std::string& dvi);
 void close_source_map();
 bool source_map_open();

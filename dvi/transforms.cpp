@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/messages.h"
-#include "dvi/xxx_commands.h"
+#include "dvi/specials/special_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/state.h"
-#include "dvi/transform_command.h"
+#include "dvi/specials/transform_specials.h"
 
 // Boxes nested deeper than this are drawn as their enclosing box is.
 constexpr int max_transform_depth = 16;

@@ -10,10 +10,11 @@
 #include "core/names.h"
 #include "dvi/document.h"
 #include "dvi/document_reload.h"
+#include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/painting.h"
 #include "shell/text_view.h"
-#include "shell/window_procedure.h"
 
 namespace {
 

@@ -10,8 +10,10 @@
 #include "core/messages.h"
 #include "dvi/source_map.h"
 #include "dvi/source_commands.h"
+#include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/instance_requests.h"
 #include "shell/view_place.h"
 
 namespace {
@@ -150,6 +152,7 @@ LRESULT on_copy_data(HWND window, HGLOBAL block) {
         }
     }
     GlobalUnlock(block);
+    if (take_show_document(window, fields) != 0) return 1;
     constexpr std::size_t forward_fields = 5;
     if (fields.size() != forward_fields || fields[0] != forward_search_kind) return 0;
     if (document_open == 0 || !same_file(fields[1], dvi_path)) return 0;

@@ -22,8 +22,9 @@ void inverse_search(int16 x, int16 y);
 std::vector<std::string> editor_arguments(const std::string& command, const std::string& file,
                                           int line);
 // A forward search as another start of the viewer hands it over, and the
-// WM_COPYDATA that brings it: nonzero when this window shows that document
-// and has carried it out.
+// WM_COPYDATA that brings it or a request to show a document
+// (instance_requests.h): nonzero when this window shows that document and has
+// carried it out.
 std::string forward_search_message(const std::string& dvi, const std::string& file, int line,
                                    int column);
 LRESULT on_copy_data(HWND window, HGLOBAL block);

@@ -1,7 +1,7 @@
 #include "shell/view_place.h"
 
+#include "shell/painting.h"
 #include "shell/scroll_bars.h"
-#include "shell/window_procedure.h"
 
 namespace {
 

@@ -103,7 +103,7 @@ TEST_P(PictureGolden, PageMatchesTheStoredImage) {
     const int page = GetParam();
     test_support::Canvas canvas(800, 1100);
     ASSERT_NO_FATAL_FAILURE(open(pictures_dir + "pictures.dvi", size_100dpi));
-    ASSERT_EQ(render_page(page_table[page]), 0);
+    ASSERT_EQ(render_page(page), 0);
     const std::string golden = std::string(FOLIOVUE_TEST_DATA) + "/golden/pictures-" +
                                std::to_string(page + 1) + "-100dpi.png";
     const char* update = std::getenv("FOLIOVUE_UPDATE_GOLDEN");
@@ -150,7 +150,7 @@ TEST_F(PictureLayer, PagesMatchDvipsAndGhostscriptWithinAPixel) {
         // The DVI origin one inch from the client's top left corner.
         origin_x = inch;
         origin_y = inch + page_height_px - height;
-        ASSERT_EQ(render_page(page_table[page]), 0);
+        ASSERT_EQ(render_page(page), 0);
         EXPECT_GE(ink_within_one_pixel(canvas.surface, theirs, 0, 0), peer_score);
         EXPECT_GE(ink_within_one_pixel(theirs, canvas.surface, 0, 0), peer_score);
         close_document();
@@ -162,13 +162,13 @@ TEST_F(PictureLayer, PagesMatchDvipsAndGhostscriptWithinAPixel) {
 TEST_F(PictureLayer, APageWithoutPostScriptIsDrawnAsWithoutTheLayer) {
     test_support::Canvas with(800, 1100);
     ASSERT_NO_FATAL_FAILURE(open(pictures_dir + "pictures.dvi", size_100dpi));
-    ASSERT_EQ(render_page(page_table[picture_pages]), 0);
+    ASSERT_EQ(render_page(picture_pages), 0);
     const std::vector<std::uint32_t> drawn = with.surface.rgb();
     close_document();
     test_support::keep_tex_installation_out();
     test_support::Canvas without(800, 1100);
     ASSERT_NO_FATAL_FAILURE(open(pictures_dir + "pictures.dvi", size_100dpi));
-    ASSERT_EQ(render_page(page_table[picture_pages]), 0);
+    ASSERT_EQ(render_page(picture_pages), 0);
     EXPECT_EQ(without.surface.rgb(), drawn);
 }
 
@@ -221,7 +221,7 @@ TEST_P(HostilePostScript, StaysInsideItsPageAndTheRuleIsDrawn) {
     test_support::Canvas canvas(800, 1100);
     ASSERT_NO_FATAL_FAILURE(open(dvi, size_100dpi));
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(render_page(page_table[0]), 0);
+    ASSERT_EQ(render_page(0), 0);
     const auto first = std::chrono::steady_clock::now() - start;
     // The rule: an inch square from the origin, and nothing else.
     const int rule_side = 101;
@@ -244,7 +244,7 @@ TEST_P(HostilePostScript, StaysInsideItsPageAndTheRuleIsDrawn) {
     resolution_index = size_300dpi;
     font_resolution = resolution_table[size_300dpi];
     const auto again = std::chrono::steady_clock::now();
-    ASSERT_EQ(render_page(page_table[0]), 0);
+    ASSERT_EQ(render_page(0), 0);
     if (boxes == 1) {
         EXPECT_NE(host.boxes()[0].text.find("page 1"), std::string::npos) << host.boxes()[0].text;
         EXPECT_LT(std::chrono::steady_clock::now() - again, first);

@@ -16,6 +16,7 @@
 #include "platform/user.h"
 #include "shell/live_reload.h"
 #include "core/commands.h"
+#include "shell/painting.h"
 #include "shell/window_procedure.h"
 #include "shell_run.h"
 
