@@ -19,7 +19,7 @@
 #include "dvi/figures.h"
 #include "dvi/layer_raster.h"
 #include "dvi/paper_size.h"
-#include "dvi/postscript_special.h"
+#include "dvi/specials/postscript_specials.h"
 #include "dvi/render.h"
 #include "dvi/transforms.h"
 #include "dvi/page_scan.h"

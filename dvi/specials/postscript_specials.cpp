@@ -1,4 +1,4 @@
-#include "dvi/postscript_special.h"
+#include "dvi/specials/postscript_specials.h"
 
 #include "dvi/specials/special_text.h"
 #include "dvi/specials/transform_specials.h"
