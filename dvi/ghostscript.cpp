@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 extern char** environ;
 
@@ -144,6 +146,13 @@ std::optional<rgb_raster> parse_ppm(const std::string& out, int width, int heigh
     return r;
 }
 
+bool write_whole(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
+}
+
 void keep_message_bytes(const ghostscript_options& options, const char* bytes, std::size_t n) {
     const std::string& kept = *options.messages;
     const std::size_t room = options.most_message_bytes - std::min(options.most_message_bytes, kept.size());
@@ -177,6 +186,14 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
                                 "-sDEVICE=ppmraw", resolution, size.c_str(), text_alpha.c_str(),
                                 graphics_alpha.c_str(), "-sstdout=%stderr",
                                 "-sOutputFile=%stdout", "-", nullptr};
+    // gs reads a program from a file about twice as fast as from its
+    // standard input: the file lies in the run's own folder.
+    const std::string program_file = folder.path() + "/page.ps";
+    if (options.program_from_file && !write_whole(program_file, program)) return std::nullopt;
+    const std::string no_input;
+    const std::string& input = options.program_from_file ? no_input : program;
+    std::vector<const char*> argv(std::begin(args), std::end(args));
+    if (options.program_from_file) argv[argv.size() - 2] = program_file.c_str();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, p.to_child[0], STDIN_FILENO);
@@ -189,13 +206,14 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     std::vector<char*> env = pointers_to(env_strings);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, ghostscript_program, &actions, nullptr,
-                                     const_cast<char* const*>(args), env.data());
+                                     const_cast<char* const*>(argv.data()), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return std::nullopt;
     close_fd(p.to_child[0]);
     close_fd(p.from_child[1]);
     close_fd(p.messages[1]);
     fcntl(p.to_child[1], F_SETFL, O_NONBLOCK);
+    if (input.empty()) close_fd(p.to_child[1]);
 
     const std::size_t most = static_cast<std::size_t>(width) * height * 3 + ppm_header_slack;
     const long long deadline = now_ms() + time_limit_ms;
@@ -228,10 +246,10 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
             }
         }
         if (count == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t n = write(p.to_child[1], program.data() + written, program.size() - written);
+            const ssize_t n = write(p.to_child[1], input.data() + written, input.size() - written);
             if (n > 0) written += static_cast<std::size_t>(n);
             if (n < 0 && errno != EAGAIN && errno != EINTR) close_fd(p.to_child[1]);
-            if (written == program.size()) close_fd(p.to_child[1]);
+            if (written == input.size()) close_fd(p.to_child[1]);
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = read(p.from_child[0], buffer, sizeof buffer);

@@ -54,6 +54,7 @@ std::shared_ptr<const layer_raster> draw_layer(const layer_request& request) {
     options.anti_aliased = request.anti_aliased;
     options.messages = &messages;
     options.most_message_bytes = most_message_bytes;
+    options.program_from_file = true;
     const std::optional<rgb_raster> raster =
         run_ghostscript(postscript_of(request.program), request.width, request.height,
                         request.time_limit_ms, options);
