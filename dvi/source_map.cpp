@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <synctex_parser.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -103,5 +104,6 @@ bool line_at(int page, double h, double v, source_place* place) {
     if (name == nullptr || synctex_node_line(node) <= 0) return false;
     place->file = name;
     place->line = synctex_node_line(node);
+    place->column = std::max(0, synctex_node_column(node));
     return true;
 }

@@ -13,8 +13,9 @@ struct source_box {
 };
 
 struct source_place {
-    std::string file;
+    std::string file;  // as the SyncTeX file names it, often relative to the DVI's folder
     int line = 0;
+    int column = 0;  // 0 where TeX recorded none
 };
 
 // Reads the SyncTeX file for the DVI file at `dvi`; false when there is none

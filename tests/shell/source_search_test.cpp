@@ -42,6 +42,36 @@ TEST(SourcePositions, EditorArgumentsAndPositionsAreTakenApart) {
               (words{"code", "-g", "$(rm -rf x);.tex:3"}));
     EXPECT_EQ(editor_arguments("vi 100%% %x %", "f", 1), (words{"vi", "100%", "%x", "%"}));
     EXPECT_TRUE(editor_arguments("", "f", 1).empty());
+    EXPECT_EQ(editor_arguments("ed %l:%c", "f", 4, 9), (words{"ed", "4:9"}));
+
+    // The set-ups the README gives, with the words each editor is handed.
+    struct Setup {
+        const char* editor;
+        const char* command;
+        words handed;
+    };
+    const Setup setups[] = {
+        {"Emacs", "emacsclient --no-wait +%l:%c %f",
+         {"emacsclient", "--no-wait", "+7:1", "/d/a b.tex"}},
+        {"VS Code", "code --goto %f:%l:%c", {"code", "--goto", "/d/a b.tex:7:1"}},
+        {"Neovim", "nvr --remote-silent +%l %f", {"nvr", "--remote-silent", "+7", "/d/a b.tex"}},
+        {"Vim", "vim --servername VIM --remote-silent +%l %f",
+         {"vim", "--servername", "VIM", "--remote-silent", "+7", "/d/a b.tex"}},
+        {"TeXstudio", "texstudio --line %l:%c %f", {"texstudio", "--line", "7:1", "/d/a b.tex"}},
+        {"Kile", "kile --line %l %f", {"kile", "--line", "7", "/d/a b.tex"}},
+    };
+    for (const Setup& s : setups)
+        EXPECT_EQ(editor_arguments(s.command, "/d/a b.tex", 7), s.handed) << s.editor;
+
+    // Names as the SyncTeX file gives them, made absolute beside the DVI file.
+    const std::pair<const char*, const char*> sources[] = {
+        {"./paper.tex", "/d/paper.tex"},
+        {"-draft.tex", "/d/-draft.tex"},
+        {"../up/a b.tex", "/up/a b.tex"},
+        {"/elsewhere/c.tex", "/elsewhere/c.tex"},
+    };
+    for (const auto& [source, absolute] : sources)
+        EXPECT_EQ(editor_file(source, "/d/paper.dvi"), absolute) << source;
 
     struct Case {
         const char* text;
@@ -90,6 +120,8 @@ TEST_F(SourceSearch, ForwardSearchShowsTheLinesPageAndMarksItsBoxes) {
         EXPECT_EQ(current_page, 1);
         ASSERT_EQ(window().highlight.size(), 1u);
         const RECT mark = window().highlight.front();
+        // A third of the way down, where the eye looks first.
+        EXPECT_NEAR(mark.top, client_height / 3, 2);
         EXPECT_GE(mark.top, 0);
         EXPECT_LT(mark.bottom, client_height);
         EXPECT_TRUE(inked(mark));
@@ -123,7 +155,7 @@ TEST_F(SourceSearch, CtrlClickRunsTheEditorAtTheLineWithoutAShell) {
                           << output.string() << ".part'\nmv '" << output.string() << ".part' '"
                           << output.string() << "'\n";
     ::chmod(script.c_str(), 0755);
-    set_profile("editor", script.string() + " +%l %f");
+    set_profile("editor", script.string() + " +%l %f %c");
     request_forward_search(synctex_dvi, "synctex.tex", 13, 0);
     then([&] {
         ASSERT_EQ(window().highlight.size(), 1u);
@@ -137,9 +169,13 @@ TEST_F(SourceSearch, CtrlClickRunsTheEditorAtTheLineWithoutAShell) {
         std::ifstream in(output);
         std::string line_argument, file_argument;
         std::getline(in, line_argument);
+        std::string column_argument;
         std::getline(in, file_argument);
+        std::getline(in, column_argument);
         EXPECT_EQ(line_argument, "+13");
+        EXPECT_TRUE(std::filesystem::path(file_argument).is_absolute()) << file_argument;
         EXPECT_EQ(std::filesystem::path(file_argument).filename(), "synctex.tex");
+        EXPECT_EQ(column_argument, "1");  // TeX records no column
         EXPECT_EQ(host.beeps(), 0);
         for (const auto& box : host.boxes()) ADD_FAILURE() << box.text;
         EXPECT_EQ(current_page, 0);  // a Ctrl+click follows no link and turns no page
