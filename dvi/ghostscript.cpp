@@ -28,6 +28,8 @@ namespace {
 constexpr const char* ghostscript_program = "gs";
 constexpr long reap_pause_ns = 2 * 1000 * 1000;
 constexpr std::size_t ppm_header_slack = 4096;  // with gs's comment line
+// How often a run that may be asked to stop looks.
+constexpr long long stop_check_ms = 50;
 
 long long now_ms() {
     timespec t{};
@@ -223,7 +225,7 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     char buffer[65536];
     while (!finished) {
         const long long left = deadline - now_ms();
-        if (left <= 0) {
+        if (left <= 0 || options.stop.stop_requested()) {
             timed_out = true;
             break;
         }
@@ -233,7 +235,8 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
                          {p.messages[0], POLLIN, 0},
                          {p.to_child[1], POLLOUT, 0}};
         const nfds_t count = p.to_child[1] >= 0 ? 3 : 2;
-        if (poll(fds, count, static_cast<int>(left)) < 0) {
+        const long long wait = options.stop.stop_possible() ? std::min(left, stop_check_ms) : left;
+        if (poll(fds, count, static_cast<int>(wait)) < 0) {
             if (errno == EINTR) continue;
             break;
         }
