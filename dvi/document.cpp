@@ -208,14 +208,6 @@ int16 getpgtab(int32 last_bop) {
     return 0;
 }
 
-void skip_font_def() {
-    constexpr long checksum_and_sizes = 12;  // c, s, d
-    std::fseek(dvi_file, checksum_and_sizes, SEEK_CUR);
-    int a = read_byte();
-    int l = read_byte();
-    std::fseek(dvi_file, a + l, SEEK_CUR);
-}
-
 void close_document_files() {
     if (dvi_file != nullptr) {
         std::fclose(dvi_file);

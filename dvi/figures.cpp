@@ -15,10 +15,10 @@
 
 #include "core/messages.h"
 #include "core/state.h"
-#include "dvi/figure_command.h"
 #include "dvi/ghostscript.h"
-#include "dvi/paper_size.h"
 #include "dvi/render.h"
+#include "dvi/specials/figure_specials.h"
+#include "dvi/specials/paper_specials.h"
 #include "dvi/transforms.h"
 #include "dvi/turned_rasters.h"
 #include "fonts/tex_fonts.h"

@@ -3,32 +3,24 @@
 // colour in force while a page is drawn.
 #include "dvi/xxx_commands.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "core/messages.h"
-#include "dvi/colour.h"
 #include "dvi/figures.h"
 #include "dvi/links.h"
 #include "dvi/page_scan.h"
+#include "dvi/postscript_layer.h"
 #include "dvi/scaled_fonts.h"
 #include "dvi/source_commands.h"
+#include "dvi/specials/colour_specials.h"
+#include "dvi/specials/special_text.h"
 #include "dvi/transforms.h"
 #include "platform/gdi.h"
 
 namespace {
 
-constexpr std::size_t quoted_special_length = 60;
-
 // What each page starts with, by page number.
 std::vector<page_colour_state> page_starts;
-
-int page_number_of(int32 bop_offset) {
-    const int32* end = page_table + page_count;
-    const int32* found = std::find(static_cast<const int32*>(page_table), end, bop_offset);
-    return found == end ? -1 : static_cast<int>(found - page_table);
-}
 
 // The drawing objects of one colour, made when that colour is first needed.
 struct solid_objects {
@@ -85,22 +77,13 @@ void restore(Handle& global, Handle mine, Handle saved) {
 
 }  // namespace
 
-std::string read_special(uint32 length, std::size_t limit) {
-    std::string text(std::min<std::size_t>(length, limit), '\0');
-    const std::size_t got = std::fread(text.data(), 1, text.size(), dvi_file);
-    text.resize(got);
-    // One seek past the rest, however long the special claims to be: past the
-    // end of the file the next opcode reads 255.
-    if (length > got) std::fseek(dvi_file, static_cast<long>(length - got), SEEK_CUR);
-    return text;
-}
-
 void collect_page_specials() {
     forget_page_specials();
     page_colour_state running;
     std::string first_malformed;
     bool malformed = false;
     begin_transform_census();
+    begin_layer_census();
     for (int page = 0; page < page_count; ++page) {
         page_starts.push_back(running);
         scan_page(page_table[page], [&](std::string_view text, int32 v) {
@@ -112,7 +95,8 @@ void collect_page_specials() {
             note_source_special(text, page, v);
             note_figure_document_special(text.data(), text.size());
             note_transform_special(text, page);
-        });
+            note_layer_special(text, page);
+        }, layer_census_text_limit);
         // A page's colour is the last one set on it, else the one before.
         page_starts.back().has_background = running.has_background;
         page_starts.back().background = running.background;
@@ -130,9 +114,10 @@ void forget_page_specials() {
     forget_source_commands();
     forget_figure_document_specials();
     forget_scaled_font_reports();
+    forget_page_layers();
 }
 
-page_specials::page_specials(int32 bop_offset) {
+page_specials::page_specials(int page) {
     // A pass that draws nothing (reading a page's text) leaves the colours and
     // the links of the page shown alone.
     if (window_dc == 0) return;
@@ -141,7 +126,6 @@ page_specials::page_specials(int32 bop_offset) {
     drawn.text_pen = text_pen;
     drawn.background_brush = background_brush;
     drawn.background_pen = background_pen;
-    const int page = page_number_of(bop_offset);
     drawn.colours = page >= 0 && static_cast<std::size_t>(page) < page_starts.size()
                         ? page_starts[static_cast<std::size_t>(page)]
                         : page_colour_state{};
@@ -167,7 +151,8 @@ page_specials::~page_specials() {
 }
 
 void interpret_special(uint32 length) {
-    const std::string text = read_special(length, special_text_limit);
+    const std::string text = read_special(length, layer_special_text_limit());
+    follow_layer_special(text);
     if (draw_figure_command(text.data(), text.size())) return;
     // Transformations move the positions: they are followed in every pass.
     if (apply_transform_special(text)) return;
@@ -184,10 +169,4 @@ void interpret_special(uint32 length) {
 COLORREF ink_colour() {
     if (drawn.active && !drawn.colours.stack.empty()) return drawn.colours.stack.top();
     return GetSysColor(COLOR_WINDOWTEXT);
-}
-
-std::string quoted_special(std::string_view text) {
-    std::string out;
-    for (char ch : text.substr(0, quoted_special_length)) out += ch >= ' ' && ch <= '~' ? ch : '?';
-    return out;
 }

@@ -17,7 +17,7 @@ void forget_page_specials();
 // force (through the drawing objects of the paint), and are put back after.
 class page_specials {
 public:
-    explicit page_specials(int32 bop_offset);
+    explicit page_specials(int page);
     ~page_specials();
     page_specials(const page_specials&) = delete;
     page_specials& operator=(const page_specials&) = delete;
@@ -29,13 +29,3 @@ void interpret_special(uint32 length);
 
 // What a single-pixel rule is set in: the current colour, else the text colour.
 COLORREF ink_colour();
-
-// How much of a special is kept: more than any colour or link special needs.
-constexpr std::size_t special_text_limit = 4096;
-
-// A copy of a special for a message: printable characters only, cut short.
-std::string quoted_special(std::string_view text);
-
-// The first bytes of the special of `length` bytes at the current position of
-// `dvi_file` (at most `limit`), leaving the file just past the whole special.
-std::string read_special(uint32 length, std::size_t limit);

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "core/state.h"
-#include "dvi/colour.h"
-#include "dvi/link_commands.h"
 #include "dvi/links.h"
 #include "dvi/source_commands.h"
+#include "dvi/specials/colour_specials.h"
+#include "dvi/specials/link_specials.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,8 @@
 // Selecting the page's text with the mouse and copying it: a drag selects the
 // text between the two points in reading order, a double click a word, a
 // triple click a line; Copy puts the selection on the clipboard.
+#include "shell/selection.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -12,9 +14,10 @@
 #include <string>
 
 #include "core/commands.h"
+#include "platform/desktop.h"
 #include "platform/user.h"
+#include "shell/painting.h"
 #include "shell/text_view.h"
-#include "shell/window_procedure.h"
 
 namespace {
 

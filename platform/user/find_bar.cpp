@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/desktop.h"
 #include "platform/host.h"
-#include "platform/user.h"
 #include "platform/user/internal.h"
 
 namespace {
