@@ -1,7 +1,7 @@
 // Colour specials of the open document: the stack and page colour every page
 // starts with, collected at open, and the drawing objects that put the current
 // colour in force while a page is drawn.
-#include "dvi/xxx_commands.h"
+#include "dvi/page_colours.h"
 
 #include <vector>
 
