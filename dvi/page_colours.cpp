@@ -1,25 +1,29 @@
-// Colour specials of the open document: the stack and page colour every page
-// starts with, collected at open, and the drawing objects that put the current
-// colour in force while a page is drawn.
+// The colour specials of the open document: what every page starts with,
+// collected at open, and the drawing objects that put the current colour in
+// force while a page is drawn.
 #include "dvi/page_colours.h"
 
+#include <string>
 #include <vector>
 
 #include "core/messages.h"
-#include "dvi/figures.h"
-#include "dvi/links.h"
-#include "dvi/page_scan.h"
-#include "dvi/scaled_fonts.h"
-#include "dvi/source_commands.h"
 #include "dvi/specials/colour_specials.h"
 #include "dvi/specials/special_text.h"
-#include "dvi/transforms.h"
 #include "platform/gdi.h"
 
 namespace {
 
 // What each page starts with, by page number.
 std::vector<page_colour_state> page_starts;
+
+// The pass at open: the colours in force so far, and the first colour special
+// that could not be used.
+struct open_pass {
+    page_colour_state running;
+    bool malformed = false;
+    std::string first_malformed;
+};
+open_pass collected;
 
 // The drawing objects of one colour, made when that colour is first needed.
 struct solid_objects {
@@ -45,26 +49,26 @@ struct solid_objects {
     }
 };
 
-// The page being drawn.
-struct drawn_page {
+// The colours and drawing objects of the page being drawn.
+struct page_being_drawn {
     bool active = false;
     page_colour_state colours;
     HBRUSH text_brush = 0, background_brush = 0;
     HPEN text_pen = 0, background_pen = 0;
     solid_objects ink, paper;
 };
-drawn_page drawn;
+page_being_drawn being_drawn;
 
 // The text objects follow the top of the colour stack.
 void put_ink_in_force() {
-    if (drawn.colours.stack.empty()) {
-        text_brush = drawn.text_brush;
-        text_pen = drawn.text_pen;
+    if (being_drawn.colours.stack.empty()) {
+        text_brush = being_drawn.text_brush;
+        text_pen = being_drawn.text_pen;
         return;
     }
-    drawn.ink.make(drawn.colours.stack.top());
-    text_brush = drawn.ink.brush;
-    text_pen = drawn.ink.pen;
+    being_drawn.ink.make(being_drawn.colours.stack.top());
+    text_brush = being_drawn.ink.brush;
+    text_pen = being_drawn.ink.pen;
 }
 
 // Put back what the paint prepared, unless the window has made new objects
@@ -74,94 +78,88 @@ void restore(Handle& global, Handle mine, Handle saved) {
     if (global == mine) global = saved;
 }
 
+// The page started last takes the page colour in force at its end: the last
+// one set on it, else the one before.
+void finish_last_page() {
+    if (page_starts.empty()) return;
+    page_starts.back().has_background = collected.running.has_background;
+    page_starts.back().background = collected.running.background;
+}
+
+// Every page up to `page` starts with what was in force at its beginning.
+void start_pages_through(int page) {
+    while (static_cast<int>(page_starts.size()) <= page) {
+        finish_last_page();
+        page_starts.push_back(collected.running);
+    }
+}
+
 }  // namespace
 
-void collect_page_specials() {
-    forget_page_specials();
-    page_colour_state running;
-    std::string first_malformed;
-    bool malformed = false;
-    begin_transform_census();
-    for (int page = 0; page < page_count; ++page) {
-        page_starts.push_back(running);
-        scan_page(page_table[page], [&](std::string_view text, int32 v) {
-            if (apply_colour_special(text, running) == special_use::malformed && !malformed) {
-                malformed = true;
-                first_malformed = quoted_special(text);
-            }
-            note_target_special(text, page, v);
-            note_source_special(text, page, v);
-            note_figure_document_special(text.data(), text.size());
-            note_transform_special(text, page);
-        });
-        // A page's colour is the last one set on it, else the one before.
-        page_starts.back().has_background = running.has_background;
-        page_starts.back().background = running.background;
+void note_colour_special(std::string_view text, int page) {
+    start_pages_through(page);
+    if (apply_colour_special(text, collected.running) == special_use::malformed &&
+        !collected.malformed) {
+        collected.malformed = true;
+        collected.first_malformed = quoted_special(text);
     }
-    if (malformed)
+}
+
+void finish_page_colours() {
+    start_pages_through(page_count - 1);
+    finish_last_page();
+    if (collected.malformed)
         show_warning(
             format_message(" Colour specials that cannot be used are skipped;\n the first: %s",
-                           first_malformed.c_str()));
-    report_transform_census();
+                           collected.first_malformed.c_str()));
 }
 
-void forget_page_specials() {
+void forget_page_colours() {
     page_starts.clear();
-    forget_link_targets();
-    forget_source_commands();
-    forget_figure_document_specials();
-    forget_scaled_font_reports();
+    collected = open_pass{};
 }
 
-page_specials::page_specials(int page) {
-    // A pass that draws nothing (reading a page's text) leaves the colours and
-    // the links of the page shown alone.
-    if (window_dc == 0) return;
-    drawn.active = true;
-    drawn.text_brush = text_brush;
-    drawn.text_pen = text_pen;
-    drawn.background_brush = background_brush;
-    drawn.background_pen = background_pen;
-    drawn.colours = page >= 0 && static_cast<std::size_t>(page) < page_starts.size()
+void begin_page_colours(int page) {
+    being_drawn.active = true;
+    being_drawn.text_brush = text_brush;
+    being_drawn.text_pen = text_pen;
+    being_drawn.background_brush = background_brush;
+    being_drawn.background_pen = background_pen;
+    being_drawn.colours = page >= 0 && static_cast<std::size_t>(page) < page_starts.size()
                         ? page_starts[static_cast<std::size_t>(page)]
                         : page_colour_state{};
-    if (drawn.colours.has_background) {
-        drawn.paper.make(drawn.colours.background);
-        background_brush = drawn.paper.brush;
-        background_pen = drawn.paper.pen;
+    if (being_drawn.colours.has_background) {
+        being_drawn.paper.make(being_drawn.colours.background);
+        background_brush = being_drawn.paper.brush;
+        background_pen = being_drawn.paper.pen;
     }
     put_ink_in_force();
-    begin_page_links(page);
 }
 
-page_specials::~page_specials() {
-    if (!drawn.active) return;
-    restore(text_brush, drawn.ink.brush, drawn.text_brush);
-    restore(text_pen, drawn.ink.pen, drawn.text_pen);
-    restore(background_brush, drawn.paper.brush, drawn.background_brush);
-    restore(background_pen, drawn.paper.pen, drawn.background_pen);
-    drawn.ink.release();
-    drawn.paper.release();
-    drawn.active = false;
-    end_page_links();
+void end_page_colours() {
+    if (!being_drawn.active) return;
+    restore(text_brush, being_drawn.ink.brush, being_drawn.text_brush);
+    restore(text_pen, being_drawn.ink.pen, being_drawn.text_pen);
+    restore(background_brush, being_drawn.paper.brush, being_drawn.background_brush);
+    restore(background_pen, being_drawn.paper.pen, being_drawn.background_pen);
+    being_drawn.ink.release();
+    being_drawn.paper.release();
+    being_drawn.active = false;
 }
 
-void interpret_special(uint32 length) {
-    const std::string text = read_special(length, special_text_limit);
-    if (draw_figure_command(text.data(), text.size())) return;
-    // Transformations move the positions: they are followed in every pass.
-    if (apply_transform_special(text)) return;
-    if (!drawn.active) return;
+void apply_page_colour_special(std::string_view text) {
+    if (!being_drawn.active) return;
     // The page colour was settled for the whole page when it was erased.
-    const bool had_background = drawn.colours.has_background;
-    const COLORREF background = drawn.colours.background;
-    if (apply_colour_special(text, drawn.colours) == special_use::applied) put_ink_in_force();
-    drawn.colours.has_background = had_background;
-    drawn.colours.background = background;
-    note_link_special(text);
+    const bool had_background = being_drawn.colours.has_background;
+    const COLORREF background = being_drawn.colours.background;
+    if (apply_colour_special(text, being_drawn.colours) == special_use::applied)
+        put_ink_in_force();
+    being_drawn.colours.has_background = had_background;
+    being_drawn.colours.background = background;
 }
 
 COLORREF ink_colour() {
-    if (drawn.active && !drawn.colours.stack.empty()) return drawn.colours.stack.top();
+    if (being_drawn.active && !being_drawn.colours.stack.empty())
+        return being_drawn.colours.stack.top();
     return GetSysColor(COLOR_WINDOWTEXT);
 }

@@ -1,31 +1,25 @@
-// The specials (xxx commands) of the open document that change what a page
-// shows: colours, and the link areas and targets of hyperlinks.
+// The colours of the open document's pages: the colour stack and page colour
+// each page starts with, collected at open, and the current colour put in
+// force through the drawing objects while a page is drawn.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "core/state.h"
 
-// One pass over every page at open: the colour stack and page colour each page
-// starts with, where the link targets lie, and the source specials. Warns once about colour
-// specials that cannot be used.
-void collect_page_specials();
-void forget_page_specials();
+// At open, each colour special in page order.
+void note_colour_special(std::string_view text, int page);
+// The pass at open is over: the pages without colour specials get their
+// starts too, and one warning names the first colour special that cannot be used.
+void finish_page_colours();
+void forget_page_colours();
 
-// While one page is drawn: its page colour and starting colour stack are in
-// force (through the drawing objects of the paint), and are put back after.
-class page_specials {
-public:
-    explicit page_specials(int page);
-    ~page_specials();
-    page_specials(const page_specials&) = delete;
-    page_specials& operator=(const page_specials&) = delete;
-};
-
-// The special of `length` bytes at the current position of `dvi_file` on the
-// page being drawn: acted on, and read past.
-void interpret_special(uint32 length);
+// While page `page` is drawn, its page colour and starting colour stack are
+// in force (through the drawing objects of the paint); put back at its end.
+void begin_page_colours(int page);
+void end_page_colours();
+// A colour special met on the page being drawn.
+void apply_page_colour_special(std::string_view text);
 
 // What a single-pixel rule is set in: the current colour, else the text colour.
 COLORREF ink_colour();

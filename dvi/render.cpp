@@ -14,6 +14,7 @@
 #include "dvi/page_colours.h"
 #include "dvi/page_scan.h"
 #include "dvi/scaled_fonts.h"
+#include "dvi/special_table.h"
 #include "dvi/transforms.h"
 #include "dvi/turned_glyphs.h"
 #include "dvi/virtual_chars.h"
