@@ -300,8 +300,11 @@ std::string document_base(const std::string& file) {
     return base;
 }
 
+// A list of one page, or of one page repeated: every file has the same name.
 bool names_one_page(const batch::PageList& list) {
-    return list.size() == 1 && list[0].last == list[0].first;
+    return std::all_of(list.begin(), list.end(), [&list](const batch::PageRange& range) {
+        return range.first == list[0].first && range.last == range.first;
+    });
 }
 
 int check_batch_output(Options& options) {
@@ -413,7 +416,7 @@ struct Outcome {
     bool done = false;
     bool document_was_open = false;
     bool image_failed = false;
-    bool page_beyond_end = false;
+    bool list_refused = false;
     std::string text_error;
 };
 
@@ -513,22 +516,22 @@ void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome
                       std::size_t index);
 
 // The page is shown through the Goto dialog, unless it is already the page
-// shown, and written once its paint is done.
+// shown, and written once its paint is done. Each page is its own action of
+// the host's loop, so that a long list, a page repeated thousands of times
+// included, never deepens the stack.
 void show_batch_page(RenderHost& host, const Options& options, Outcome& outcome, Batch& batch,
                      std::size_t index) {
-    const auto write_it = [&host, &options, &outcome, &batch, index] {
+    const int page = batch.pages[batch.mine[index]];
+    if (page != current_page + 1) go_to_page(host, std::to_string(page));
+    host.queue_action([&host, &options, &outcome, &batch, index] {
         after_paint(host, [&host, &options, &outcome, &batch, index] {
             write_batch_page(host, options, outcome, batch, index);
         });
-    };
-    const int page = batch.pages[batch.mine[index]];
-    if (page == current_page + 1) return write_it();
-    go_to_page(host, std::to_string(page));
-    host.queue_action(write_it);
+    });
 }
 
 // Batch mode: this process's page `index` is shown, its paint done; write
-// it, then turn to the next.
+// it, then queue the next.
 void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome, Batch& batch,
                       std::size_t index) {
     // A page that failed closed the document; its box says why.
@@ -590,7 +593,7 @@ void start_batch(RenderHost& host, const Options& options, Outcome& outcome, Bat
     std::string error;
     if (!batch::resolve_pages(options.page_list, page_count, batch.pages, error)) {
         std::fprintf(stderr, "foliovue-render: %s\n", error.c_str());
-        outcome.page_beyond_end = true;
+        outcome.list_refused = true;
         return leave(outcome);
     }
     if (batch.pages.empty()) return leave(outcome);
@@ -641,7 +644,7 @@ int exit_status(const Outcome& outcome) {
         std::fprintf(stderr, "foliovue-render: the viewer ended before the last step\n");
         return 1;
     }
-    if (outcome.page_beyond_end) return 2;
+    if (outcome.list_refused) return 2;
     if (outcome.image_failed) return 1;
     if (!outcome.text_error.empty()) {
         std::fprintf(stderr, "foliovue-render: %s\n", outcome.text_error.c_str());
