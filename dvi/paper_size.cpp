@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "core/state.h"
-
 namespace {
 
 std::optional<paper_size> paper;  // of the first usable papersize special
@@ -19,6 +17,5 @@ void forget_document_paper() {
 }
 
 paper_size document_paper() {
-    if (document_open == 0 || dvi_file == nullptr) return {};
     return paper.value_or(paper_size{});
 }

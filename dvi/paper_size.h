@@ -10,5 +10,6 @@
 // At open, each papersize special in page order: the first usable one wins.
 void note_paper_special(std::string_view text);
 void forget_document_paper();
-// The paper of the open document (letter when no page asks for another).
+// The paper of the document loaded (letter when no page asks for another, or
+// none is loaded).
 paper_size document_paper();

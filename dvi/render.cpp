@@ -13,6 +13,7 @@
 #include "dvi/links.h"
 #include "dvi/page_colours.h"
 #include "dvi/page_scan.h"
+#include "dvi/postscript_layer.h"
 #include "dvi/scaled_fonts.h"
 #include "dvi/special_table.h"
 #include "dvi/transforms.h"
@@ -217,6 +218,7 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
             page.begin();
             begin_page_transforms();
             erase_client_area();
+            draw_page_layer();
             return step::go_on;
         case eop:
         case post:
@@ -273,6 +275,7 @@ int16 render_page(int16 index) {
     const int32 bop_offset = page_table[index];
     // The state is set here as well as at bop, so that a page that does not
     // start with a bop still works on sound values.
+    const page_layer_pass layer(index);
     page_state page;
     page.begin();
     begin_page_transforms();

@@ -11,6 +11,7 @@
 #include "dvi/page_colours.h"
 #include "dvi/page_scan.h"
 #include "dvi/paper_size.h"
+#include "dvi/postscript_layer.h"
 #include "dvi/source_commands.h"
 #include "dvi/specials/special_text.h"
 #include "dvi/transforms.h"
@@ -25,25 +26,28 @@ constexpr std::string_view link_prefixes[] = {"html:", hyperref_ps_prefix};
 constexpr std::string_view source_prefixes[] = {"src:"};
 
 constexpr special_family families[] = {
-    {"figures", figure_prefixes, false,
+    {"PostScript layer", {}, false, true,
+     [](std::string_view text, int page, int32) { note_layer_special(text, page); },
+     follow_layer_special, nullptr, nullptr, forget_page_layers, nullptr},
+    {"figures", figure_prefixes, false, false,
      [](std::string_view text, int, int32) { note_figure_header_special(text); },
      [](std::string_view text) { draw_figure_command(text.data(), text.size()); }, nullptr,
      nullptr, forget_figure_headers, nullptr},
-    {"paper", paper_prefixes, false,
+    {"paper", paper_prefixes, false, false,
      [](std::string_view text, int, int32) { note_paper_special(text); }, nullptr, nullptr,
      nullptr, forget_document_paper, nullptr},
-    {"colours", colour_prefixes, true,
+    {"colours", colour_prefixes, true, false,
      [](std::string_view text, int page, int32) { note_colour_special(text, page); },
      apply_page_colour_special, begin_page_colours, end_page_colours, forget_page_colours,
      finish_page_colours},
     // Transformations move the positions: they are followed in every pass.
-    {"transformations", transform_prefixes, false,
+    {"transformations", transform_prefixes, false, false,
      [](std::string_view text, int page, int32) { note_transform_special(text, page); },
      [](std::string_view text) { apply_transform_special(text); }, nullptr, nullptr,
      begin_transform_census, report_transform_census},
-    {"links", link_prefixes, true, note_target_special,
+    {"links", link_prefixes, true, false, note_target_special,
      note_link_special, begin_page_links, end_page_links, forget_link_targets, nullptr},
-    {"source marks", source_prefixes, false, note_source_special,
+    {"source marks", source_prefixes, false, false, note_source_special,
      nullptr, nullptr, nullptr, forget_source_commands, nullptr},
 };
 
@@ -76,11 +80,16 @@ const special_family* family_of(std::string_view text) {
 }
 
 void note_special_at_open(std::string_view text, int page, int32 v) {
+    for (const special_family& family : families)
+        if (family.sees_every_special) family.at_open(text, page, v);
     const special_family* family = family_of(text);
     if (family != nullptr && family->at_open != nullptr) family->at_open(text, page, v);
 }
 
 void act_on_special(std::string_view text) {
+    for (const special_family& family : families)
+        if (family.sees_every_special && (page_drawn || !family.drawing_only))
+            family.while_read(text);
     const special_family* family = family_of(text);
     if (family == nullptr || family->while_read == nullptr) return;
     if (family->drawing_only && !page_drawn) return;
@@ -90,9 +99,10 @@ void act_on_special(std::string_view text) {
 void collect_page_specials() {
     forget_page_specials();
     for (int page = 0; page < page_count; ++page)
-        scan_page(page_table[page], [page](std::string_view text, int32 v) {
-            note_special_at_open(text, page, v);
-        });
+        scan_page(
+            page_table[page],
+            [page](std::string_view text, int32 v) { note_special_at_open(text, page, v); },
+            layer_census_text_limit);
     for (const special_family& family : families)
         if (family.after_open != nullptr) family.after_open();
 }
@@ -117,5 +127,5 @@ page_specials::~page_specials() {
 }
 
 void interpret_special(uint32 length) {
-    act_on_special(read_special(length, special_text_limit));
+    act_on_special(read_special(length, layer_special_text_limit()));
 }

@@ -18,6 +18,9 @@ struct special_family {
     // Only while a page is drawn, not in a pass that reads its text: the
     // page hooks and while_read.
     bool drawing_only;
+    // Offered every special, whatever its prefix, before the special's own
+    // family (the PostScript layer counts them all and follows the colours).
+    bool sees_every_special;
     void (*at_open)(std::string_view text, int page, int32 v);
     void (*while_read)(std::string_view text);
     void (*page_begins)(int page);
