@@ -59,12 +59,17 @@ std::string_view file_ending(const Lines& lines) {
     return "\n";
 }
 
+// Whether line `i` is the byte order mark that began the file.
+bool is_mark(const Lines& lines, std::size_t i) {
+    return i == 0 && lines[0] == byte_order_mark;
+}
+
 // Puts a line of this text before `at`. A line put after a last line that has
 // no ending gives it the file's ending and becomes that last line itself.
 void insert_line(Lines& lines, std::size_t at, const std::string& text) {
     const std::string_view ending = file_ending(lines);
     if (at == lines.size() && at > 0 && ending_of(lines[at - 1]).empty() &&
-        lines[at - 1] != byte_order_mark) {
+        !is_mark(lines, at - 1)) {
         lines[at - 1] += ending;
         lines.push_back(text);
         return;
@@ -231,7 +236,7 @@ void set_value(Lines& lines, const std::string& section, const char* key, const 
     if (!range) {
         if (!value) return;
         const bool after_text = !lines.empty() && !trimmed(lines.back()).empty() &&
-                                lines.back() != byte_order_mark;
+                                !is_mark(lines, lines.size() - 1);
         if (after_text) insert_line(lines, lines.size(), "");
         insert_line(lines, lines.size(), "[" + section + "]");
         insert_line(lines, lines.size(), name + "=" + without_line_breaks(value));

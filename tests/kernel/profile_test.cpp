@@ -172,6 +172,8 @@ TEST_F(ProfileTest, RewriteGivesBackEveryByteItDoesNotChange) {
         {"a byte order mark", bom + "[foliovue]\r\nfontpath=/old/\r\n",
          bom + "[foliovue]\r\nfontpath=/new/\r\nsmooth=1\r\n"},
         {"a byte order mark alone", bom, bom + "[foliovue]\nfontpath=/new/\nsmooth=1\n"},
+        {"a mark's bytes ending the file", "x\n" + bom,
+         "x\n" + bom + "\n\n[foliovue]\nfontpath=/new/\nsmooth=1"},
         {"mixed endings, tabs, comments, a lone CR and odd bytes",
          "\t; comment\t\r\n[foliovue]\n\tparams = 1\t2 \r\n# x\ry\xff\x01\nfontpath=/old/\r\n\n",
          "\t; comment\t\r\n[foliovue]\n\tparams = 1\t2 \r\n# x\ry\xff\x01\nfontpath=/new/\r\n"
