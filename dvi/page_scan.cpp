@@ -47,7 +47,8 @@ void skip_font_def() {
     std::fseek(dvi_file, a + l, SEEK_CUR);
 }
 
-void scan_page(int32 bop_offset, const special_visitor& visit) {
+void scan_page(int32 bop_offset, const special_visitor& visit, std::size_t limit) {
+    if (limit == 0) limit = special_text_limit;
     if (std::fseek(dvi_file, bop_offset, SEEK_SET) != 0) return;
     // Unlocked, as every reader of the document takes its bytes: only this
     // thread reads it, and the scan runs over every page at each load.
@@ -90,7 +91,7 @@ void scan_page(int32 bop_offset, const special_visitor& visit) {
             at.v = add32(at.v, at.z);
         } else if (in_group(opcode, xxx1)) {
             const auto length = static_cast<uint32>(get_unsigned(dvi_file, size_in(opcode, xxx1)));
-            const std::string text = read_special(length, special_text_limit);
+            const std::string text = read_special(length, limit);
             visit(text, at.v);
         } else if (in_group(opcode, fnt_def1)) {
             get_unsigned(dvi_file, size_in(opcode, fnt_def1));

@@ -15,7 +15,8 @@ using special_visitor = std::function<void(std::string_view text, int32 v)>;
 
 // From the bop at `bop_offset` to the page's end (eop, the next bop, the end
 // of the file, or a command that does not belong in a page).
-void scan_page(int32 bop_offset, const special_visitor& visit);
+// Each special is read up to `limit` bytes (special_text_limit unless told).
+void scan_page(int32 bop_offset, const special_visitor& visit, std::size_t limit = 0);
 
 // How much of a special is kept: more than any colour or link special needs.
 constexpr std::size_t special_text_limit = 4096;

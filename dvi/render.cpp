@@ -12,6 +12,7 @@
 #include "dvi/grey_glyphs.h"
 #include "dvi/links.h"
 #include "dvi/page_scan.h"
+#include "dvi/postscript_layer.h"
 #include "dvi/scaled_fonts.h"
 #include "dvi/transforms.h"
 #include "dvi/turned_glyphs.h"
@@ -216,6 +217,7 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
             page.begin();
             begin_page_transforms();
             erase_client_area();
+            draw_page_layer();
             return step::go_on;
         case eop:
         case post:
@@ -272,6 +274,7 @@ int16 render_page(int16 index) {
     const int32 bop_offset = page_table[index];
     // The state is set here as well as at bop, so that a page that does not
     // start with a bop still works on sound values.
+    const page_layer_pass layer(index);
     page_state page;
     page.begin();
     begin_page_transforms();

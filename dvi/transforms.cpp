@@ -30,6 +30,7 @@ struct frame {
     pixel_axis x, y;
     double scale = 1;
     uint32 grid_id = 0;  // frames with the same grid share it
+    bool picture = false;  // a PostScript picture's transformation, right above the page
 };
 
 frame frames[max_transform_depth + 1];
@@ -96,12 +97,14 @@ void begin_box(const transform_command& c, transform_kind ends_with) {
         for (int j = 0; j < 2; ++j)
             f.m[i][j] = snapped(outer.m[i][0] * t[0][j] + outer.m[i][1] * t[1][j]);
     f.ends_with = ends_with;
+    f.picture = false;
     double scale = largest_stretch(f.m);
     if (scale > max_glyph_scale || scale < 1 / max_glyph_scale) {
         // Nested scalings beyond reason: the box is drawn as its enclosing
         // one (each of its glyphs would cover the window many times over).
         f = outer;
         f.ends_with = ends_with;
+        f.picture = false;
         page_position(hh, vv, &f.anchor_page_x, &f.anchor_page_y);
         f.anchor_x = hh;
         f.anchor_y = vv;
@@ -145,21 +148,31 @@ transform_kind end_of(transform_kind begin) {
     return begin == transform_kind::rotate ? transform_kind::restore : transform_kind::unscale;
 }
 
+void end_picture_transform() {
+    if (depth != 1 || !frames[1].picture) return;
+    const bool other_grid = frames[1].grid_id != frames[0].grid_id;
+    depth = 0;
+    if (other_grid) snap_to_grid();
+}
+
+// Within this of the page's own map a picture's transformation is none.
+constexpr double identity_tolerance = 1e-6;
+
+bool is_identity(const double m[2][2], double x, double y) {
+    return std::fabs(m[0][0] - 1) < identity_tolerance && std::fabs(m[1][1] - 1) < identity_tolerance &&
+           std::fabs(m[0][1]) < identity_tolerance && std::fabs(m[1][0]) < identity_tolerance &&
+           std::fabs(x - origin_x) < identity_tolerance && std::fabs(y - origin_y) < identity_tolerance;
+}
+
 // What the census found.
 struct census {
     int page = -1;
     int depth = 0;
     int ignored = 0;
-    std::string first_malformed, first_raw;
-    bool malformed = false, raw = false, too_deep = false;
+    std::string first_malformed;
+    bool malformed = false, too_deep = false;
 };
 census found;
-
-// hyperref's dvips driver: link regions and pdfmarks, which mean something
-// only to a PDF distiller (the links among them are read as links).
-bool for_distiller_only(std::string_view text) {
-    return text.substr(0, hyperref_ps_prefix.size()) == hyperref_ps_prefix;
-}
 
 }  // namespace
 
@@ -215,6 +228,45 @@ bool apply_transform_special(std::string_view text) {
             // (hyperref's links); nothing here draws it.
             return false;
     }
+}
+
+bool box_transform_open() {
+    return depth > 1 || (depth == 1 && !frames[1].picture) || ignored > 0;
+}
+
+void set_picture_transform(const double m[2][2], double origin_page_x, double origin_page_y) {
+    if (box_transform_open()) return;
+    if (is_identity(m, origin_page_x, origin_page_y)) return end_picture_transform();
+    frame f;
+    f.picture = true;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) f.m[i][j] = snapped(m[i][j]);
+    double scale = largest_stretch(f.m);
+    // Text scaled beyond reason (or flattened to nothing) is left on the page.
+    if (!(scale <= max_glyph_scale && scale >= 1 / max_glyph_scale)) return end_picture_transform();
+    const bool same_grid = std::fabs(scale - 1) < same_scale_tolerance;
+    if (same_grid) scale = 1;
+    f.scale = scale;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) f.to_page.a[i][j] = snapped(f.m[i][j] / scale);
+    f.to_page.exact = is_exact(f.to_page.a);
+    f.anchor_page_x = origin_page_x;
+    f.anchor_page_y = origin_page_y;
+    f.anchor_x = origin_x;
+    f.anchor_y = origin_y;
+    if (same_grid) {
+        f.x = frames[0].x;
+        f.y = frames[0].y;
+        f.grid_id = frames[0].grid_id;
+    } else {
+        f.x = pixel_axis{0, origin_x, conv * scale};
+        f.y = pixel_axis{0, origin_y, conv * scale};
+        f.grid_id = ++grids_made;
+    }
+    const uint32 was = frames[depth].grid_id;
+    frames[1] = f;
+    depth = 1;
+    if (was != f.grid_id) snap_to_grid();
 }
 
 const pixel_axis& grid_x() {
@@ -282,11 +334,6 @@ void note_transform_special(std::string_view text, int page) {
             else if (found.depth > 0)
                 --found.depth;
             return;
-        case transform_kind::raw_postscript:
-            if (for_distiller_only(text)) return;
-            if (!found.raw) found.first_raw = quoted_special(text);
-            found.raw = true;
-            return;
         default:
             return;
     }
@@ -301,8 +348,4 @@ void report_transform_census() {
         show_warning(format_message(
             " Rotations and scalings nested more than %d deep are not applied",
             max_transform_depth));
-    if (found.raw)
-        show_warning(format_message(
-            " PostScript specials other than rotations and scalings are skipped;\n the first: %s",
-            found.first_raw.c_str()));
 }

@@ -9,6 +9,7 @@
 #include "dvi/figures.h"
 #include "dvi/links.h"
 #include "dvi/page_scan.h"
+#include "dvi/postscript_layer.h"
 #include "dvi/scaled_fonts.h"
 #include "dvi/source_commands.h"
 #include "dvi/specials/colour_specials.h"
@@ -82,6 +83,7 @@ void collect_page_specials() {
     std::string first_malformed;
     bool malformed = false;
     begin_transform_census();
+    begin_layer_census();
     for (int page = 0; page < page_count; ++page) {
         page_starts.push_back(running);
         scan_page(page_table[page], [&](std::string_view text, int32 v) {
@@ -93,7 +95,8 @@ void collect_page_specials() {
             note_source_special(text, page, v);
             note_figure_document_special(text.data(), text.size());
             note_transform_special(text, page);
-        });
+            note_layer_special(text, page);
+        }, layer_census_text_limit);
         // A page's colour is the last one set on it, else the one before.
         page_starts.back().has_background = running.has_background;
         page_starts.back().background = running.background;
@@ -111,6 +114,7 @@ void forget_page_specials() {
     forget_source_commands();
     forget_figure_document_specials();
     forget_scaled_font_reports();
+    forget_page_layers();
 }
 
 page_specials::page_specials(int page) {
@@ -147,7 +151,8 @@ page_specials::~page_specials() {
 }
 
 void interpret_special(uint32 length) {
-    const std::string text = read_special(length, special_text_limit);
+    const std::string text = read_special(length, layer_special_text_limit());
+    follow_layer_special(text);
     if (draw_figure_command(text.data(), text.size())) return;
     // Transformations move the positions: they are followed in every pass.
     if (apply_transform_special(text)) return;

@@ -113,6 +113,7 @@ public:
     virtual void window_created(Window&) {}
     virtual void window_destroyed(HWND) {}
     virtual void window_shown(Window&) {}
+    virtual void window_raised(Window&) {}  // BringWindowToTop
     virtual void title_changed(Window&) {}
     virtual void menu_changed(Window&) {}
     virtual void scroll_changed(Window&, std::int16_t /*bar*/) {}

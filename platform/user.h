@@ -17,6 +17,8 @@ BOOL DestroyWindow(HWND window);
 HWND FindWindow(const char* class_name);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL ShowWindow(HWND window, std::int16_t show);
+// Puts the window above the others and gives it the input, as the desktop allows.
+void BringWindowToTop(HWND window);
 void UpdateWindow(HWND window);
 void SetWindowText(HWND window, const char* text);
 std::int16_t GetWindowText(HWND window, char* buffer, std::int16_t size);

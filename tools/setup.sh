@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev q
           libpng-dev texlive-latex-base
           desktop-file-utils man-db appstream
           libkpathsea-dev libsynctex-dev texlive-binaries texlive-base dvipng lmodern texlive-fonts-recommended
-          ghostscript)
+          ghostscript texlive-pictures texlive-pstricks texlive-latex-extra)
 # With --bench, also what bench/peers.py needs to measure against the peers
 # (never used by the tests).
 if [ "${1:-}" = "--bench" ]; then

@@ -56,6 +56,7 @@ public:
     const std::vector<RecordedBox>& boxes() const { return boxes_; }
     std::vector<std::string> dialogs_opened() const { return dialogs_opened_; }
     int beeps() const { return beeps_; }
+    int raises() const { return raises_; }  // BringWindowToTop calls for shown windows
     // URLs handed to the desktop, in turn (none is opened here).
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
     void clear_log();
@@ -66,6 +67,7 @@ public:
     void dialog_opened(Dialog& dialog) override;
     void dialog_closed(Dialog& dialog) override;
     void beep() override { ++beeps_; }
+    void window_raised(Window&) override { ++raises_; }
     bool open_url(const std::string& url) override {
         opened_urls_.push_back(url);
         return true;
@@ -103,6 +105,7 @@ private:
     };
     std::vector<OpenDialog> open_dialogs_;
     int beeps_ = 0;
+    int raises_ = 0;
     std::vector<std::string> opened_urls_;
     int double_click_ms_ = 400;
     double device_pixel_ratio_ = 1.0;

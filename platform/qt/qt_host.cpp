@@ -186,6 +186,14 @@ void QtHost::show_held_windows() {
     if (!held.empty()) apply_cursor(held_cursor_);
 }
 
+void QtHost::window_raised(Window& window) {
+    MainWindow* widget = window_widget(window.handle);
+    if (!widget || !widget->isVisible()) return;
+    if (widget->isMinimized()) widget->showNormal();
+    widget->activateWindow();
+    widget->raise();
+}
+
 void QtHost::title_changed(Window& window) {
     if (MainWindow* widget = window_widget(window.handle)) widget->show_title(window);
 }

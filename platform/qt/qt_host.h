@@ -60,6 +60,7 @@ public:
     void window_created(Window& window) override;
     void window_destroyed(HWND window) override;
     void window_shown(Window& window) override;
+    void window_raised(Window& window) override;
     void title_changed(Window& window) override;
     void menu_changed(Window& window) override;
     void scroll_changed(Window& window, std::int16_t bar) override;

@@ -221,6 +221,9 @@ TEST_F(TransformPageTest, TurnedTextReadsInTheOrderItWasSet) {
 // Warnings, once per document: the malformed rotation, the nesting beyond the
 // limit, the raw PostScript. The page is drawn, the words around the
 // malformed box upright on their line.
+// Other PostScript ("(raw) show") is no transformation: it belongs to the
+// page's PostScript layer, which needs dvips's prologues of the TeX
+// installation, kept out here.
 TEST_F(TransformPageTest, MalformedDeepAndRawSpecialsAreReportedOnceAndDrawnUpright) {
     warnings_suppressed = 0;
     test_support::Canvas canvas(800, 1100);
@@ -230,7 +233,8 @@ TEST_F(TransformPageTest, MalformedDeepAndRawSpecialsAreReportedOnceAndDrawnUpri
         << host.boxes()[0].text;
     EXPECT_NE(host.boxes()[1].text.find(std::to_string(max_transform_depth)), std::string::npos)
         << host.boxes()[1].text;
-    EXPECT_NE(host.boxes()[2].text.find("(raw) show"), std::string::npos) << host.boxes()[2].text;
+    EXPECT_NE(host.boxes()[2].text.find("PostScript pictures are not drawn"), std::string::npos)
+        << host.boxes()[2].text;
     ASSERT_EQ(render_page(3), 0);
     EXPECT_EQ(host.boxes().size(), 3u);
     // "Before broken after." is one line of ink, no taller than a line.

@@ -20,8 +20,12 @@ for program in foliovue foliovue-render; do
   [ -x "$file" ] || { fail "$file missing"; continue; }
   readelf -S "$file" | grep -q '\.symtab' && fail "$program is not stripped"
   readelf -S "$file" | grep -q '\.debug_info' && fail "$program keeps debugging information"
-  "$file" --version | grep -qx "$program [0-9.]*" || fail "$program --version"
-  "$file" --help | grep -q "^Usage: $program" || fail "$program --help"
+  for flag in --version -V; do
+    "$file" $flag | grep -qx "$program [0-9.]*" || fail "$program $flag"
+  done
+  for flag in --help -h; do
+    "$file" $flag | grep -q "^Usage: $program" || fail "$program $flag"
+  done
 done
 
 desktop=$prefix/share/applications/foliovue.desktop
