@@ -1,10 +1,13 @@
 // The program's extensions of the window platform, beyond the classic user
 // interface calls of user.h: handing URLs to the desktop, files dropped on a
-// window, printing, the find bar and the clipboard, passing highlights, and
-// watching files for change. Like user.h, the state lives in the platform and
+// window, printing, the find bar and the clipboard, passing highlights,
+// watching files for change, and work off the window's thread. Like user.h, the state lives in the platform and
 // a host shows it (see host.h).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <stop_token>
 #include <string>
 
 #include "platform/gdi.h"
@@ -66,5 +69,20 @@ namespace platform {
 // the host watches no files.
 WORD watch_file(HWND window, const std::string& path, UINT message);
 void unwatch_file(WORD id);
+
+// Work off the window's thread. `work` runs on a worker thread and touches
+// nothing of the window's thread (no platform call, no state of the
+// program): it takes its inputs by value and leaves its result where `done`
+// finds it. Its stop token is asked to stop when the job is cancelled or the
+// program ends; a long job looks at it. `done` then runs on the window's
+// thread, from the message loop as a message would (GetMessage, PeekMessage,
+// WaitMessage and the modal loops take it), unless the job was cancelled
+// first. An urgent job goes before the others, and never waits for a worker.
+using BackgroundJobId = std::uint64_t;
+using BackgroundWork = std::function<void(std::stop_token)>;
+BackgroundJobId start_background_job(BackgroundWork work, std::function<void()> done,
+                                     bool urgent = false);
+// Its `done` will not run; a job already running is asked to stop.
+void cancel_background_job(BackgroundJobId id);
 
 }  // namespace platform

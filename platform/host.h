@@ -184,6 +184,16 @@ bool window_paint_pending(HWND window);
 // watched file changed (-1 while nothing is watched).
 int file_watch_descriptor();
 std::size_t file_watch_count();
+// Background jobs (start_background_job): a descriptor that is readable
+// while finished jobs wait for their done (-1 before the first job), which a
+// host waits on besides its own input; the jobs not yet done; a wait until
+// one has finished or timeout_ms have passed (-1: no limit); and a wait for
+// every job that then stops the worker threads (the next job starts them
+// again), so that the process can fork.
+int background_job_descriptor();
+std::size_t background_jobs_pending();
+void wait_for_background_jobs(int timeout_ms);
+void settle_background_jobs();
 
 // Input, as a host feeds it. Each call queues the messages the platform would
 // send for it, stamped with the current time.

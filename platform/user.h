@@ -36,6 +36,9 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 WORD SetTimer(HWND window, WORD id, WORD elapse, void* callback);
 BOOL KillTimer(HWND window, WORD id);
 
+// Returns once a message waits, a timer is due or a background job's done has
+// run, waiting on the host meanwhile.
+void WaitMessage();
 void PostQuitMessage(std::int16_t exit_code);
 LONG GetMessageTime();
 WORD GetDoubleClickTime();

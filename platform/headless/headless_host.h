@@ -86,6 +86,11 @@ public:
         client_height_ = height;
     }
 
+    // Whether a wait of the program (other than a peek) first waits for the
+    // background jobs pending (as it does unless told otherwise), or lets
+    // the scripted user act while they run.
+    void set_waits_for_background_jobs(bool waits) { waits_for_background_jobs_ = waits; }
+
     // True when no action, box answer or dialog work is left to do.
     bool script_done() const;
 
@@ -107,6 +112,7 @@ private:
     int beeps_ = 0;
     int raises_ = 0;
     std::vector<std::string> opened_urls_;
+    bool waits_for_background_jobs_ = true;
     int double_click_ms_ = 400;
     double device_pixel_ratio_ = 1.0;
     int client_width_ = 800;

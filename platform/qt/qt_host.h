@@ -95,10 +95,12 @@ private:
     void stop_scroll_repeat();
     void give_keys_back(HWND owner);  // the owner of a closed box or dialog is active again
     void follow_file_watches();       // wake up when a watched file changes
+    void follow_background_jobs();    // and when a background job has finished
 
     std::deque<std::function<void()>> inputs_;
     QTimer wake_;  // ends a wait with a time limit
     std::unique_ptr<QSocketNotifier> file_changes_;
+    std::unique_ptr<QSocketNotifier> background_results_;
     std::map<HWND, MainWindow*> windows_;
     std::map<HWND, DialogWindow*> dialogs_;
     std::map<MessageBoxState*, QPointer<QMessageBox>> boxes_;

@@ -108,6 +108,10 @@ bool blocked_by_modal(const MSG& msg);
 void deliver_file_changes();
 // Drops every watch (a reset).
 void unwatch_all_files();
+// Runs the done of every background job finished so far; true when there was one.
+bool deliver_background_results();
+// Forgets every job: none of their dones runs (a reset).
+void cancel_background_jobs();
 
 // A WM_TIMER for the first timer that is due (re-armed), if any.
 bool take_due_timer(MSG* msg, bool remove);
