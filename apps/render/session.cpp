@@ -10,7 +10,6 @@
 #include "platform/image/pdf_writer.h"
 #include "platform/image/png_writer.h"
 #include "platform/kernel.h"
-#include "platform/user.h"
 #include "shell/page_image.h"
 #include "shell/paper_resolution.h"
 
