@@ -12,6 +12,7 @@
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"
 #include "fonts/font_records.h"
+#include "fonts/outline_fonts.h"
 #include "fonts/tex_fonts.h"
 #include "fonts/tfm_widths.h"
 #include "fonts/virtual_fonts.h"
@@ -94,7 +95,9 @@ void queue_if_missing(font_entry& font, int rank, int nesting) {
         }
         return;
     }
-    if (find_tex_pk(font.font_name, tex_dpi_of_resolution(font.resolution), &found)) return;
+    if (has_tex_outline(font.font_name) ||
+        find_tex_pk(font.font_name, tex_dpi_of_resolution(font.resolution), &found))
+        return;
     queue_font_making(font.font_name, tex_dpi_number_of_resolution(font.resolution), rank);
 }
 
