@@ -76,9 +76,23 @@ PEER_TOOLS = ["dvipng", "xdvi.bin", "Xvfb", "latex", "mf", "gftopk", "dvitype", 
 GNU_TIME = "/usr/bin/time"
 # dvipng on the PK files themselves: no FreeType, and no subsampling (which
 # would ask for fonts at four times the resolution).
-DVIPNG = ["dvipng", "-q", "--freetype0", "-Q", "1", "-T", "8in,11in", "-O", "0in,0in"]
+DVIPNG_PAGE = "8in,11in"
 # The PDF's pages are letter paper: dvipng draws as many pixels.
-DVIPNG_LETTER = [("8.5in,11in" if a == "8in,11in" else a) for a in DVIPNG]
+DVIPNG_LETTER = "8.5in,11in"
+
+
+def dvipng(dpi, *options, paper=DVIPNG_PAGE):
+    """dvipng at `dpi` on a page of `paper`: -D comes first, since dvipng
+    turns -T into pixels at the resolution in force when it reads it."""
+    return (["dvipng", "-q", "--freetype0", "-Q", "1", "-D", str(dpi), "-T", paper, "-O",
+             "0in,0in"] + list(options))
+
+
+def png_size(path):
+    """A PNG's width and height: the big-endian words at bytes 16 and 20."""
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
 def fail(message):
@@ -228,13 +242,24 @@ def page_count(dvi, env):
 def check_fonts_found(render, documents, env, out):
     """Each tool draws every page once and complains of no missing font."""
     for dvi in documents:
-        for command in ([render, "--pages", "all", "-o", "check%d.png", dvi],
-                        DVIPNG[:1] + DVIPNG[2:] + ["-D", "100", "-o", "check%d.png", dvi]):
+        loud_dvipng = [a for a in dvipng(100, "-o", "check%d.png", dvi) if a != "-q"]
+        for command in ([render, "--pages", "all", "-o", "check%d.png", dvi], loud_dvipng):
             result = subprocess.run(command, env=env, cwd=out, stdout=subprocess.PIPE,
                                     stderr=subprocess.STDOUT, text=True)
             if result.returncode != 0 or re.search(r"not found|[Ww]arning", result.stdout):
                 fail("%s does not draw cleanly:\n%s" % (" ".join(command),
                                                          result.stdout[-2000:]))
+
+
+def check_dvipng_page_size(documents, env, out):
+    """dvipng draws the whole page at every resolution measured, as we do."""
+    dvi = next(iter(documents))
+    for dpi in (100, 300):
+        run(dvipng(dpi, "-p", "=1", "-l", "=1", "-o", "size%d.png", dvi), env=env, cwd=out)
+        want = (8 * dpi, 11 * dpi)
+        got = png_size(os.path.join(out, "size1.png"))
+        if got != want:
+            fail("dvipng drew %dx%d pixels at %d dpi, not %dx%d" % (got + (dpi,) + want))
 
 
 def benchmark_medians(build, runs):
@@ -337,6 +362,7 @@ def main():
         fonts = scratch.make_fonts(documents.values(), sizes)
         env, out = scratch.env, scratch.out
         check_fonts_found(render, documents.values(), env, out)
+        check_dvipng_page_size(documents.values(), env, out)
         display = Display(scratch) if "window" in wanted else None
         cores = os.cpu_count()
         rows = []
@@ -344,8 +370,8 @@ def main():
         def fv(*options):
             return lambda dvi: timed([render, "-q"] + list(options) + [dvi], env, out)
 
-        def dp(*options):
-            return lambda dvi: timed(DVIPNG + list(options) + [dvi], env, out)
+        def dp(dpi, *options):
+            return lambda dvi: timed(dvipng(dpi, *options, dvi), env, out)
 
         for name, dvi in documents.items():
             pages = page_count(dvi, env)
@@ -353,7 +379,7 @@ def main():
             if "one" in wanted:
                 a, b = in_turn(args.runs,
                                lambda: fv("--pages", page, "-o", "fv.png")(dvi),
-                               lambda: dp("-D", "100", "-p", "=" + page, "-l", "=" + page,
+                               lambda: dp(100, "-p", "=" + page, "-l", "=" + page,
                                           "-o", "dp%d.png")(dvi))
                 rows.append(("one page to PNG at 100 dpi", name, a, b, 0.5))
             # One renderer run with its pages shared among the cores, and one
@@ -363,20 +389,20 @@ def main():
                 a, b = in_turn(args.runs,
                                lambda: fv("--jobs", str(jobs), "--pages", "all", "-o",
                                           "fv%d.png")(dvi),
-                               lambda: dp("-D", "100", "-o", "dp%d.png")(dvi))
+                               lambda: dp(100, "-o", "dp%d.png")(dvi))
                 rows.append(("all %d pages at 100 dpi, --jobs %d" % (pages, jobs), name, a, b,
                              1 / 3))
             for jobs in (shared, 1) if "all300" in wanted else ():
                 a, b = in_turn(args.runs,
                                lambda: fv("--jobs", str(jobs), "--size", "300dpi", "--client",
                                           CLIENT_300, "--pages", "all", "-o", "fv%d.png")(dvi),
-                               lambda: dp("-D", "300", "-o", "dp%d.png")(dvi))
+                               lambda: dp(300, "-o", "dp%d.png")(dvi))
                 rows.append(("all %d pages at 300 dpi, --jobs %d" % (pages, jobs), name, a, b,
                              0.5))
             if "pdf" in wanted:
                 tex_env = scratch.tex_env()
                 pdf = [render, "-q", "-o", "fv.pdf", "--pages", "all", dvi]
-                png = DVIPNG_LETTER + ["-D", str(PDF_DPI), "-o", "dp%d.png", dvi]
+                png = dvipng(PDF_DPI, "-o", "dp%d.png", dvi, paper=DVIPNG_LETTER)
                 for command in (pdf, png):  # warm-up: the files read once
                     timed(command, tex_env, out)
                 scratch.check_nothing_made()
@@ -393,8 +419,8 @@ def main():
                 peak_kilobytes([render, "-q", "--pages", page, "-o", "fv.png", dvi], env, out)
                 for _ in range(3))
             b = statistics.median(
-                peak_kilobytes(DVIPNG + ["-D", "100", "-p", "=" + page, "-l", "=" + page, "-o",
-                                         "dp%d.png", dvi], env, out) for _ in range(3))
+                peak_kilobytes(dvipng(100, "-p", "=" + page, "-l", "=" + page, "-o",
+                                      "dp%d.png", dvi), env, out) for _ in range(3))
             rows.append(("peak memory, one page at 100 dpi (kB)", name, a, b, 1.0))
 
         if "repaint" in wanted:

@@ -23,6 +23,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/live_reload.h"
+#include "shell/painting.h"
 #include "shell/window_procedure.h"
 #include "shell/winmain.h"
 #include "support/canvas.h"
@@ -47,7 +48,7 @@ void BM_FirstOpenAndDrawPage20(benchmark::State& state) {
     start_viewer(host);
     test_support::Canvas canvas(800, 1100);
     for (auto _ : state) {
-        if (open_document(version_a.c_str()) != 0 || render_page(page_table[page_shown]) != 0)
+        if (open_document(version_a.c_str()) != 0 || render_page(page_shown) != 0)
             state.SkipWithError("cannot show the document");
         close_document();
     }
@@ -63,13 +64,13 @@ void BM_ReloadAndDrawPage20(benchmark::State& state) {
         state.SkipWithError("cannot open the document");
         return;
     }
-    render_page(page_table[page_shown]);
+    render_page(page_shown);
     bool b = false;
     for (auto _ : state) {
         b = !b;
         std::string failure;
         if (load_new_version(b ? version_b.c_str() : version_a.c_str(), failure) != 0 ||
-            render_page(page_table[page_shown]) != 0)
+            render_page(page_shown) != 0)
             state.SkipWithError("cannot reload the document");
     }
     close_document();

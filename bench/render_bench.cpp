@@ -95,7 +95,7 @@ void BM_RenderDensePage(benchmark::State& state) {
         state.SkipWithError("cannot open the document");
         return;
     }
-    int32 page = page_table[1];
+    const int16 page = 1;
     if (warm) render_page(page);
     for (auto _ : state) {
         if (!warm) {

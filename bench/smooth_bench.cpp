@@ -50,7 +50,7 @@ void BM_WarmPage(benchmark::State& state) {
         state.SkipWithError("cannot open the document");
         return;
     }
-    const int32 page = page_table[dense_page];
+    const int16 page = dense_page;
     render_page(page);
     for (auto _ : state)
         if (render_page(page) != 0) state.SkipWithError("page failed");
@@ -68,7 +68,7 @@ void BM_FirstSmoothPage(benchmark::State& state) {
     test_support::frame_page_at_one_inch_margins();
     for (auto _ : state) {
         clear_shrunk_glyphs();
-        if (!open_basic() || render_page(page_table[dense_page]) != 0)
+        if (!open_basic() || render_page(dense_page) != 0)
             state.SkipWithError("page failed");
         close_document();
     }

@@ -114,7 +114,7 @@ bool open_and_draw(platform::HeadlessHost& host, const std::string& font_tree, b
     tex_fonts_wanted = tex;
     test_support::Canvas canvas(800, 1100);
     test_support::frame_page_at_one_inch_margins();
-    const bool drawn = open_document(document.c_str()) == 0 && render_page(page_table[0]) == 0;
+    const bool drawn = open_document(document.c_str()) == 0 && render_page(0) == 0;
     close_document();
     return drawn;
 }

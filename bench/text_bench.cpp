@@ -16,6 +16,7 @@
 #include "dvi/page_text.h"
 #include "dvi/render.h"
 #include "platform/headless/headless_host.h"
+#include "shell/find.h"
 #include "shell/text_view.h"
 #include "support/canvas.h"
 #include "support/fresh_start.h"
@@ -69,9 +70,9 @@ BENCHMARK(BM_TextOfFortyPages)->Unit(benchmark::kMillisecond);
 void BM_DrawFortyPages(benchmark::State& state) {
     open_viewer viewer(forty_pages);
     if (!viewer.ok()) return state.SkipWithError("cannot open the document");
-    for (int16 page = 0; page < page_count; ++page) render_page(page_table[page]);  // warm
+    for (int16 page = 0; page < page_count; ++page) render_page(page);  // warm
     for (auto _ : state) {
-        for (int16 page = 0; page < page_count; ++page) render_page(page_table[page]);
+        for (int16 page = 0; page < page_count; ++page) render_page(page);
     }
     state.SetItemsProcessed(state.iterations() * page_count);
 }

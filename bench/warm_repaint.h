@@ -15,7 +15,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/window_procedure.h"
+#include "shell/painting.h"
 #include "shell/winmain.h"
 #include "support/fresh_start.h"
 

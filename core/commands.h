@@ -3,8 +3,8 @@
 // are a line step, the capitalised ones (LEFT, RIGHT, UP, DOWN) a page step.
 #pragma once
 
+#include "platform/desktop.h"
 #include "platform/types.h"
-#include "platform/user.h"
 
 constexpr WORD command_open = 104;
 constexpr WORD command_close = 106;

@@ -13,7 +13,7 @@
 #include "core/dvi_opcodes.h"
 #include "core/names.h"
 #include "dvi/font_lookahead.h"
-#include "dvi/xxx_commands.h"
+#include "dvi/special_table.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"
@@ -206,14 +206,6 @@ int16 getpgtab(int32 last_bop) {
     }
     for (int j = 0; j < page_count; ++j) page_table[j] = page_table[max_pages - page_count + j];
     return 0;
-}
-
-void skip_font_def() {
-    constexpr long checksum_and_sizes = 12;  // c, s, d
-    std::fseek(dvi_file, checksum_and_sizes, SEEK_CUR);
-    int a = read_byte();
-    int l = read_byte();
-    std::fseek(dvi_file, a + l, SEEK_CUR);
 }
 
 void close_document_files() {

@@ -21,8 +21,6 @@ int16 read_postamble();
 // Follows the back pointers from last_bop and fills page_table, first page
 // first, and page_count. Returns 0, or 1 after a box.
 int16 getpgtab(int32 last_bop);
-// Moves dvi_file past a font definition whose number has been read.
-void skip_font_def();
 
 // Loads the document from a copy of its file already read (null: it could not
 // be opened); path names it in the title and the messages. dvi_file then

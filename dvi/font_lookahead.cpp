@@ -7,7 +7,7 @@
 
 #include "core/byte_input.h"
 #include "core/dvi_opcodes.h"
-#include "dvi/document.h"
+#include "dvi/page_scan.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"
@@ -74,7 +74,7 @@ void read_font_def(int opcode, font_entry* font) {
 // the wanted resolution; a virtual font has its own fonts looked at instead.
 void queue_if_missing(font_entry& font, int rank, int nesting) {
     if (font.area_length != 0) return;
-    font.resolution = wanted_resolution(font.scaled_size, font.design_size);
+    set_wanted_density(&font);
     find_magnification(font.resolution);
     tex_pk_file found;
     if (tree_has_wanted_file(&font) || !tex_fonts_on()) return;
@@ -95,10 +95,10 @@ void queue_if_missing(font_entry& font, int rank, int nesting) {
         }
         return;
     }
-    if (has_tex_outline(font.font_name) ||
-        find_tex_pk(font.font_name, tex_dpi_of_resolution(font.resolution), &found))
-        return;
-    queue_font_making(font.font_name, tex_dpi_number_of_resolution(font.resolution), rank);
+    if (has_tex_outline(font.font_name)) return;
+    const int dpi = tex_file_dpi(font.density, font.resolution);
+    if (find_tex_pk(font.font_name, dpi, &found)) return;
+    queue_font_making(font.font_name, dpi, rank);
 }
 
 // Queues the fonts of the postamble that neither our tree nor the TeX

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -96,8 +97,10 @@ void ignore_broken_pipes() {
 struct child_pipes {
     int to_child[2] = {-1, -1};
     int from_child[2] = {-1, -1};
+    int messages[2] = {-1, -1};
     ~child_pipes() {
-        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]})
+        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], messages[0],
+                       messages[1]})
             if (fd >= 0) close(fd);
     }
 };
@@ -141,26 +144,47 @@ std::optional<rgb_raster> parse_ppm(const std::string& out, int width, int heigh
     return r;
 }
 
+void keep_message_bytes(const ghostscript_options& options, const char* bytes, std::size_t n) {
+    const std::string& kept = *options.messages;
+    const std::size_t room = options.most_message_bytes - std::min(options.most_message_bytes, kept.size());
+    options.messages->append(bytes, std::min(room, n));
+}
+
 }  // namespace
 
 std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
                                           int time_limit_ms) {
+    return run_ghostscript(program, width, height, time_limit_ms, ghostscript_options{});
+}
+
+std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
+                                          int time_limit_ms, const ghostscript_options& options) {
     ignore_broken_pipes();
     const private_folder folder;
     if (!folder.made()) return std::nullopt;
     child_pipes p;
     if (pipe2(p.to_child, O_CLOEXEC) != 0 || pipe2(p.from_child, O_CLOEXEC) != 0)
         return std::nullopt;
+    const bool keep_messages = options.messages != nullptr;
+    if (keep_messages && pipe2(p.messages, O_CLOEXEC) != 0) return std::nullopt;
     const std::string size = "-g" + std::to_string(width) + "x" + std::to_string(height);
+    char resolution[64];
+    std::snprintf(resolution, sizeof resolution, "-r%.6g", options.dots_per_inch);
+    const char* const alpha = options.anti_aliased ? "4" : "1";
+    const std::string text_alpha = std::string("-dTextAlphaBits=") + alpha;
+    const std::string graphics_alpha = std::string("-dGraphicsAlphaBits=") + alpha;
     const char* const args[] = {ghostscript_program, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
-                                "-sDEVICE=ppmraw", "-r72", size.c_str(), "-dTextAlphaBits=4",
-                                "-dGraphicsAlphaBits=4", "-sstdout=%stderr",
+                                "-sDEVICE=ppmraw", resolution, size.c_str(), text_alpha.c_str(),
+                                graphics_alpha.c_str(), "-sstdout=%stderr",
                                 "-sOutputFile=%stdout", "-", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, p.to_child[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, p.from_child[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (keep_messages)
+        posix_spawn_file_actions_adddup2(&actions, p.messages[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> env_strings = ghostscript_environment(folder.path());
     std::vector<char*> env = pointers_to(env_strings);
     pid_t pid = 0;
@@ -170,6 +194,7 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     if (spawned != 0) return std::nullopt;
     close_fd(p.to_child[0]);
     close_fd(p.from_child[1]);
+    close_fd(p.messages[1]);
     fcntl(p.to_child[1], F_SETFL, O_NONBLOCK);
 
     const std::size_t most = static_cast<std::size_t>(width) * height * 3 + ppm_header_slack;
@@ -184,13 +209,25 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
             timed_out = true;
             break;
         }
-        pollfd fds[2] = {{p.from_child[0], POLLIN, 0}, {p.to_child[1], POLLOUT, 0}};
-        const nfds_t count = p.to_child[1] >= 0 ? 2 : 1;
+        // The messages are read while gs runs, so that a program that
+        // writes much of them never stalls on a full pipe.
+        pollfd fds[3] = {{p.from_child[0], POLLIN, 0},
+                         {p.messages[0], POLLIN, 0},
+                         {p.to_child[1], POLLOUT, 0}};
+        const nfds_t count = p.to_child[1] >= 0 ? 3 : 2;
         if (poll(fds, count, static_cast<int>(left)) < 0) {
             if (errno == EINTR) continue;
             break;
         }
-        if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t n = read(p.messages[0], buffer, sizeof buffer);
+            if (n > 0) {
+                keep_message_bytes(options, buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                close_fd(p.messages[0]);
+            }
+        }
+        if (count == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
             const ssize_t n = write(p.to_child[1], program.data() + written, program.size() - written);
             if (n > 0) written += static_cast<std::size_t>(n);
             if (n < 0 && errno != EAGAIN && errno != EINTR) close_fd(p.to_child[1]);
@@ -223,6 +260,17 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
         timed_out = timed_out || finished;
         kill(pid, SIGKILL);
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    // What is left of the messages once gs has ended: its end of the pipe
+    // is closed, so the reads come to an end.
+    if (keep_messages && p.messages[0] >= 0) {
+        fcntl(p.messages[0], F_SETFL, O_NONBLOCK);
+        for (;;) {
+            const ssize_t n = read(p.messages[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            keep_message_bytes(options, buffer, static_cast<std::size_t>(n));
         }
     }
     if (timed_out || !finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)

@@ -5,6 +5,7 @@
 // killed when it runs past its time limit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,8 +17,20 @@ struct rgb_raster {
     std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, top row first
 };
 
+// How gs draws: its resolution, whether edges are anti-aliased, and where
+// what the program writes on its standard output and error goes (kept up to
+// most_message_bytes, the rest dropped).
+struct ghostscript_options {
+    double dots_per_inch = 72;
+    bool anti_aliased = true;
+    std::string* messages = nullptr;
+    std::size_t most_message_bytes = 1u << 20;
+};
+
 // The page is width x height pixels at 72 dots per inch: one PostScript unit
 // is one pixel. Null when gs could not start, failed, drew no page or took
 // longer than time_limit_ms.
 std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
                                           int time_limit_ms);
+std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
+                                          int time_limit_ms, const ghostscript_options& options);

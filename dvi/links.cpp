@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "dvi/link_commands.h"
+#include "dvi/specials/link_specials.h"
 
 namespace {
 

@@ -2,13 +2,12 @@
 // motion is followed, since a target needs no more than its height on the page.
 #include "dvi/page_scan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "core/byte_input.h"
 #include "core/dvi_opcodes.h"
-#include "dvi/document.h"
-#include "dvi/xxx_commands.h"
 
 namespace {
 
@@ -30,7 +29,26 @@ inline uint8 size_in(int opcode, int first) {
 
 }  // namespace
 
-void scan_page(int32 bop_offset, const special_visitor& visit) {
+std::string read_special(uint32 length, std::size_t limit) {
+    std::string text(std::min<std::size_t>(length, limit), '\0');
+    const std::size_t got = std::fread(text.data(), 1, text.size(), dvi_file);
+    text.resize(got);
+    // One seek past the rest, however long the special claims to be: past the
+    // end of the file the next opcode reads 255.
+    if (length > got) std::fseek(dvi_file, static_cast<long>(length - got), SEEK_CUR);
+    return text;
+}
+
+void skip_font_def() {
+    constexpr long checksum_and_sizes = 12;  // c, s, d
+    std::fseek(dvi_file, checksum_and_sizes, SEEK_CUR);
+    const int a = static_cast<uint8>(get_unsigned(dvi_file, 1));
+    const int l = static_cast<uint8>(get_unsigned(dvi_file, 1));
+    std::fseek(dvi_file, a + l, SEEK_CUR);
+}
+
+void scan_page(int32 bop_offset, const special_visitor& visit, std::size_t limit) {
+    if (limit == 0) limit = special_text_limit;
     if (std::fseek(dvi_file, bop_offset, SEEK_SET) != 0) return;
     // Unlocked, as every reader of the document takes its bytes: only this
     // thread reads it, and the scan runs over every page at each load.
@@ -73,7 +91,7 @@ void scan_page(int32 bop_offset, const special_visitor& visit) {
             at.v = add32(at.v, at.z);
         } else if (in_group(opcode, xxx1)) {
             const auto length = static_cast<uint32>(get_unsigned(dvi_file, size_in(opcode, xxx1)));
-            const std::string text = read_special(length, special_text_limit);
+            const std::string text = read_special(length, limit);
             visit(text, at.v);
         } else if (in_group(opcode, fnt_def1)) {
             get_unsigned(dvi_file, size_in(opcode, fnt_def1));

@@ -295,7 +295,7 @@ bool read_page_text(int16 index, page_text& out) {
         collected = &glyphs;
         current_facts = {};
         quiet_from_depth = no_quiet_packets;
-        ok = render_page(page_table[index]) == 0;
+        ok = render_page(index) == 0;
         collected = nullptr;
     }
     out = assemble_page_text(std::move(glyphs));

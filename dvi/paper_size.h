@@ -1,19 +1,15 @@
 // The paper a document asks for: the first papersize=W,H special of its
-// pages, as dvips writes it (LaTeX's geometry package with its dvips option,
-// \special{papersize=...}), else US letter.
+// pages, the way dvips takes it, else US letter. Kept once at open for the
+// figures, the printer and the PDF writer alike.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
-struct paper_size {
-    double width_inches = 8.5;
-    double height_inches = 11.0;
-};
+#include "dvi/specials/paper_specials.h"
 
-// The paper of a special's text, when it is a papersize special with two
-// usable lengths ("papersize=210mm,297mm", "papersize=597.5pt,845.0pt").
-std::optional<paper_size> paper_of_special(std::string_view special);
-
-// The paper of the open document (letter when no page asks for another).
+// At open, each papersize special in page order: the first usable one wins.
+void note_paper_special(std::string_view text);
+void forget_document_paper();
+// The paper of the document loaded (letter when no page asks for another, or
+// none is loaded).
 paper_size document_paper();

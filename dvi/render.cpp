@@ -9,13 +9,15 @@
 #include "core/byte_input.h"
 #include "core/dvi_opcodes.h"
 #include "core/messages.h"
-#include "dvi/document.h"
 #include "dvi/grey_glyphs.h"
 #include "dvi/links.h"
+#include "dvi/page_colours.h"
+#include "dvi/page_scan.h"
+#include "dvi/postscript_layer.h"
 #include "dvi/scaled_fonts.h"
+#include "dvi/special_table.h"
 #include "dvi/transforms.h"
 #include "dvi/turned_glyphs.h"
-#include "dvi/xxx_commands.h"
 #include "dvi/virtual_chars.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_records.h"
@@ -216,6 +218,7 @@ step interpret(uint8 opcode, page_state& page, bool& page_started) {
             page.begin();
             begin_page_transforms();
             erase_client_area();
+            draw_page_layer();
             return step::go_on;
         case eop:
         case post:
@@ -268,14 +271,16 @@ void erase_client_area() {
     Rectangle(window_dc, 0, 0, client_width, client_height);
 }
 
-int16 render_page(int32 bop_offset) {
+int16 render_page(int16 index) {
+    const int32 bop_offset = page_table[index];
     // The state is set here as well as at bop, so that a page that does not
     // start with a bop still works on sound values.
+    const page_layer_pass layer(index);
     page_state page;
     page.begin();
     begin_page_transforms();
     begin_page_scaled_fonts();
-    const page_specials specials(bop_offset);
+    const page_specials specials(index);
     bool page_started = false;
     std::fseek(dvi_file, bop_offset, SEEK_SET);
     for (;;) {

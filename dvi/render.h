@@ -3,11 +3,11 @@
 
 #include "core/state.h"
 
-// Interprets the page at `bop_offset` from dvi_file onto window_dc, erasing
+// Interprets page `index` of page_table from dvi_file onto window_dc, erasing
 // the client area at its bop, up to its eop (or post, or the next bop).
 // Returns 0, or 1 after a box; h, v, hh, vv and current_font are left where
 // the page ended.
-int16 render_page(int32 bop_offset);
+int16 render_page(int16 index);
 
 // Told of each character set or put, at the position it is set at and before
 // it is drawn; returns whether it is drawn. Null: every character is drawn.

@@ -31,8 +31,6 @@ struct wanted_font {
     uint8 area_length, name_length;
 };
 
-std::vector<std::string> reported;
-
 // What this page has asked for so far: the same few fonts for every glyph.
 struct lookup {
     HGLOBAL font;
@@ -63,23 +61,22 @@ HGLOBAL find_record(const wanted_font& w) {
 }
 
 // How much larger than its own the record's rasters are to be drawn for a
-// font of that record's size: 1 when its file has the wanted density; 0 when
-// it has no file.
-double raster_scale_of(const font_entry& scaled, int32 resolution, int32 hppp) {
+// font of that record's size: 1 when its file has the wanted density (the
+// exact one for a file of the TeX installation, else that of the table's
+// entries, as our tree's directories have it); 0 when it has no file.
+double raster_scale_of(const font_entry& scaled, int32 resolution, double density, int32 hppp) {
     if (scaled.hppp == 0 || hppp == 0) return 0;
-    const double wanted = static_cast<double>(scaled.resolution) / resolution;
+    const double wanted = scaled.from_tex != 0 ? scaled.density / density
+                                               : static_cast<double>(scaled.resolution) / resolution;
     const double got = static_cast<double>(scaled.hppp) / hppp;
     return std::fabs(got / wanted - 1) <= density_tolerance ? 1 : wanted / got;
 }
 
 void report_missing(const wanted_font& w, double factor, const char* used) {
-    const std::string key = w.name + "@" + std::to_string(w.scaled_size);
-    for (const std::string& r : reported)
-        if (r == key) return;
-    reported.push_back(key);
-    show_warning(format_message(
-        "Font file [%s] not found at %.3g times its size\n---scaling the glyphs of [%s] instead",
-        w.name.c_str(), factor, used));
+    const std::string key = "scaled font\n" + w.name + "@" + std::to_string(w.scaled_size);
+    warn_once(key, format_message("Font file [%s] not found at %.3g times its size\n"
+                                  "---scaling the glyphs of [%s] instead",
+                                  w.name.c_str(), factor, used));
 }
 
 scaled_font search_font_at_scale(HGLOBAL font, double factor) {
@@ -89,6 +86,7 @@ scaled_font search_font_at_scale(HGLOBAL font, double factor) {
                   trunc_to_int32(static_cast<double>(original->scaled_size) * factor + rounding_addend),
                   original->design_size, original->area_length, original->name_length};
     const int32 resolution = original->resolution, hppp = original->hppp;
+    const double density = original->density;
     GlobalUnlock(font);
     HGLOBAL scaled = 0;
     if (resolution * factor / fifths_per_dpi <= max_scaled_dpi && w.scaled_size > 0) {
@@ -111,7 +109,7 @@ scaled_font search_font_at_scale(HGLOBAL font, double factor) {
     }
     scaled_font result{font, factor};
     if (const font_entry* s = scaled != 0 ? lock_font(scaled) : nullptr) {
-        const double raster_scale = raster_scale_of(*s, resolution, hppp);
+        const double raster_scale = raster_scale_of(*s, resolution, density, hppp);
         if (raster_scale != 0) result = scaled_font{scaled, raster_scale};
         GlobalUnlock(scaled);
     }
@@ -135,8 +133,4 @@ scaled_font font_at_scale(HGLOBAL font, double factor) {
 
 void begin_page_scaled_fonts() {
     page_lookups.clear();
-}
-
-void forget_scaled_font_reports() {
-    reported.clear();
 }

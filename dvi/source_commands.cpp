@@ -1,11 +1,10 @@
 #include "dvi/source_commands.h"
 
-#include <charconv>
 #include <vector>
 
-namespace {
+#include "dvi/specials/source_specials.h"
 
-constexpr std::string_view source_prefix = "src:";
+namespace {
 
 std::vector<source_mark> marks;  // in page order
 std::string last_file;           // the file a mark without one belongs to
@@ -22,19 +21,6 @@ bool same_source(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-bool parse_source_special(std::string_view text, std::string* file, int* line) {
-    if (text.substr(0, source_prefix.size()) != source_prefix) return false;
-    text.remove_prefix(source_prefix.size());
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || number <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    *line = number;
-    *file = std::string(text);
-    return true;
-}
 
 void note_source_special(std::string_view special, int page, int32 v) {
     std::string file;

@@ -15,9 +15,6 @@ struct source_mark {
     int line = 0;
 };
 
-// "src:LINE FILE", "src:LINEFILE" or "src:LINE" (the file of the one before).
-bool parse_source_special(std::string_view text, std::string* file, int* line);
-
 void note_source_special(std::string_view special, int page, int32 v);
 void forget_source_commands();
 bool have_source_commands();

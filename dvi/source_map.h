@@ -13,12 +13,14 @@ struct source_box {
 };
 
 struct source_place {
-    std::string file;
+    std::string file;  // as the SyncTeX file names it, often relative to the DVI's folder
     int line = 0;
+    int column = 0;  // 0 where TeX recorded none
 };
 
 // Reads the SyncTeX file for the DVI file at `dvi`; false when there is none
-// or it cannot be read. The previous one is forgotten either way.
+// or it cannot be read. The previous one is forgotten unless it is the same
+// file, unchanged since it was read.
 bool open_source_map(const std::string& dvi);
 void close_source_map();
 bool source_map_open();

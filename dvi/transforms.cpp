@@ -7,8 +7,7 @@
 #include <string>
 
 #include "core/messages.h"
-#include "dvi/link_commands.h"
-#include "dvi/xxx_commands.h"
+#include "dvi/specials/special_text.h"
 
 namespace {
 
@@ -31,6 +30,7 @@ struct frame {
     pixel_axis x, y;
     double scale = 1;
     uint32 grid_id = 0;  // frames with the same grid share it
+    bool picture = false;  // a PostScript picture's transformation, right above the page
 };
 
 frame frames[max_transform_depth + 1];
@@ -97,12 +97,14 @@ void begin_box(const transform_command& c, transform_kind ends_with) {
         for (int j = 0; j < 2; ++j)
             f.m[i][j] = snapped(outer.m[i][0] * t[0][j] + outer.m[i][1] * t[1][j]);
     f.ends_with = ends_with;
+    f.picture = false;
     double scale = largest_stretch(f.m);
     if (scale > max_glyph_scale || scale < 1 / max_glyph_scale) {
         // Nested scalings beyond reason: the box is drawn as its enclosing
         // one (each of its glyphs would cover the window many times over).
         f = outer;
         f.ends_with = ends_with;
+        f.picture = false;
         page_position(hh, vv, &f.anchor_page_x, &f.anchor_page_y);
         f.anchor_x = hh;
         f.anchor_y = vv;
@@ -146,21 +148,31 @@ transform_kind end_of(transform_kind begin) {
     return begin == transform_kind::rotate ? transform_kind::restore : transform_kind::unscale;
 }
 
-// What the census found.
-struct census {
+void end_picture_transform() {
+    if (depth != 1 || !frames[1].picture) return;
+    const bool other_grid = frames[1].grid_id != frames[0].grid_id;
+    depth = 0;
+    if (other_grid) snap_to_grid();
+}
+
+// Within this of the page's own map a picture's transformation is none.
+constexpr double identity_tolerance = 1e-6;
+
+bool is_identity(const double m[2][2], double x, double y) {
+    return std::fabs(m[0][0] - 1) < identity_tolerance && std::fabs(m[1][1] - 1) < identity_tolerance &&
+           std::fabs(m[0][1]) < identity_tolerance && std::fabs(m[1][0]) < identity_tolerance &&
+           std::fabs(x - origin_x) < identity_tolerance && std::fabs(y - origin_y) < identity_tolerance;
+}
+
+// What the pass at open has found so far.
+struct transform_census {
     int page = -1;
     int depth = 0;
     int ignored = 0;
-    std::string first_malformed, first_raw;
-    bool malformed = false, raw = false, too_deep = false;
+    std::string first_malformed;
+    bool malformed = false, too_deep = false;
 };
-census found;
-
-// hyperref's dvips driver: link regions and pdfmarks, which mean something
-// only to a PDF distiller (the links among them are read as links).
-bool for_distiller_only(std::string_view text) {
-    return text.substr(0, hyperref_ps_prefix.size()) == hyperref_ps_prefix;
-}
+transform_census open_census;
 
 }  // namespace
 
@@ -218,6 +230,45 @@ bool apply_transform_special(std::string_view text) {
     }
 }
 
+bool box_transform_open() {
+    return depth > 1 || (depth == 1 && !frames[1].picture) || ignored > 0;
+}
+
+void set_picture_transform(const double m[2][2], double origin_page_x, double origin_page_y) {
+    if (box_transform_open()) return;
+    if (is_identity(m, origin_page_x, origin_page_y)) return end_picture_transform();
+    frame f;
+    f.picture = true;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) f.m[i][j] = snapped(m[i][j]);
+    double scale = largest_stretch(f.m);
+    // Text scaled beyond reason (or flattened to nothing) is left on the page.
+    if (!(scale <= max_glyph_scale && scale >= 1 / max_glyph_scale)) return end_picture_transform();
+    const bool same_grid = std::fabs(scale - 1) < same_scale_tolerance;
+    if (same_grid) scale = 1;
+    f.scale = scale;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) f.to_page.a[i][j] = snapped(f.m[i][j] / scale);
+    f.to_page.exact = is_exact(f.to_page.a);
+    f.anchor_page_x = origin_page_x;
+    f.anchor_page_y = origin_page_y;
+    f.anchor_x = origin_x;
+    f.anchor_y = origin_y;
+    if (same_grid) {
+        f.x = frames[0].x;
+        f.y = frames[0].y;
+        f.grid_id = frames[0].grid_id;
+    } else {
+        f.x = pixel_axis{0, origin_x, conv * scale};
+        f.y = pixel_axis{0, origin_y, conv * scale};
+        f.grid_id = ++grids_made;
+    }
+    const uint32 was = frames[depth].grid_id;
+    frames[1] = f;
+    depth = 1;
+    if (was != f.grid_id) snap_to_grid();
+}
+
 const pixel_axis& grid_x() {
     return frames[depth].x;
 }
@@ -252,41 +303,36 @@ void page_position(double x, double y, double* page_x, double* page_y) {
 }
 
 void begin_transform_census() {
-    found = census{};
+    open_census = transform_census{};
 }
 
 void note_transform_special(std::string_view text, int page) {
     const transform_command c = parse_transform_command(text.data(), text.size());
-    if (page != found.page) {
-        found.page = page;
-        found.depth = 0;
-        found.ignored = 0;
+    if (page != open_census.page) {
+        open_census.page = page;
+        open_census.depth = 0;
+        open_census.ignored = 0;
     }
     if (c.kind == transform_kind::malformed) {
-        if (!found.malformed) found.first_malformed = quoted_special(text);
-        found.malformed = true;
+        if (!open_census.malformed) open_census.first_malformed = quoted_special(text);
+        open_census.malformed = true;
     }
     switch (c.kind == transform_kind::malformed ? c.form : c.kind) {
         case transform_kind::rotate:
         case transform_kind::scale:
-            if (found.depth == max_transform_depth || found.ignored > 0) {
-                ++found.ignored;
-                found.too_deep = true;
+            if (open_census.depth == max_transform_depth || open_census.ignored > 0) {
+                ++open_census.ignored;
+                open_census.too_deep = true;
             } else {
-                ++found.depth;
+                ++open_census.depth;
             }
             return;
         case transform_kind::restore:
         case transform_kind::unscale:
-            if (found.ignored > 0)
-                --found.ignored;
-            else if (found.depth > 0)
-                --found.depth;
-            return;
-        case transform_kind::raw_postscript:
-            if (for_distiller_only(text)) return;
-            if (!found.raw) found.first_raw = quoted_special(text);
-            found.raw = true;
+            if (open_census.ignored > 0)
+                --open_census.ignored;
+            else if (open_census.depth > 0)
+                --open_census.depth;
             return;
         default:
             return;
@@ -294,16 +340,12 @@ void note_transform_special(std::string_view text, int page) {
 }
 
 void report_transform_census() {
-    if (found.malformed)
+    if (open_census.malformed)
         show_warning(format_message(
             " Rotation and scaling specials that cannot be used are skipped;\n the first: %s",
-            found.first_malformed.c_str()));
-    if (found.too_deep)
+            open_census.first_malformed.c_str()));
+    if (open_census.too_deep)
         show_warning(format_message(
             " Rotations and scalings nested more than %d deep are not applied",
             max_transform_depth));
-    if (found.raw)
-        show_warning(format_message(
-            " PostScript specials other than rotations and scalings are skipped;\n the first: %s",
-            found.first_raw.c_str()));
 }

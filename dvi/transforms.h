@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/state.h"
-#include "dvi/transform_command.h"
+#include "dvi/specials/transform_specials.h"
 
 // Boxes nested deeper than this are drawn as their enclosing box is.
 constexpr int max_transform_depth = 16;
@@ -53,9 +53,18 @@ const pixel_map& grid_to_page();
 // The page position (hh, vv terms) of grid position (x, y).
 void page_position(double x, double y, double* page_x, double* page_y);
 
+// The transformation of a PostScript picture in force (its CTM, relative to
+// the page's space, as Ghostscript answered it after a special): the text and
+// rules that follow are drawn through it, on a grid as fine as it scales.
+// `m` maps a step of page pixels (column, row) to where it lands; the DVI
+// origin lands at (origin_page_x, origin_page_y), in hh and vv terms. Within
+// a graphicx box of the page it is left as it is; an identity ends it.
+void set_picture_transform(const double m[2][2], double origin_page_x, double origin_page_y);
+// Whether a graphicx box is open (a picture's transformation then waits).
+bool box_transform_open();
+
 // Open: a pass over every special of the document. The warnings say once
-// which specials are ignored: malformed ones, other PostScript, nesting too
-// deep.
+// which specials are ignored: malformed ones and nesting too deep.
 void begin_transform_census();
 void note_transform_special(std::string_view text, int page);
 void report_transform_census();

@@ -119,15 +119,31 @@ int32 wanted_resolution(int32 scaled_size, int32 design_size) {
     return trunc_to_int32(x * resolution_scale * y * reference_resolution + rounding_addend);
 }
 
+double exact_density(int32 scaled_size, int32 design_size) {
+    const double ratio = design_size == 0 ? 1.0
+                                          : static_cast<double>(static_cast<uint32>(scaled_size)) /
+                                                static_cast<double>(design_size);
+    const int16 kept_index = mag_index;
+    const double document_ratio = find_magnification(dvi_mag);
+    mag_index = kept_index;
+    const double size_dpi = static_cast<double>(static_cast<uint32>(font_resolution)) / fifths_per_dpi;
+    return size_dpi * ratio * document_ratio;
+}
+
+void set_wanted_density(font_entry* font) {
+    font->resolution = wanted_resolution(font->scaled_size, font->design_size);
+    font->density = exact_density(font->scaled_size, font->design_size);
+}
+
 bool font_is_being_made(const font_entry* font) {
     // No job was queued unless the installation is a source.
     if (!tex_fonts_allowed() || font->area_length != 0) return false;
     return font_job_pending(
-        font_job(font->font_name, tex_dpi_number_of_resolution(font->resolution)));
+        font_job(font->font_name, tex_file_dpi(font->density, font->resolution)));
 }
 
 int16 load_font_directory(font_entry* font, HGLOBAL) {
-    font->resolution = wanted_resolution(font->scaled_size, font->design_size);
+    set_wanted_density(font);
     font->hppp = 0;
     font->outline = nullptr;
     clear_chars(font);

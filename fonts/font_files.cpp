@@ -131,7 +131,7 @@ bool try_mag(font_entry* font, const char* name, int16 v, bool neighbour) {
 // one that kpathsea finds within its tolerance.
 std::string tex_installation_file(const font_entry* font, const char* name,
                                   std::string* found_name) {
-    const int dpi = tex_dpi_number_of_resolution(font->resolution);
+    const int dpi = tex_file_dpi(font->density, font->resolution);
     font_job_state job = font_job(name, dpi);
     while (font_job_pending(job)) {
         if (while_fonts_are_made != nullptr) while_fonts_are_made();
@@ -145,7 +145,7 @@ std::string tex_installation_file(const font_entry* font, const char* name,
                                     font_job_log_tail(name, dpi).c_str()));
     }
     tex_pk_file found;
-    if (!find_tex_pk(name, tex_dpi_of_resolution(font->resolution), &found)) return "";
+    if (!find_tex_pk(name, dpi, &found)) return "";
     *found_name = found.name;
     return found.path;
 }
@@ -158,6 +158,7 @@ bool try_tex_installation(font_entry* font, const char* name) {
     pk_file = open_candidate(path.c_str());
     if (pk_file == nullptr) return false;
     remember_path(font, path.c_str());
+    font->from_tex = 1;
     const int v = mag_number(mag_index);
     if (found_name != name) {
         show_warning(format_message("Substituting font file [%s [mag %d]] by [%s [mag %d]]", name,
@@ -173,7 +174,7 @@ bool try_tex_installation(font_entry* font, const char* name) {
 // looked for at its own resolution first: the nearest entry (597 dpi) would
 // draw it a little too small on paper. At a Size the table comes first.
 bool own_resolution_first(const font_entry* font) {
-    return !drawing_at_a_size() && !asked_at_table_entry(font->resolution);
+    return !drawing_at_a_size() && !table_entry_is_own_density(font->resolution);
 }
 
 // The directory our tree is asked first: the wanted table entry's, or the
@@ -263,6 +264,7 @@ void open_font_file(const char* name, bool reopen_only) {
         if (reopen_only) {
             reopen(font);
         } else {
+            font->from_tex = 0;
             search(font, name);
         }
         if (pk_file == nullptr) {

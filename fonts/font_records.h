@@ -29,12 +29,14 @@ struct font_entry {
     int32 design_size;
     int32 scaled_size;
     int32 space;       // scaled_size / 6
-    int32 resolution;  // wanted pixel density, fifths of a dpi
+    int32 resolution;  // wanted pixel density, fifths of a dpi (a table entry's)
+    double density;    // the exact pixel density in dpi, at which TeX's fonts are asked
     int32 hppp;        // from the PK preamble; 0 until a directory was read
     uint8 area_length;
     uint8 name_length;
     uint8 deferred;  // 1 while mktexpk makes its PK file: the directory is read on first use
     uint8 local_font;               // 1: defined by a virtual font, not by the DVI file
+    uint8 from_tex;                 // 1: its PK file is the TeX installation's, at `density`
     virtual_font* virtual_chars;    // the packets of a virtual font, else null
     outline_font* outline;          // drawn from an outline (kept for the run, not owned), else null
     char font_name[font_name_size];

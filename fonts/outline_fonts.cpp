@@ -249,10 +249,10 @@ bool load_outline_file(font_entry* font, const font_map_entry& entry, const char
     if (f == nullptr) return false;
     std::snprintf(font->font_file_name, sizeof font->font_file_name, "%s", path);
     font->outline = f;
-    // As a PK file made at the font's resolution would say: what the scaled
-    // fonts compare their sizes by.
-    font->hppp = static_cast<int32>(
-        std::lround(font->resolution / fifths_per_dpi / points_per_inch * fixed_one));
+    // As a PK file of the installation made at the font's exact density
+    // would say: what the scaled fonts compare their sizes by.
+    font->from_tex = 1;
+    font->hppp = static_cast<int32>(std::lround(font->density / points_per_inch * fixed_one));
     for (int c = 0; c < chars_per_font; ++c) {
         const auto code = static_cast<uint8>(c);
         if (f->load(code)) store_box(*f, font, font->chars[c], box_of(f->face->glyph->outline));

@@ -118,23 +118,22 @@ stream open_nearest(char* path, const char* prefix, const char* name, int32 scal
 }
 
 // The TeX installation's file of the font at dpi (kpathsea's fallback font
-// under another name does not count), made by mktexpk at dpi_number (the
-// whole dpi files are named by) when there is none, and waited for: the page
-// is being drawn.
-stream open_tex_file(const font_entry& font, double dpi, int dpi_number, char* path) {
+// under another name does not count), made by mktexpk when there is none, and
+// waited for: the page is being drawn.
+stream open_tex_file(const font_entry& font, int dpi, char* path) {
     if (!tex_fonts_on() || font.area_length != 0) return nullptr;
     std::string file;
     tex_pk_file found;
     if (find_tex_pk(font.font_name, dpi, &found) && found.name == font.font_name) {
         file = found.path;
     } else {
-        queue_font_making(font.font_name, dpi_number, 0);
-        font_job_state job = font_job(font.font_name, dpi_number);
+        queue_font_making(font.font_name, dpi, 0);
+        font_job_state job = font_job(font.font_name, dpi);
         while (font_job_pending(job)) {
             wait_for_font_jobs(job_wait_ms);
-            job = font_job(font.font_name, dpi_number);
+            job = font_job(font.font_name, dpi);
         }
-        if (job == font_job_state::made) file = font_job_path(font.font_name, dpi_number);
+        if (job == font_job_state::made) file = font_job_path(font.font_name, dpi);
     }
     if (file.empty() || file.size() >= static_cast<std::size_t>(path_buffer_size)) return nullptr;
     std::snprintf(path, path_buffer_size, "%s", file.c_str());
@@ -147,8 +146,7 @@ stream open_tex_file(const font_entry& font, double dpi, int dpi_number, char* p
 struct scaled_wish {
     int32 dpi = 0;        // k times the font's first directory
     int32 mag = 0;        // k times its resolution, a mag number
-    double tex_dpi = 0;   // k times its density in the TeX installation
-    int tex_number = 0;   // the whole dpi that names that file
+    int tex_dpi = 0;      // the whole dpi of its file at k times its exact density
 };
 
 scaled_wish wish_for(const font_entry& font, int16 k) {
@@ -157,8 +155,7 @@ scaled_wish wish_for(const font_entry& font, int16 k) {
     scaled_wish wish;
     wish.dpi = k * directory_number(mag_number(mag_index));
     wish.mag = k * font.resolution;
-    wish.tex_dpi = k * tex_dpi_of_resolution(font.resolution);
-    wish.tex_number = k * tex_dpi_number_of_resolution(font.resolution);
+    wish.tex_dpi = tex_file_dpi(k * font.density, k * font.resolution);
     mag_index = saved_index;
     return wish;
 }
@@ -198,7 +195,7 @@ void queue_missing_scaled_fonts(int16 k) {
                 std::fclose(s);
             } else if (!find_tex_pk(font->font_name, wish.tex_dpi, &found) ||
                        found.name != font->font_name) {
-                queue_font_making(font->font_name, wish.tex_number, 0);
+                queue_font_making(font->font_name, wish.tex_dpi, 0);
             }
         }
         GlobalUnlock(handle);
@@ -220,7 +217,7 @@ stream open_scaled_file(const font_entry& font, int16 k, char* path) {
     const int32 scaled = wish.mag;
     int32 found_mag = 0;
     stream s = open_in_tree(font, wish, path);
-    if (s == nullptr) s = open_tex_file(font, wish.tex_dpi, wish.tex_number, path);
+    if (s == nullptr) s = open_tex_file(font, wish.tex_dpi, path);
     if (s == nullptr) {
         s = open_nearest(path, prefix, font.font_name, scaled, size_tolerance, found_mag);
         if (s != nullptr) {

@@ -115,40 +115,33 @@ double tex_dpi(int mag_table_index) {
     return mag_table[mag_table_index] * reference_dpi;
 }
 
-int tex_dpi_number(int mag_table_index) {
-    return static_cast<int>(std::lround(tex_dpi(mag_table_index)));
-}
-
 namespace {
 
-int table_entry_of(int32 resolution) {
+bool density_makes_sense(double density) {
+    return density >= 1.0 && density <= largest_asked_dpi;
+}
+
+double table_entry_density(int32 resolution) {
     const int16 kept_index = mag_index;
     find_magnification(resolution);
-    const int entry = mag_index;
+    const double entry = tex_dpi(mag_index);
     mag_index = kept_index;
     return entry;
 }
 
 }  // namespace
 
-bool asked_at_table_entry(int32 resolution) {
-    const double exact = static_cast<double>(resolution) / fifths_per_dpi;
-    // A nonsense size from a broken file keeps its table entry: no METAFONT
-    // run at a million dpi.
-    return kpse_bitmap_tolerance(tex_dpi(table_entry_of(resolution)), exact) ||
-           !(exact >= 1.0 && exact <= largest_asked_dpi);
+bool table_entry_is_own_density(int32 resolution) {
+    const double own = static_cast<double>(resolution) / fifths_per_dpi;
+    return !density_makes_sense(own) || kpse_bitmap_tolerance(table_entry_density(resolution), own);
 }
 
-double tex_dpi_of_resolution(int32 resolution) {
-    if (asked_at_table_entry(resolution)) return tex_dpi(table_entry_of(resolution));
-    const auto whole = static_cast<unsigned>(std::lround(resolution / fifths_per_dpi));
-    return static_cast<double>(kpse_magstep_fix(whole, tex_base_dpi, nullptr));
+int tex_file_dpi(double density, int32 resolution) {
+    if (!density_makes_sense(density))
+        return static_cast<int>(std::lround(table_entry_density(resolution)));
+    const auto whole = static_cast<unsigned>(std::lround(density));
+    return static_cast<int>(kpse_magstep_fix(whole, tex_base_dpi, nullptr));
 }
-
-int tex_dpi_number_of_resolution(int32 resolution) {
-    return static_cast<int>(std::lround(tex_dpi_of_resolution(resolution)));
-}
-
 
 void forget_tex_answers() {
     pk_answers.clear();

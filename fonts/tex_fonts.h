@@ -28,18 +28,16 @@ bool tex_fonts_on();
 // The pixel density of mag_table entry i in dots per inch, by its true factor
 // (entry 18 is 200 dpi).
 double tex_dpi(int mag_table_index);
-// The whole dpi that files and mktexpk name for it.
-int tex_dpi_number(int mag_table_index);
-// The density at which a font wanted at `resolution` (a mag number) is asked
-// of the installation: its mag_table entry's when kpathsea would take that
-// entry's file for it, else the resolution's own dpi, rounded to a whole dpi
-// (and to a true magstep within one dpi of it) as dvips and mktexpk name
-// files. mag_index is left as it was.
-double tex_dpi_of_resolution(int32 resolution);
-int tex_dpi_number_of_resolution(int32 resolution);
-// Whether that density is the mag_table entry's (at a Size, unless a font is
-// magnified beyond the table's steps).
-bool asked_at_table_entry(int32 resolution);
+// The whole dpi at which a font drawn at `density` dots per inch is asked of
+// the installation, as dvips and mktexpk name files: rounded, then taken to a
+// magstep of the base within kpathsea's one dpi. A density that no font has
+// (from a broken file) keeps the table entry of `resolution` (a mag number),
+// so that no METAFONT run is asked at a million dpi. mag_index is left as it was.
+int tex_file_dpi(double density, int32 resolution);
+// Whether the mag_table entry of `resolution` is, within kpathsea's tolerance,
+// the resolution's own density (at every Size, unless a font is magnified
+// beyond the table's steps); nonsense counts as its entry.
+bool table_entry_is_own_density(int32 resolution);
 
 struct tex_pk_file {
     std::string path;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/channel_frames.h"
+#include "platform/socket/channel_frames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);

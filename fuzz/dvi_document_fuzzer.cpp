@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             document_open = 1;
             document_paper();
             for (int page = 0; page < page_count; ++page) {
-                if (render_page(page_table[page]) != 0) break;
+                if (render_page(page) != 0) break;
                 page_text text;
                 if (!read_page_text(static_cast<int16>(page), text)) break;
                 text_between(text, 0, text.units.size());

@@ -17,7 +17,7 @@ namespace {
 
 void draw_every_page() {
     for (int page = 0; page < page_count; ++page)
-        if (render_page(page_table[page]) != 0) break;
+        if (render_page(page) != 0) break;
 }
 
 }  // namespace

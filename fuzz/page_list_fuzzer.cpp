@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/page_list.h"
+#include "apps/render/page_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "dvi/transform_command.h"
+#include "dvi/specials/transform_specials.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto c = parse_transform_command(reinterpret_cast<const char*>(data), size);

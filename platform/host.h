@@ -113,6 +113,7 @@ public:
     virtual void window_created(Window&) {}
     virtual void window_destroyed(HWND) {}
     virtual void window_shown(Window&) {}
+    virtual void window_raised(Window&) {}  // BringWindowToTop
     virtual void title_changed(Window&) {}
     virtual void menu_changed(Window&) {}
     virtual void scroll_changed(Window&, std::int16_t /*bar*/) {}
@@ -121,6 +122,7 @@ public:
     virtual void beep() {}
     virtual void find_bar_changed(Window&) {}  // shown, hidden, or a new status
     virtual void clipboard_changed(const std::string& /*utf8*/) {}
+    virtual void primary_selection_changed(const std::string& /*utf8*/) {}
     // Printing (StartPrint, PrintPage, EndPrint): the dialog sets `first` and `last`
     // (1..page_count) and returns false when cancelled; a host without a
     // printer refuses.
@@ -183,6 +185,16 @@ bool window_paint_pending(HWND window);
 // watched file changed (-1 while nothing is watched).
 int file_watch_descriptor();
 std::size_t file_watch_count();
+// Background jobs (start_background_job): a descriptor that is readable
+// while finished jobs wait for their done (-1 before the first job), which a
+// host waits on besides its own input; the jobs not yet done; a wait until
+// one has finished or timeout_ms have passed (-1: no limit); and a wait for
+// every job that then stops the worker threads (the next job starts them
+// again), so that the process can fork.
+int background_job_descriptor();
+std::size_t background_jobs_pending();
+void wait_for_background_jobs(int timeout_ms);
+void settle_background_jobs();
 
 // Input, as a host feeds it. Each call queues the messages the platform would
 // send for it, stamped with the current time.
@@ -201,8 +213,9 @@ void mouse_input(HWND window, UINT message, int x, int y, bool control);
 // The find bar: the user typed `text` into it (no message), or asked for the
 // command `id` with its buttons or keys (WM_COMMAND, as menu_command).
 void find_bar_typed(HWND window, const std::string& text);
-// What the program last put on the clipboard.
+// What the program last put on the clipboard, and in the primary selection.
 const std::string& clipboard_text();
+const std::string& primary_selection_text();
 void menu_command(HWND window, WORD id);
 // A key pressed with Alt held: WM_SYSKEYDOWN, with the context bit set.
 void alt_key_down(HWND window, WORD virtual_key, bool shift);

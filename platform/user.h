@@ -1,10 +1,8 @@
 // User interface services: window classes and windows, the message queue,
 // painting, menus and accelerators, scroll bars, cursors, message boxes and
 // dialogs. The state behind them lives in the platform (see host.h); a host
-// shows it and feeds input in.
+// shows it and feeds input in. The program's own extensions are in desktop.h.
 #pragma once
-
-#include <string>
 
 #include "platform/gdi.h"
 #include "platform/types.h"
@@ -19,6 +17,8 @@ BOOL DestroyWindow(HWND window);
 HWND FindWindow(const char* class_name);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL ShowWindow(HWND window, std::int16_t show);
+// Puts the window above the others and gives it the input, as the desktop allows.
+void BringWindowToTop(HWND window);
 void UpdateWindow(HWND window);
 void SetWindowText(HWND window, const char* text);
 std::int16_t GetWindowText(HWND window, char* buffer, std::int16_t size);
@@ -36,17 +36,9 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 WORD SetTimer(HWND window, WORD id, WORD elapse, void* callback);
 BOOL KillTimer(HWND window, WORD id);
 
-namespace platform {
-
-// Watching a file for change (Linux inotify). A watch looks at the file's
-// folder, so that a file written in place, renamed over, deleted or created
-// again is all seen; each batch of changes found posts one `message` to the
-// window, with wParam = the watch id. 0 when the folder cannot be watched or
-// the host watches no files.
-WORD watch_file(HWND window, const std::string& path, UINT message);
-void unwatch_file(WORD id);
-
-}  // namespace platform
+// Returns once a message waits, a timer is due or a background job's done has
+// run, waiting on the host meanwhile.
+void WaitMessage();
 void PostQuitMessage(std::int16_t exit_code);
 LONG GetMessageTime();
 WORD GetDoubleClickTime();
@@ -86,15 +78,6 @@ std::int16_t ShowCursor(BOOL show);
 HICON LoadIcon(HINSTANCE instance, const char* name);
 void MessageBeep(WORD type);
 
-// Shows `rects` (client pixels) over the window's client area for
-// `milliseconds`, without changing its pixels; an empty list takes it away.
-void HighlightClient(HWND window, const RECT* rects, std::int16_t count, std::int16_t milliseconds);
-
-// Opens `file` (a URL) with the desktop's handler for it; a result above 32
-// means it was handed over.
-HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, const char* parameters,
-                       const char* directory, std::int16_t show);
-
 // Message boxes: a modal loop runs until the box is answered.
 std::int16_t MessageBox(HWND owner, const char* text, const char* caption, WORD style);
 
@@ -118,41 +101,3 @@ std::int16_t DlgDirList(HWND dialog, char* path, std::int16_t list_id, std::int1
 // Copies the list box selection into `out` (at most 256 bytes with the zero):
 // a directory as "name/" (returns nonzero), a file as its name (returns 0).
 BOOL DlgDirSelect(HWND dialog, char* out, std::int16_t list_id);
-
-// Files dropped on a window (WM_DROPFILES). DragQueryFile with index 0xFFFF
-// gives the number of files; with a null buffer the length of name `index`;
-// otherwise it copies the name, and returns 0 (copying nothing) when the
-// name does not fit in `size` bytes with its zero.
-WORD DragQueryFile(HDROP drop, WORD index, char* buffer, WORD size);
-void DragFinish(HDROP drop);
-
-// Printing through the host's print dialog. StartPrint asks the user which of
-// the pages 1..page_count to print (and how, copies included: the printer
-// makes those); FALSE when the dialog was cancelled or there is no printer.
-// Each page image then goes to PrintPage, and EndPrint sends the job.
-struct PRINTJOB {
-    std::int16_t first_page = 0;  // counted from 1
-    std::int16_t last_page = 0;
-    // The document's paper, offered first (the dialog may change it).
-    double paper_width_inches = 8.5;
-    double paper_height_inches = 11.0;
-    // The printer's dots per inch, 0 when the host cannot tell.
-    std::int16_t printer_dpi = 0;
-};
-
-BOOL StartPrint(HWND window, std::int16_t page_count, PRINTJOB* job);
-// `page` was drawn at `dpi` pixels to the inch, its top left corner the
-// paper's.
-BOOL PrintPage(const platform::Surface& page, double dpi);
-BOOL EndPrint();
-
-// The window's find bar, and the clipboard (text in UTF-8). The bar sends its
-// window these commands: Enter or its Next button, Shift+Enter or Previous,
-// Escape or its close button.
-constexpr WORD find_bar_next_command = 181;
-constexpr WORD find_bar_previous_command = 182;
-constexpr WORD find_bar_closed_command = 183;
-void ShowFindBar(HWND window, BOOL show);
-std::int16_t GetFindBarText(HWND window, char* buffer, std::int16_t size);
-void SetFindBarStatus(HWND window, const char* text);
-BOOL SetClipboardText(const char* text);

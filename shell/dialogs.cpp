@@ -10,7 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/default_paths.h"
-#include "shell/desktop.h"
+#include "shell/font_path_check.h"
 #include "shell/saved_settings.h"
 
 namespace {

@@ -1,9 +1,9 @@
-// The five dialog procedures, the Open dialog's helpers and its state.
+// The dialog procedures of FilePaths, FontSubstitution, Goto and About, and
+// the modal run of a dialog.
 #pragma once
 
 #include "core/state.h"
 
-BOOL OPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL FPOPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL FSOPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL FGOPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -11,19 +11,6 @@ BOOL ABOUTD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Runs a dialog modally over the main window.
 void run_dialog(const char* template_name, DLGPROC procedure);
-
-// Splits file_spec after its last "/": directory (with the "/") and pattern. Returns
-// false, writing nothing, when a part does not fit its buffer.
-bool split_file_spec(const char* file_spec, char* directory, int directory_size, char* pattern,
-                     int pattern_size);
-// The extension of pattern when it has one without wildcards, else empty; false
-// when that extension does not fit `default_extension`.
-bool pattern_extension(const char* pattern, char* extension, int extension_size);
-void take_default_extension(const char* pattern);
-// Appends extension when name has no "."; false, name unchanged, when the
-// result would not fit in name_size bytes.
-bool add_default_extension(char* name, int name_size, const char* extension);
-void fill_file_list(HWND dialog);
 
 // The Goto field as a page number: atoi's reading, kept in 16 bits.
 int16 goto_text_value(const char* text);

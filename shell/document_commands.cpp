@@ -1,4 +1,6 @@
 // The document commands: Open, Close and Exit, and the client-area erase.
+#include "shell/document_commands.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,13 +13,16 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/desktop.h"
 #include "shell/dialogs.h"
+#include "shell/font_path_check.h"
 #include "shell/live_reload.h"
+#include "shell/open_dialog.h"
+#include "shell/options.h"
+#include "shell/painting.h"
+#include "shell/recent_documents.h"
 #include "shell/scroll_bars.h"
 #include "shell/source_search.h"
 #include "shell/text_view.h"
-#include "shell/window_procedure.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // regard to case, across line ends (a line end or a run of blanks matches any
 // run of blanks in the text looked for), page after page from the page shown,
 // round to the start again. The view turns and scrolls to each match.
+#include "shell/find.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -11,10 +13,10 @@
 #include <vector>
 
 #include "core/commands.h"
-#include "platform/user.h"
+#include "platform/desktop.h"
+#include "shell/painting.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
-#include "shell/window_procedure.h"
 
 namespace {
 

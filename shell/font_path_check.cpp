@@ -1,10 +1,11 @@
 // The font path made to end in "/" and checked to name a directory.
+#include "shell/font_path_check.h"
+
 #include <sys/stat.h>
 
 #include <cstring>
 
 #include "core/messages.h"
-#include "shell/desktop.h"
 
 bool check_font_path(char* path, std::size_t size) {
     const std::size_t length = std::strlen(path);

@@ -1,16 +1,18 @@
 // Following hyperlinks: a hand over a link, a click that goes to an internal
 // target (its page, scrolled so that the target stands near the top) or hands
 // an external URL to the desktop, and Back to where the user was.
+#include "shell/link_navigation.h"
+
 #include <string>
 #include <vector>
 
 #include "core/commands.h"
 #include "core/messages.h"
 #include "dvi/links.h"
+#include "platform/desktop.h"
 #include "platform/user.h"
 #include "shell/source_search.h"
 #include "shell/view_place.h"
-#include "shell/window_procedure.h"
 
 namespace {
 

@@ -10,19 +10,25 @@
 #include "core/names.h"
 #include "dvi/document.h"
 #include "dvi/document_reload.h"
+#include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/painting.h"
 #include "shell/text_view.h"
-#include "shell/window_procedure.h"
 
 namespace {
 
 constexpr const char* out_of_date_note = " (waiting for TeX)";
+constexpr const char* broken_note_start = " (waiting for TeX: ";
 constexpr int setting_size = 16;
 
 // The file as named, and the file a symbolic link names (its folder is another).
 WORD watch_ids[2] = {0, 0};
 bool out_of_date = false;
+
+std::string first_line(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
 
 bool autoreload_enabled() {
     char value[setting_size];
@@ -96,8 +102,11 @@ void on_reload_timer(HWND window, WORD id) {
         return;
     }
     KillTimer(window, settle_timer);
-    // A missing file is no error: it keeps its pages until it is back.
-    if (try_new_version(window, failure) == 1) show_error(failure.c_str());
+    // A missing file is no error: it keeps its pages until it is back. A
+    // version that stays broken is named in the title: TeX may be waiting at
+    // an error, and a box would take the keys from the editor.
+    if (try_new_version(window, failure) == 1)
+        set_document_title(dvi_path, (broken_note_start + first_line(failure) + ")").c_str());
 }
 
 void reload_document(HWND window) {

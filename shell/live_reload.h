@@ -2,7 +2,8 @@
 // is watched while it is open, a change is given a short settle time, and the
 // new version replaces the shown one at the same page and scroll position once
 // it loads. Until then the old pages stay, the title says they are out of
-// date, and a version that stays broken is reported once.
+// date, and what is wrong with a version that stays broken; a box is shown
+// only for a reload the user asked for.
 #pragma once
 
 #include "core/state.h"

@@ -1,13 +1,14 @@
 // Documents opened by name: from the command line, a drop or a recent entry.
+#include "shell/named_open.h"
+
 #include <cstring>
 #include <string>
 
 #include "core/messages.h"
+#include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/text.h"
-#include "platform/user.h"
-#include "shell/desktop.h"
-#include "shell/window_procedure.h"
+#include "shell/document_commands.h"
 
 bool take_document_name(const char* name) {
     const std::size_t length = std::strlen(name);

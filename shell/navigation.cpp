@@ -1,12 +1,13 @@
 // Moving through the document: page turns, Goto, line and page steps, and
 // the two scroll bars.
+#include "shell/navigation.h"
+
 #include <algorithm>
 
 #include "core/commands.h"
-#include "platform/user.h"
 #include "shell/dialogs.h"
+#include "shell/painting.h"
 #include "shell/scroll_bars.h"
-#include "shell/window_procedure.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The Open dialog's procedure: the typed name, the file list and its folder.
+#include "shell/open_dialog.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "core/commands.h"
 #include "core/messages.h"
 #include "platform/user.h"
-#include "shell/dialogs.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The option commands: Size, ResetMargins, FilePaths and SaveParameters.
+#include "shell/options.h"
+
 #include <cstdio>
 
 #include "core/commands.h"
@@ -8,9 +10,10 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dialogs.h"
+#include "shell/document_commands.h"
 #include "shell/saved_settings.h"
 #include "shell/scroll_bars.h"
-#include "shell/window_procedure.h"
+#include "shell/smooth_text.h"
 
 namespace {
 

@@ -57,7 +57,7 @@ bool render_page_image(int16 index, const paper_size& paper, platform::Surface& 
     window_dc = platform::create_surface_dc(&out);
     memory_dc = CreateCompatibleDC(window_dc);
     glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
-    const bool drawn = render_page(page_table[index]) == 0;
+    const bool drawn = render_page(index) == 0;
     DeleteDC(memory_dc);
     DeleteObject(glyph_bitmap);
     platform::release_surface_dc(window_dc);

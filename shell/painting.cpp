@@ -1,4 +1,6 @@
 // WM_PAINT: the current page drawn, and the deferral of repaints.
+#include "shell/painting.h"
+
 #include <cstdint>
 
 #include "dvi/document.h"
@@ -8,7 +10,6 @@
 #include "platform/user.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
-#include "shell/window_procedure.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void draw_current_page() {
     glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
     SetCursor(LoadCursor(0, IDC_WAIT));
     ShowCursor(TRUE);
-    if (render_page(page_table[current_page]) != 0) {
+    if (render_page(current_page) != 0) {
         document_open = 0;
         close_document();
     }

@@ -6,7 +6,7 @@
 #include "core/commands.h"
 #include "fonts/tex_fonts.h"
 #include "platform/user.h"
-#include "shell/window_procedure.h"
+#include "shell/options.h"
 
 namespace {
 

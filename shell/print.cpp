@@ -2,8 +2,10 @@
 // them and handed to the printer. They are drawn at the printer's resolution
 // (its fonts loaded for the job, as the Size command loads them) and the
 // window goes back to its own Size, page and scroll position afterwards.
+#include "shell/print.h"
+
 #include "core/commands.h"
-#include "platform/user.h"
+#include "platform/desktop.h"
 #include "shell/page_image.h"
 #include "shell/paper_resolution.h"
 #include "shell/view_place.h"

@@ -1,5 +1,7 @@
 // The last documents opened, newest first, as profile entries recent1 to
 // recent4 and as entries of the File menu between a separator and Exit.
+#include "shell/recent_documents.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -7,9 +9,9 @@
 
 #include "core/commands.h"
 #include "core/names.h"
+#include "core/state.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/desktop.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The Options item "Smooth text": grey-level glyphs on or off, kept in the
 // profile as smooth=1 or smooth=0 (a new profile gets them on), with an
 // optional smoothfactor=2, 3 or 4 in place of the factor the Size chooses.
+#include "shell/smooth_text.h"
+
 #include <cstring>
 
 #include "core/commands.h"
@@ -9,7 +11,7 @@
 #include "dvi/document.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/window_procedure.h"
+#include "shell/painting.h"
 
 namespace {
 

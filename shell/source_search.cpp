@@ -3,6 +3,7 @@
 // the DVI origin at the current Size.
 #include "shell/source_search.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -10,8 +11,10 @@
 #include "core/messages.h"
 #include "dvi/source_map.h"
 #include "dvi/source_commands.h"
+#include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/instance_requests.h"
 #include "shell/view_place.h"
 
 namespace {
@@ -150,6 +153,7 @@ LRESULT on_copy_data(HWND window, HGLOBAL block) {
         }
     }
     GlobalUnlock(block);
+    if (take_show_document(window, fields) != 0) return 1;
     constexpr std::size_t forward_fields = 5;
     if (fields.size() != forward_fields || fields[0] != forward_search_kind) return 0;
     if (document_open == 0 || !same_file(fields[1], dvi_path)) return 0;
@@ -195,7 +199,7 @@ bool forward_search(HWND window, const std::string& file, int line, int column) 
         MessageBeep(0);
         return false;
     }
-    show_place(window, static_cast<int16>(page), x_scroll, y_scroll_showing(top_pixels));
+    show_place(window, static_cast<int16>(page), x_scroll, y_scroll_showing_a_third_down(top_pixels));
     std::vector<RECT> marks;
     for (const source_box& box : boxes) marks.push_back(window_rect(box));
     if (means == search_means::source_commands) marks.push_back(band_at(top_pixels));
@@ -229,14 +233,22 @@ void inverse_search(int16 x, int16 y) {
         told_no_editor = true;
         return;
     }
-    const std::vector<std::string> arguments = editor_arguments(command, place.file, place.line);
+    const std::vector<std::string> arguments =
+        editor_arguments(command, editor_file(place.file, dvi_path), place.line, place.column);
     if (!spawn_program(arguments))
         show_error(format_message("Cannot run the editor [%s]",
                                   arguments.empty() ? "" : arguments[0].c_str()));
 }
 
+std::string editor_file(const std::string& source, const std::string& dvi) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(dvi, error).parent_path();
+    if (error) return source;
+    return (folder / source).lexically_normal().string();
+}
+
 std::vector<std::string> editor_arguments(const std::string& command, const std::string& file,
-                                          int line) {
+                                          int line, int column) {
     std::vector<std::string> words;
     std::string word;
     bool in_word = false;
@@ -255,6 +267,8 @@ std::vector<std::string> editor_arguments(const std::string& command, const std:
                 word += file;
             } else if (next == 'l') {
                 word += std::to_string(line);
+            } else if (next == 'c') {
+                word += std::to_string(std::max(column, 1));
             } else if (next == '%') {
                 word += '%';
             } else {

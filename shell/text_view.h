@@ -1,5 +1,5 @@
-// The text behind the page in the window: Find, the selection made with the
-// mouse, Copy, and the highlights they draw over the page.
+// The text behind the page in the window, shared by Find and the selection:
+// the spans they mark and the highlights drawn for them over the page.
 #pragma once
 
 #include <cstddef>
@@ -33,15 +33,3 @@ bool span_shown(const text_span& span);
 
 // Draws the highlights of the page shown into window_dc (during a paint).
 void draw_text_marks();
-
-// The next (or, backward, the previous) place of `query` from the match
-// shown, else from the start of the page shown, round the document; false
-// when there is none. Nothing on the screen changes.
-bool find_match(const std::string& query, bool backward, text_span& match);
-
-// Edit commands (find.cpp, selection.cpp): true when they knew the id.
-bool find_command(HWND window, WORD id);
-bool copy_command(HWND window, WORD id);
-bool print_command(HWND window, WORD id);  // print.cpp
-// The left button in the client area: WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP.
-void on_mouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

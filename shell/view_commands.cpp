@@ -1,13 +1,15 @@
 // Reload, the Size steps by command and by Ctrl with the wheel, and the
 // recent entries of the File menu.
+#include "shell/view_commands.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/commands.h"
-#include "platform/user.h"
-#include "shell/desktop.h"
-#include "shell/window_procedure.h"
+#include "shell/named_open.h"
+#include "shell/options.h"
+#include "shell/recent_documents.h"
 
 namespace {
 

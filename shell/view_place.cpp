@@ -1,11 +1,18 @@
 #include "shell/view_place.h"
 
+#include "shell/painting.h"
 #include "shell/scroll_bars.h"
-#include "shell/window_procedure.h"
 
 namespace {
 
 constexpr double place_depth_inches = 0.5;
+
+// The window row of a point `pixels` below the origin is
+// client_height - page_height_px + origin_y + pixels.
+double y_scroll_putting(double pixels, double wanted_row) {
+    const double wanted_origin = wanted_row - client_height + page_height_px - pixels;
+    return wanted_origin / screen_dpi - y_margin - y_fit;
+}
 
 }  // namespace
 
@@ -20,12 +27,12 @@ void show_place(HWND window, int16 page, double new_x_scroll, double new_y_scrol
     request_paint(window, true);
 }
 
-// The window row of a point `pixels` below the origin is
-// client_height - page_height_px + origin_y + pixels.
 double y_scroll_showing(double pixels) {
-    const double wanted_row = place_depth_inches * screen_dpi;
-    const double wanted_origin = wanted_row - client_height + page_height_px - pixels;
-    return wanted_origin / screen_dpi - y_margin - y_fit;
+    return y_scroll_putting(pixels, place_depth_inches * screen_dpi);
+}
+
+double y_scroll_showing_a_third_down(double pixels) {
+    return y_scroll_putting(pixels, client_height / 3.0);
 }
 
 int32 origin_row() {

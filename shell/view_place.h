@@ -9,5 +9,8 @@ void show_place(HWND window, int16 page, double new_x_scroll, double new_y_scrol
 // The y_scroll that puts the point `pixels` below the DVI origin (at the
 // current Size) half an inch below the top of the window.
 double y_scroll_showing(double pixels);
+// The same a third of the way down the window, where the eye looks first
+// for a line an editor asked for.
+double y_scroll_showing_a_third_down(double pixels);
 // The window row of the DVI origin's height: what pixels below it are offset by.
 int32 origin_row();

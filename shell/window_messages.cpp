@@ -1,4 +1,6 @@
 // WM_CREATE, WM_SIZE and WM_DESTROY, and the drawing objects they make and free.
+#include "shell/window_messages.h"
+
 #include <cstring>
 
 #include "core/commands.h"
@@ -7,9 +9,10 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/desktop.h"
+#include "shell/named_open.h"
+#include "shell/options.h"
+#include "shell/recent_documents.h"
 #include "shell/scroll_bars.h"
-#include "shell/window_procedure.h"
 
 namespace {
 

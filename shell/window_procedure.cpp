@@ -4,11 +4,21 @@
 
 #include "core/commands.h"
 #include "dvi/font_lookahead.h"
+#include "platform/desktop.h"
 #include "platform/user.h"
-#include "shell/desktop.h"
+#include "shell/document_commands.h"
+#include "shell/find.h"
+#include "shell/link_navigation.h"
 #include "shell/live_reload.h"
+#include "shell/named_open.h"
+#include "shell/navigation.h"
+#include "shell/options.h"
+#include "shell/painting.h"
+#include "shell/print.h"
+#include "shell/selection.h"
 #include "shell/source_search.h"
-#include "shell/text_view.h"
+#include "shell/view_commands.h"
+#include "shell/window_messages.h"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include "fonts/tex_fonts.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/dialogs.h"
+#include "shell/options.h"
 #include "shell/resources/foliovue_resources.h"
 #include "shell/scroll_bars.h"
+#include "shell/smooth_text.h"
 #include "shell/window_procedure.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the layers or Qt appears outside its wing.
-# Layers, bottom to top: platform/types.h and text.h; the kernel, gdi and resource pieces;
-# the user piece (user.h, host.h) and the PNG files of surfaces (platform/image/); the
-# two hosts; core; fonts; dvi; shell; apps.
+# Layers, bottom to top: platform/types.h and text.h; the kernel, gdi, resource and
+# socket pieces; the user piece (user.h, desktop.h, host.h) and the PNG files of
+# surfaces (platform/image/); the two hosts; core; fonts; what a special says
+# (dvi/specials/, which stands on core alone); dvi; shell; apps.
 # A file may include its own room and the rooms below it; a room's private
 # headers (platform/kernel/, platform/gdi/, platform/user/) serve that room and
 # its tests only; the hosts serve apps/ and the tests. Qt headers belong to
@@ -17,15 +18,17 @@ room_of() {
     platform/kernel.h | platform/kernel/*) echo "1 kernel" ;;
     platform/gdi.h | platform/gdi/*) echo "1 gdi" ;;
     platform/resources.h | platform/resources.cpp) echo "1 resources" ;;
-    platform/user.h | platform/host.h | platform/user/*) echo "2 user" ;;
+    platform/socket/*) echo "1 socket" ;;
+    platform/user.h | platform/desktop.h | platform/host.h | platform/user/*) echo "2 user" ;;
     platform/image/*) echo "2 image" ;;
     platform/headless/*) echo "3 headless" ;;
     platform/qt/*) echo "3 qt" ;;
     core/*) echo "4 core" ;;
     fonts/*) echo "5 fonts" ;;
-    dvi/*) echo "6 dvi" ;;
-    shell/*) echo "7 shell" ;;
-    apps/*) echo "8 apps" ;;
+    dvi/specials/*) echo "6 specials" ;;
+    dvi/*) echo "7 dvi" ;;
+    shell/*) echo "8 shell" ;;
+    apps/*) echo "9 apps" ;;
     *) echo "" ;;
     esac
 }
@@ -39,7 +42,7 @@ tested_room() {
     gdi) room_of platform/gdi/ ;;
     image) room_of platform/image/ ;;
     user) room_of platform/user/ ;;
-    qt) echo "8 qt" ;;
+    qt) echo "9 qt" ;;
     core | fonts | dvi | shell) room_of "${area%%/*}/" ;;
     *) echo "" ;;
     esac
@@ -80,6 +83,8 @@ check_product_include() {
         fail "$file:$line includes the host header $header"
     elif [ "$to_rank" -ge "$from_rank" ]; then
         fail "$file:$line ($from_name) includes $header ($to_name), which is not below it"
+    elif [ "$from_name" = specials ] && [ "$to_name" != core ]; then
+        fail "$file:$line (specials) includes $header ($to_name): what a special says stands on core/ alone"
     fi
 }
 

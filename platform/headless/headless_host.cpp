@@ -150,6 +150,12 @@ void HeadlessHost::wait_for_input(int timeout_ms) {
     // A loop that only peeks (font loading) asks without waiting: no time
     // passes and the scripted user does nothing until the program waits.
     if (timeout_ms == 0) return;
+    // Work off the window's thread is waited for before the scripted user
+    // goes on, so that every run sees its results at the same step.
+    if (waits_for_background_jobs_ && background_jobs_pending() > 0) {
+        wait_for_background_jobs(-1);
+        return;
+    }
     if (timeout_ms > 0 && timed_waits_ < kTimedWaitLimit) {
         ++timed_waits_;
         advance_clock(static_cast<DWORD>(timeout_ms));

@@ -56,6 +56,7 @@ public:
     const std::vector<RecordedBox>& boxes() const { return boxes_; }
     std::vector<std::string> dialogs_opened() const { return dialogs_opened_; }
     int beeps() const { return beeps_; }
+    int raises() const { return raises_; }  // BringWindowToTop calls for shown windows
     // URLs handed to the desktop, in turn (none is opened here).
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
     void clear_log();
@@ -66,6 +67,7 @@ public:
     void dialog_opened(Dialog& dialog) override;
     void dialog_closed(Dialog& dialog) override;
     void beep() override { ++beeps_; }
+    void window_raised(Window&) override { ++raises_; }
     bool open_url(const std::string& url) override {
         opened_urls_.push_back(url);
         return true;
@@ -83,6 +85,11 @@ public:
         client_width_ = width;
         client_height_ = height;
     }
+
+    // Whether a wait of the program (other than a peek) first waits for the
+    // background jobs pending (as it does unless told otherwise), or lets
+    // the scripted user act while they run.
+    void set_waits_for_background_jobs(bool waits) { waits_for_background_jobs_ = waits; }
 
     // True when no action, box answer or dialog work is left to do.
     bool script_done() const;
@@ -103,7 +110,9 @@ private:
     };
     std::vector<OpenDialog> open_dialogs_;
     int beeps_ = 0;
+    int raises_ = 0;
     std::vector<std::string> opened_urls_;
+    bool waits_for_background_jobs_ = true;
     int double_click_ms_ = 400;
     double device_pixel_ratio_ = 1.0;
     int client_width_ = 800;

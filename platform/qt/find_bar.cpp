@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "platform/desktop.h"
 #include "platform/qt/qt_host.h"
-#include "platform/user.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "platform/kernel.h"
-#include "platform/qt/channel_frames.h"
 #include "platform/qt/qt_host.h"
+#include "platform/socket/channel_frames.h"
 #include "platform/user.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <string>
 
-#include "platform/qt/unix_socket.h"
+#include "platform/socket/unix_socket.h"
 
 class QSocketNotifier;
 

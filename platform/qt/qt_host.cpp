@@ -96,6 +96,7 @@ void QtHost::wait_for_input(int timeout_ms) {
     // where no Qt handler is on the stack.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     follow_file_watches();
+    follow_background_jobs();
     if (!held_windows_.empty() && (timeout_ms != 0 || held_since_.elapsed() >= held_show_limit_ms))
         show_held_windows();
     if (inputs_.empty()) {
@@ -129,6 +130,14 @@ void QtHost::follow_file_watches() {
     // The notifier only ends the wait; the platform reads the changes itself.
     if (descriptor >= 0)
         file_changes_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+}
+
+void QtHost::follow_background_jobs() {
+    // The descriptor stays once made; the platform reads it itself.
+    if (background_results_) return;
+    const int descriptor = background_job_descriptor();
+    if (descriptor >= 0)
+        background_results_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
 }
 
 void QtHost::run_inputs() {
@@ -184,6 +193,14 @@ void QtHost::show_held_windows() {
         widget->client()->setFocus(Qt::ActiveWindowFocusReason);
     }
     if (!held.empty()) apply_cursor(held_cursor_);
+}
+
+void QtHost::window_raised(Window& window) {
+    MainWindow* widget = window_widget(window.handle);
+    if (!widget || !widget->isVisible()) return;
+    if (widget->isMinimized()) widget->showNormal();
+    widget->activateWindow();
+    widget->raise();
 }
 
 void QtHost::title_changed(Window& window) {
@@ -254,6 +271,12 @@ void QtHost::apply_cursor(Qt::CursorShape shape) {
 
 void QtHost::find_bar_changed(Window& window) {
     if (MainWindow* widget = window_widget(window.handle)) widget->show_find_bar(window);
+}
+
+void QtHost::primary_selection_changed(const std::string& utf8) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(QString::fromStdString(utf8), QClipboard::Selection);
 }
 
 void QtHost::clipboard_changed(const std::string& utf8) {

@@ -60,6 +60,7 @@ public:
     void window_created(Window& window) override;
     void window_destroyed(HWND window) override;
     void window_shown(Window& window) override;
+    void window_raised(Window& window) override;
     void title_changed(Window& window) override;
     void menu_changed(Window& window) override;
     void scroll_changed(Window& window, std::int16_t bar) override;
@@ -70,6 +71,7 @@ public:
     void highlight_changed(Window& window, int milliseconds) override;
     void find_bar_changed(Window& window) override;
     void clipboard_changed(const std::string& utf8) override;
+    void primary_selection_changed(const std::string& utf8) override;
     bool print_start(HWND window, int page_count, double paper_width_inches,
                      double paper_height_inches, int& first, int& last) override;
     int print_resolution() override;
@@ -94,10 +96,12 @@ private:
     void stop_scroll_repeat();
     void give_keys_back(HWND owner);  // the owner of a closed box or dialog is active again
     void follow_file_watches();       // wake up when a watched file changes
+    void follow_background_jobs();    // and when a background job has finished
 
     std::deque<std::function<void()>> inputs_;
     QTimer wake_;  // ends a wait with a time limit
     std::unique_ptr<QSocketNotifier> file_changes_;
+    std::unique_ptr<QSocketNotifier> background_results_;
     std::map<HWND, MainWindow*> windows_;
     std::map<HWND, DialogWindow*> dialogs_;
     std::map<MessageBoxState*, QPointer<QMessageBox>> boxes_;

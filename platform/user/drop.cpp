@@ -2,7 +2,7 @@
 // program has read them and lets the handle go.
 #include <cstring>
 
-#include "platform/user.h"
+#include "platform/desktop.h"
 #include "platform/user/internal.h"
 
 using namespace platform;

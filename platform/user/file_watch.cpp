@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <map>
 
+#include "platform/desktop.h"
 #include "platform/host.h"
 #include "platform/user.h"
 #include "platform/user/internal.h"

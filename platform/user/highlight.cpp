@@ -1,7 +1,7 @@
 // A passing highlight over a window's client area: kept beside the client's
 // pixels, for the host to draw over them.
+#include "platform/desktop.h"
 #include "platform/host.h"
-#include "platform/user.h"
 #include "platform/user/internal.h"
 
 void HighlightClient(HWND window, const RECT* rects, std::int16_t count,

@@ -70,7 +70,8 @@ struct State {
     DWORD last_message_time = 0;
     bool last_shift = false;
     bool last_control = false;
-    std::string clipboard;  // UTF-8 text
+    std::string clipboard;          // UTF-8 text
+    std::string primary_selection;  // UTF-8 text
     bool quit_seen_in_modal = false;
     std::uint16_t next_handle = 0x100;
 };
@@ -108,6 +109,10 @@ bool blocked_by_modal(const MSG& msg);
 void deliver_file_changes();
 // Drops every watch (a reset).
 void unwatch_all_files();
+// Runs the done of every background job finished so far; true when there was one.
+bool deliver_background_results();
+// Forgets every job: none of their dones runs (a reset).
+void cancel_background_jobs();
 
 // A WM_TIMER for the first timer that is due (re-armed), if any.
 bool take_due_timer(MSG* msg, bool remove);

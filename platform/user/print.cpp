@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/desktop.h"
 #include "platform/host.h"
-#include "platform/user.h"
 
 BOOL StartPrint(HWND window, std::int16_t page_count, PRINTJOB* job) {
     if (!job || page_count <= 0) return FALSE;

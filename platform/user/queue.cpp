@@ -84,7 +84,10 @@ bool next_message(MSG* msg, bool remove, bool wait) {
     State& s = state();
     bool waited_for_repeat = false;
     for (;;) {
-        if (s.queue.empty()) deliver_file_changes();
+        if (s.queue.empty()) {
+            deliver_background_results();
+            deliver_file_changes();
+        }
         while (!s.queue.empty()) {
             if (blocked_by_modal(s.queue.front().msg)) {
                 s.queue.pop_front();

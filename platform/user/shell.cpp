@@ -1,6 +1,6 @@
 // Handing a URL to the desktop, through the host.
+#include "platform/desktop.h"
 #include "platform/host.h"
-#include "platform/user.h"
 
 namespace {
 

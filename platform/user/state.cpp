@@ -78,6 +78,7 @@ bool window_paint_pending(HWND window) {
 void reset_user_state() {
     user::state() = user::State{};
     user::unwatch_all_files();
+    user::cancel_background_jobs();
 }
 
 }  // namespace platform

@@ -158,6 +158,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam*
     }
 }
 
+void BringWindowToTop(HWND window) {
+    if (Window* w = live_window(window); w && w->visible) host()->window_raised(*w);
+}
+
 BOOL ShowWindow(HWND window, std::int16_t show) {
     Window* w = live_window(window);
     if (!w) return FALSE;

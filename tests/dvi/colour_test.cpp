@@ -1,7 +1,7 @@
 // Colour specials: their parsing, the colour stack, and what the colour pages
 // of a LaTeX document look like where it matters (the stored images of those
 // pages are in the golden test).
-#include "dvi/colour.h"
+#include "dvi/specials/colour_specials.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ TEST_F(ColourPageTest, RedTextIsRedAndTheYellowBoxLiesUnderBlackGlyphs) {
     open(colour_dvi);
     const HBRUSH brush = text_brush;
     const std::size_t objects = platform::live_gdi_objects();
-    ASSERT_EQ(render_page(page_table[0]), 0);
+    ASSERT_EQ(render_page(0), 0);
     // The drawing objects of the paint are back as they were, and no more are left.
     EXPECT_EQ(text_brush, brush);
     EXPECT_EQ(platform::live_gdi_objects(), objects);
@@ -151,14 +151,14 @@ TEST_F(ColourPageTest, TheColourStackAndThePageColourCarryAcrossPages) {
     test_support::Canvas canvas(800, 1100);
     open(colour_dvi);
     // Drawn out of order: each page starts from what the pages before it left.
-    ASSERT_EQ(render_page(page_table[1]), 0);
+    ASSERT_EQ(render_page(1), 0);
     EXPECT_GT(count(canvas, red), 100);
     EXPECT_GT(count(canvas, green), 10);
     EXPECT_EQ(count(canvas, black), 0);
-    ASSERT_EQ(render_page(page_table[2]), 0);
+    ASSERT_EQ(render_page(2), 0);
     EXPECT_EQ(canvas.surface.at(0, 0), yellow);
     EXPECT_GT(count(canvas, black), 100);
-    ASSERT_EQ(render_page(page_table[0]), 0);
+    ASSERT_EQ(render_page(0), 0);
     EXPECT_EQ(canvas.surface.at(0, 0), 0xFFFFFFu);
     EXPECT_TRUE(host.boxes().empty());
 }
@@ -191,7 +191,7 @@ TEST_F(ColourPageTest, UnusableColourSpecialsAreSkippedWithOneWarningPerDocument
     ASSERT_EQ(host.boxes().size(), 1u);
     EXPECT_NE(host.boxes()[0].text.find("color push rgb 1 0"), std::string::npos)
         << host.boxes()[0].text;
-    for (int page = 0; page < page_count; ++page) ASSERT_EQ(render_page(page_table[page]), 0);
+    for (int page = 0; page < page_count; ++page) ASSERT_EQ(render_page(page), 0);
     EXPECT_EQ(host.boxes().size(), 1u);
     EXPECT_GT(count(canvas, green), 0);
     close_document();
@@ -208,7 +208,7 @@ TEST_F(ColourPageTest, TenThousandPushesWithoutAPopOnEveryPage) {
     const std::string path = build_with_specials(specials, 3);
     test_support::Canvas canvas(800, 1100);
     open(path);
-    for (int page = 0; page < page_count; ++page) ASSERT_EQ(render_page(page_table[page]), 0);
+    for (int page = 0; page < page_count; ++page) ASSERT_EQ(render_page(page), 0);
     EXPECT_GT(count(canvas, red), 0);
 }
 

@@ -42,7 +42,7 @@ protected:
         std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
         if (open_document(dvi_path) == 0) {
             for (int page = 0; page < page_count; ++page)
-                if (render_page(page_table[page]) != 0) break;
+                if (render_page(page) != 0) break;
         }
         close_document();
         std::vector<std::string> shown;

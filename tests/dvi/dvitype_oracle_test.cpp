@@ -125,7 +125,7 @@ TEST_P(DvitypeOracleTest, GlyphsLandWhereDvitypePutsThemAtSize300dpi) {
     const std::string dvi = base + ".dvi";
     std::snprintf(dvi_path, sizeof dvi_path, "%s", dvi.c_str());
     ASSERT_EQ(open_document(dvi_path), 0);
-    ASSERT_EQ(render_page(page_table[0]), 0);
+    ASSERT_EQ(render_page(0), 0);
     EXPECT_TRUE(host.boxes().empty());
     ASSERT_EQ(blits.size(), listed.size()) << "one blit per character set or put";
 

@@ -58,7 +58,7 @@ protected:
         test_support::Canvas canvas(width, height);
         origin_x = column;
         origin_y = row + page_height_px - height;
-        EXPECT_EQ(render_page(page_table[0]), 0);
+        EXPECT_EQ(render_page(0), 0);
         return canvas.surface;
     }
 

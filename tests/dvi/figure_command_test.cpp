@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "dvi/figure_command.h"
+#include "dvi/specials/figure_specials.h"
 
 namespace {
 

@@ -95,7 +95,7 @@ protected:
         std::snprintf(dvi_path, sizeof dvi_path, "%s",
                       FOLIOVUE_TEST_DATA "/figures/figurepage.dvi");
         ASSERT_EQ(open_document(dvi_path), 0);
-        ASSERT_EQ(render_page(page_table[page]), 0);
+        ASSERT_EQ(render_page(page), 0);
         (void)canvas;  // drawn on through window_dc
     }
 

@@ -59,7 +59,7 @@ void draw_fixture_page(const GoldenPage& g) {
     std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
     ASSERT_EQ(open_document(dvi_path), 0);
     ASSERT_LT(g.page, page_count);
-    ASSERT_EQ(render_page(page_table[g.page]), 0);
+    ASSERT_EQ(render_page(g.page), 0);
 }
 
 TEST_P(GoldenTest, PageMatchesTheStoredImage) {

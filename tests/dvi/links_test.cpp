@@ -8,9 +8,9 @@
 #include <string>
 
 #include "dvi/document.h"
-#include "dvi/link_commands.h"
 #include "dvi/page_text.h"
 #include "dvi/render.h"
+#include "dvi/specials/link_specials.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "support/document_test.h"
@@ -83,7 +83,7 @@ TEST_P(LinkPageTest, LinksCoverTheirWordsAndLeadToTheirTargets) {
     test_support::Canvas canvas(800, 1100);
     open(std::string(FOLIOVUE_TEST_DATA) + "/latex/" + GetParam());
     ASSERT_EQ(page_count, 3);
-    ASSERT_EQ(render_page(page_table[0]), 0);
+    ASSERT_EQ(render_page(0), 0);
     EXPECT_EQ(links_page(), 0);
 
     link_target middle, far, section;
@@ -160,7 +160,7 @@ TEST_F(LinkPageTest, UnbalancedLinkSpecialsAreHarmless) {
     test_support::Canvas canvas(800, 1100);
     open(test_support::write_file("unbalanced.dvi", test_dvi::build_dvi(plan).data));
     for (int page = 0; page < page_count; ++page) {
-        ASSERT_EQ(render_page(page_table[page]), 0);
+        ASSERT_EQ(render_page(page), 0);
         ASSERT_FALSE(page_links().empty());
         for (const page_link& link : page_links()) {
             EXPECT_EQ(link.target, "deep");

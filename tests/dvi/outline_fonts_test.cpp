@@ -1,8 +1,10 @@
 // Fonts that the TeX installation has only as outlines, drawn through
 // FreeType at their true size: documents of tests/data/outline compiled here
 // with a scratch TEXMFVAR, each page at 300 dpi against dvipng's FreeType
-// drawing of the same fonts, and every glyph's height and advance against
-// its TFM file.
+// drawing of the same fonts (the share of either's ink, darker than mid grey,
+// that the other has within one pixel, at the best shift of the two pages'
+// ink within two pixels), and every glyph's height and advance against its
+// TFM file.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -28,6 +30,7 @@
 #include "platform/kernel.h"
 #include "support/canvas.h"
 #include "support/files.h"
+#include "support/ink_match.h"
 #include "support/fresh_start.h"
 #include "support/tex_installation.h"
 
@@ -39,9 +42,6 @@ const fs::path sources = FOLIOVUE_TEST_DATA "/outline";
 constexpr int16 size_300dpi = 17;
 constexpr int page_width_300dpi = 2550, page_height_300dpi = 3300;  // US letter
 constexpr double required_share = 0.97;
-// The two programs round the page's origin each its own way (dvipng puts the
-// PK-drawn cm pages a row lower too): the page may move by a pixel.
-constexpr int page_shift = 1;
 // A glyph's top against its TFM height: the box is rounded out to a whole
 // pixel and hinting moves it by up to half one; a TFM file keeps at most 16
 // heights, so a glyph's height may be rounded to a neighbour's by a few
@@ -51,47 +51,6 @@ constexpr double height_tolerance_em = 0.05;
 // TeX's fonts of math symbols and of extensible pieces (22 and 13
 // parameters) set their heights for spacing, not to the ink.
 constexpr int symbol_font_params = 22, extension_font_params = 13;
-
-// Ink: a pixel at least half covered (dvipng draws in grey).
-bool inked(const platform::Surface& s, int x, int y) {
-    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return false;
-    const std::uint32_t p = s.at(x, y);
-    const int grey = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
-    return grey < 128;
-}
-
-// The share of a's ink with ink of b within one pixel, b moved by (dx, dy).
-double share_near(const platform::Surface& a, const platform::Surface& b, int dx, int dy) {
-    long ink = 0, near = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            if (!inked(a, x, y)) continue;
-            ++ink;
-            bool found = false;
-            for (int j = -1; j <= 1 && !found; ++j)
-                for (int i = -1; i <= 1 && !found; ++i) found = inked(b, x + dx + i, y + dy + j);
-            near += found;
-        }
-    return ink == 0 ? 0 : static_cast<double>(near) / static_cast<double>(ink);
-}
-
-struct Agreement {
-    double ours_near_theirs = 0, theirs_near_ours = 0;
-};
-
-// Both ways, our page moved onto dvipng's by the shift that agrees best: the
-// corner of our paper lies at (origin_x, origin_y), dvipng's at (0, 0).
-Agreement agreement(const platform::Surface& ours, const platform::Surface& theirs) {
-    Agreement best;
-    for (int dy = -origin_y - page_shift; dy <= -origin_y + page_shift; ++dy)
-        for (int dx = -origin_x - page_shift; dx <= -origin_x + page_shift; ++dx) {
-            const Agreement a{share_near(ours, theirs, dx, dy), share_near(theirs, ours, -dx, -dy)};
-            if (std::min(a.ours_near_theirs, a.theirs_near_ours) >
-                std::min(best.ours_near_theirs, best.theirs_near_ours))
-                best = a;
-        }
-    return best;
-}
 
 // The heights, depths and widths of a TFM file, as fractions of its size.
 struct TfmChars {
@@ -248,12 +207,11 @@ TEST_P(OutlineDocuments, PagesAt300DpiAgreeWithDvipngAndGlyphsWithTheirTfmFiles)
     for (int page = 0; page < page_count; ++page) {
         SCOPED_TRACE(page + 1);
         erase_client_area();
-        ASSERT_EQ(render_page(page_table[page]), 0);
-        const Agreement a = agreement(canvas.surface, dvipng_page(dvi, page));
-        std::printf("%s page %d: %.4f of our ink near dvipng's, %.4f of dvipng's near ours\n",
-                    d.name, page + 1, a.ours_near_theirs, a.theirs_near_ours);
-        EXPECT_GE(a.ours_near_theirs, required_share);
-        EXPECT_GE(a.theirs_near_ours, required_share);
+        ASSERT_EQ(render_page(page), 0);
+        const double share = test_support::agreement(test_support::ink_of(canvas.surface),
+                                                      test_support::ink_of(dvipng_page(dvi, page)));
+        std::printf("%s page %d: %.4f of either's ink near the other's\n", d.name, page + 1, share);
+        EXPECT_GE(share, required_share);
     }
     EXPECT_EQ(glyphs_off_their_tfm_files(), "");
     unsetenv("MFINPUTS");

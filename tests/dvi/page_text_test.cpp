@@ -286,7 +286,7 @@ TEST_F(DocumentText, ReadingDrawsNothingAndKeepsTheDrawingState) {
     EXPECT_EQ(current_font, font);
     ASSERT_FALSE(text.glyphs.empty());
     // The "P" of "Page three" is drawn inside its box.
-    ASSERT_EQ(render_page(page_table[2]), 0);
+    ASSERT_EQ(render_page(2), 0);
     const page_glyph& p = text.glyphs[0];
     ASSERT_GT(p.pixel_width, 0);
     int inked = 0;

@@ -55,6 +55,7 @@ protected:
         if (dvi_file) std::fclose(dvi_file);
         dvi_file = test_support::memory_stream(bytes.data);
         host.clear_log();
+        page_table[0] = 0;
         return render_page(0);
     }
     std::vector<std::string> box_texts() const {

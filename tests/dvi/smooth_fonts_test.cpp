@@ -62,7 +62,7 @@ protected:
         const std::string path = std::string(FOLIOVUE_TEST_DATA) + "/fixtures/dvi/basic.dvi";
         std::snprintf(dvi_path, sizeof dvi_path, "%s", path.c_str());
         EXPECT_EQ(open_document(dvi_path), 0);
-        EXPECT_EQ(render_page(page_table[0]), 0);
+        EXPECT_EQ(render_page(0), 0);
         close_document();
         return canvas.surface.rgb();
     }

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "dvi/source_commands.h"
+#include "dvi/specials/source_specials.h"
 #include "support/files.h"
 
 namespace {

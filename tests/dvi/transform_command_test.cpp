@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "dvi/transform_command.h"
+#include "dvi/specials/transform_specials.h"
 
 namespace {
 

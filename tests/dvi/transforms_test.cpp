@@ -116,7 +116,7 @@ protected:
         resolution_index = size;
         font_resolution = resolution_table[size];
         open(transforms_dvi);
-        ASSERT_EQ(render_page(page_table[page]), 0);
+        ASSERT_EQ(render_page(page), 0);
     }
 };
 
@@ -198,7 +198,7 @@ TEST_F(TransformPageTest, APageEndingInsideATransformationLeavesNothingBehind) {
     close_document();
     test_support::Canvas canvas(800, 1100);
     ASSERT_NO_FATAL_FAILURE(draw(3));
-    ASSERT_EQ(render_page(page_table[0]), 0);
+    ASSERT_EQ(render_page(0), 0);
     EXPECT_EQ(canvas.ink(), first);
 }
 
@@ -221,6 +221,9 @@ TEST_F(TransformPageTest, TurnedTextReadsInTheOrderItWasSet) {
 // Warnings, once per document: the malformed rotation, the nesting beyond the
 // limit, the raw PostScript. The page is drawn, the words around the
 // malformed box upright on their line.
+// Other PostScript ("(raw) show") is no transformation: it belongs to the
+// page's PostScript layer, which needs dvips's prologues of the TeX
+// installation, kept out here.
 TEST_F(TransformPageTest, MalformedDeepAndRawSpecialsAreReportedOnceAndDrawnUpright) {
     warnings_suppressed = 0;
     test_support::Canvas canvas(800, 1100);
@@ -230,8 +233,9 @@ TEST_F(TransformPageTest, MalformedDeepAndRawSpecialsAreReportedOnceAndDrawnUpri
         << host.boxes()[0].text;
     EXPECT_NE(host.boxes()[1].text.find(std::to_string(max_transform_depth)), std::string::npos)
         << host.boxes()[1].text;
-    EXPECT_NE(host.boxes()[2].text.find("(raw) show"), std::string::npos) << host.boxes()[2].text;
-    ASSERT_EQ(render_page(page_table[3]), 0);
+    EXPECT_NE(host.boxes()[2].text.find("PostScript pictures are not drawn"), std::string::npos)
+        << host.boxes()[2].text;
+    ASSERT_EQ(render_page(3), 0);
     EXPECT_EQ(host.boxes().size(), 3u);
     // "Before broken after." is one line of ink, no taller than a line.
     const ink_image first_line = cut(canvas, at_size({0, 60, 800, 95}, 1));
@@ -246,11 +250,11 @@ TEST_F(TransformPageTest, AFontAScaledBoxMadeServesTheNextVersionAsItsOwn) {
     const std::string path = test_support::write_file("story.dvi", test_support::read_bytes(scalebox));
     test_support::Canvas canvas(800, 1100);
     open(path);
-    ASSERT_EQ(render_page(page_table[0]), 0);
+    ASSERT_EQ(render_page(0), 0);
     test_support::write_file("story.dvi", test_support::read_bytes(transforms_dvi));
     std::string failure;
     ASSERT_EQ(load_new_version(path.c_str(), failure), 0) << failure;
-    ASSERT_EQ(render_page(page_table[1]), 0);
+    ASSERT_EQ(render_page(1), 0);
     EXPECT_TRUE(host.boxes().empty());
 }
 
@@ -306,7 +310,7 @@ protected:
         static int serial = 0;
         open(test_support::write_file("transform-" + std::to_string(serial++) + ".dvi",
                                       test_dvi::build_dvi(plan).data));
-        ASSERT_EQ(render_page(page_table[0]), 0);
+        ASSERT_EQ(render_page(0), 0);
     }
 };
 

@@ -81,7 +81,7 @@ protected:
         test_support::frame_page_at_one_inch_margins();
         std::snprintf(dvi_path, sizeof dvi_path, "%s", figturn_dvi.c_str());
         ASSERT_EQ(open_document(dvi_path), 0);
-        ASSERT_EQ(render_page(page_table[page]), 0);
+        ASSERT_EQ(render_page(page), 0);
     }
 
     platform::HeadlessHost host;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "font_test_support.h"
@@ -77,6 +78,8 @@ TEST_F(FontDefinitionTest, UnmagnifiedFontInUnmagnifiedDocument) {
     EXPECT_TRUE(host.boxes().empty());  // checksums agree
 }
 
+// The resolution takes the size ratio to a table entry (our tree's
+// directories); the density keeps it exact, as dvips and dvipng have it.
 TEST_F(FontDefinitionTest, ResolutionFromSizeRatioDocumentMagAndSize) {
     const struct {
         const char* what;
@@ -84,18 +87,25 @@ TEST_F(FontDefinitionTest, ResolutionFromSizeRatioDocumentMagAndSize) {
         int32 mag;
         int32 size;
         int32 resolution;
+        double density;
         const char* file;
     } cases[] = {
-        {"magstep 1 at 100dpi", 786432, 655360, 1000, 502, 602, "121/cmr10.pk"},
-        {"document mag 1200", 655360, 655360, 1200, 502, 602, "121/cmr10.pk"},
-        {"Size 300dpi", 655360, 655360, 1000, 1500, 1500, "300/cmr10.pk"},
+        {"magstep 1 at 100dpi", 786432, 655360, 1000, 502, 602, 120.48, "121/cmr10.pk"},
+        {"document mag 1200", 655360, 655360, 1000 * 6 / 5, 502, 602, 120.48, "121/cmr10.pk"},
+        {"Size 300dpi", 655360, 655360, 1000, 1500, 1500, 300, "300/cmr10.pk"},
+        {"scaled 1033 at 300dpi: the table's 1042, exactly 309.9", 676987, 655360, 1000, 1500,
+         1563, 309.9, "300/cmr10.pk"},
         {"600 dpi for paper: no 600/ here nor TeX, the table's 597", 655360, 655360, 1000, 3000,
-         3000, "597/cmr10.pk"},
-        {"scaled 2000 is taken as 2.0736", 1310720, 655360, 1000, 502, 1041, "208/cmr10.pk"},
-        {"design size 0 is unmagnified", 655360, 0, 1000, 502, 502, "100/cmr10.pk"},
-        {"huge ratio saturates to the top", 0xFFFFFFFFu, 1, 1000, 502, 2956, "597/cmr10.pk"},
-        {"negative design size goes to the top", 655360, 0xFFFFFFFFu, 1000, 502, 2956,
+         3000, 600, "597/cmr10.pk"},
+        {"scaled 2000 is taken as 2.0736", 1310720, 655360, 1000, 502, 1041, 200.8,
+         "208/cmr10.pk"},
+        {"document mag 2000 is taken as 2.0736 by the page, and by the density", 655360, 655360,
+         2000, 502, 1041, 208.19, "208/cmr10.pk"},
+        {"design size 0 is unmagnified", 655360, 0, 1000, 502, 502, 100.4, "100/cmr10.pk"},
+        {"huge ratio saturates to the top", 0xFFFFFFFFu, 1, 1000, 502, 2956, 100.4 * 0xFFFFFFFFu,
          "597/cmr10.pk"},
+        {"negative design size goes to the top", 655360, 0xFFFFFFFFu, 1000, 502, 2956,
+         -100.4 * 655360, "597/cmr10.pk"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +116,7 @@ TEST_F(FontDefinitionTest, ResolutionFromSizeRatioDocumentMagAndSize) {
         def.d = c.d;
         ASSERT_EQ(define(def), 0);
         EXPECT_EQ(font().resolution, c.resolution);
+        EXPECT_NEAR(font().density, c.density, std::fabs(c.density) * 1e-4);
         EXPECT_EQ(std::string(font().font_file_name), root + c.file);
     }
     EXPECT_TRUE(warnings().empty());

@@ -76,33 +76,45 @@ TEST(MagTable, FindMagnificationPicksNearestWithUnsignedCompares) {
     }
 }
 
-// The TeX installation is asked the table entry's density where kpathsea
-// would take its file (every Size), else the exact dpi as dvips and mktexpk
-// name files; nonsense keeps the table.
-TEST(MagTable, TexInstallationIsAskedTheTableEntryOrTheExactDpi) {
+// The TeX installation is asked the exact density rounded as dvips and
+// mktexpk name files (a magstep of 300 within one dpi); nonsense keeps the
+// table entry of its resolution.
+TEST(MagTable, TexInstallationIsAskedTheExactDpi) {
     const struct {
         const char* what;
+        double density;
         int32 resolution;
         int dpi;
-        bool table;
     } cases[] = {
-        {"Size 100dpi", 502, 100, true},
-        {"magstep 1 at 100dpi: 120.56 of the table, not 120.4", 602, 121, true},
-        {"magstep 1/2 at 300dpi", 1643, 329, true},
-        {"scaled 5000 at 100dpi, between the table's 518 and 597", 2698, 540, false},
-        {"600 dpi, not the table's 597", 3000, 600, false},
-        {"magstep 1 at 600 dpi", 3600, 720, false},
-        {"816.8 dpi is magstep 5.5 of 300 (817.75)", 4084, 818, false},
-        {"a nonsense size: the top entry", 100000000, 1178, true},
-        {"negative: the top entry", -5, 1178, true},
+        {"Size 100dpi", 100.4, 502, 100},
+        {"magstep 1 at Size 100dpi: 120.48 is magstep -5 of 300 (120.56)", 120.48, 602, 121},
+        {"scaled 900 at 300dpi, not the table's 260", 270.0, 1302, 270},
+        {"scaled 930 at 300dpi, not the table's 285", 279.0, 1426, 279},
+        {"scaled 1033 at 300dpi, not the table's 313", 309.9, 1563, 310},
+        {"magstep 1/2 at 300dpi", 328.63, 1643, 329},
+        {"scaled 5000 at 100dpi", 502.0, 2698, 502},
+        {"600 dpi, not the table's 597", 600.0, 3000, 600},
+        {"816.8 dpi is magstep 5.5 of 300 (817.75)", 816.8, 4084, 818},
+        {"a nonsense size: the top entry", 2e7, 100000000, 1178},
+        {"negative: the top entry", -5e7, -5, 1178},
+        {"below a dpi: the table's entry", 0.2, 1, 40},
     };
     mag_index = 7;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(tex_dpi_number_of_resolution(c.resolution), c.dpi);
-        EXPECT_EQ(asked_at_table_entry(c.resolution), c.table);
+        EXPECT_EQ(tex_file_dpi(c.density, c.resolution), c.dpi);
         EXPECT_EQ(mag_index, 7);
     }
+}
+
+// A printer's resolution is looked for at its own density first where the
+// table's entry is not within kpathsea's tolerance of it.
+TEST(MagTable, TableEntryIsOwnDensityWithinTolerance) {
+    EXPECT_TRUE(table_entry_is_own_density(502));
+    EXPECT_TRUE(table_entry_is_own_density(1643));
+    EXPECT_FALSE(table_entry_is_own_density(3000));
+    EXPECT_FALSE(table_entry_is_own_density(2698));
+    EXPECT_TRUE(table_entry_is_own_density(100000000));
 }
 
 }  // namespace

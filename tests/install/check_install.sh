@@ -20,15 +20,18 @@ for program in foliovue foliovue-render; do
   [ -x "$file" ] || { fail "$file missing"; continue; }
   readelf -S "$file" | grep -q '\.symtab' && fail "$program is not stripped"
   readelf -S "$file" | grep -q '\.debug_info' && fail "$program keeps debugging information"
-  "$file" --version | grep -qx "$program [0-9.]*" || fail "$program --version"
-  "$file" --help | grep -q "^Usage: $program" || fail "$program --help"
+  for flag in --version -V; do
+    "$file" $flag | grep -qx "$program [0-9.]*" || fail "$program $flag"
+  done
+  for flag in --help -h; do
+    "$file" $flag | grep -q "^Usage: $program" || fail "$program $flag"
+  done
 done
 
 desktop=$prefix/share/applications/foliovue.desktop
 if [ -f "$desktop" ]; then
   out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
-  # Hints are advice (Office and Graphics are both main categories, as asked).
-  grep -E ': (error|warning): ' <<<"$out" && fail "desktop-file-validate says: $out"
+  [ -n "$out" ] && fail "desktop-file-validate says: $out"
   for line in "GenericName=DVI Viewer" "Exec=foliovue %f" "MimeType=application/x-dvi;" "Icon=foliovue"; do
     grep -qxF "$line" "$desktop" || fail "desktop entry lacks $line"
   done
@@ -62,6 +65,22 @@ for page in foliovue foliovue-render; do
 done
 grep -q FOLIOVUE_INI <<<"$(MANWIDTH=80 man -l "$prefix/share/man/man1/foliovue.1")" ||
   fail "foliovue.1 does not name FOLIOVUE_INI"
+
+# The data folder the program looks in is the one its manual page names.
+data_dir=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")/share/foliovue/
+grep -qF "$data_dir" <<<"$(MANWIDTH=200 man -l "$prefix/share/man/man1/foliovue.1")" ||
+  fail "foliovue.1 does not name $data_dir"
+
+metainfo=$prefix/share/metainfo/org.foliovue.Foliovue.metainfo.xml
+if [ -f "$metainfo" ]; then
+  if command -v appstreamcli >/dev/null; then
+    out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+  else
+    fail "appstreamcli is not installed"
+  fi
+else
+  fail "$metainfo missing"
+fi
 
 for doc in README.md LICENSE; do
   [ -s "$prefix/share/doc/foliovue/$doc" ] || fail "share/doc/foliovue/$doc missing"

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/qt/channel_frames.h"
-#include "platform/qt/unix_socket.h"
+#include "platform/socket/channel_frames.h"
+#include "platform/socket/unix_socket.h"
 #include "viewer_session.h"
 
 namespace {

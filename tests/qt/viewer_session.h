@@ -36,6 +36,7 @@ public:
     void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
     int client_updates() const { return client_updates_; }
     int beeps() const { return beeps_; }
+    int raises() const { return raises_; }
 
     void wait_for_input(int timeout_ms) override;
     void client_updated(platform::Window& window) override;
@@ -43,11 +44,16 @@ public:
         ++beeps_;
         QtHost::beep();
     }
+    void window_raised(platform::Window& window) override {
+        ++raises_;
+        QtHost::window_raised(window);
+    }
 
 private:
     std::deque<std::function<void()>> steps_;
     int client_updates_ = 0;
     int beeps_ = 0;
+    int raises_ = 0;
 };
 
 // Thrown out of the program's loop when the script cannot go on (it ran out

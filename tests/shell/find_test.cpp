@@ -7,6 +7,7 @@
 #include "dvi/page_text.h"
 #include "platform/host.h"
 #include "platform/user.h"
+#include "shell/find.h"
 #include "shell/text_view.h"
 #include "shell_run.h"
 

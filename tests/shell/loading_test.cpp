@@ -7,7 +7,6 @@
 #include "core/commands.h"
 #include "platform/host.h"
 #include "platform/user.h"
-#include "shell/window_procedure.h"
 #include "shell_run.h"
 #include "support/busy_mode.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/dialogs.h"
+#include "shell/open_dialog.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "core/commands.h"
 #include "platform/host.h"
-#include "shell/dialogs.h"
 #include "shell_run.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/user.h"
 #include "shell/live_reload.h"
 #include "core/commands.h"
+#include "shell/painting.h"
 #include "shell/window_procedure.h"
 #include "shell_run.h"
 
@@ -215,17 +216,20 @@ TEST_F(Reload, SlowWriteInChunksReloadsOnceItIsComplete) {
     EXPECT_EQ(check.strangers, 0);
 }
 
-TEST_F(Reload, AVersionThatStaysBrokenIsReportedOnceAndTheOldPagesStay) {
+// TeX stopped at an error, or pausing on a long page, leaves the file half
+// written: the title says so, and no box takes the keys from the editor.
+TEST_F(Reload, AVersionThatStaysBrokenIsNamedInTheTitleWithoutABox) {
     open_story_at_the_place();
     then([this] {
         write(new_version, new_version.size() / 2);
-        pass_time(give_up_time_ms + 100);
-        ASSERT_EQ(host.boxes().size(), 1u);
-        EXPECT_EQ(host.boxes()[0].text, "Bad end of DVI file");
-        pass_time(give_up_time_ms * 2);
-        EXPECT_EQ(host.boxes().size(), 1u);
+        pass_time(settle_time_ms + 50);
+        EXPECT_EQ(title(), "TeX Previewer - story.dvi (waiting for TeX)");
+        pass_time(10000);
+        EXPECT_TRUE(host.boxes().empty());
+        EXPECT_EQ(title(), "TeX Previewer - story.dvi (waiting for TeX: Bad end of DVI file)");
         invalidate_and_paint();
-        expect_old_version_waiting();
+        EXPECT_EQ(page_count, 3);
+        EXPECT_EQ(client_pixels(), check.allowed[1]);
     });
     run(story);
     EXPECT_EQ(check.strangers, 0);

@@ -23,6 +23,7 @@
 #include "platform/gdi.h"
 #include "platform/image/png_reader.h"
 #include "support/built_programs.h"
+#include "support/dvi_file.h"
 #include "support/tex_installation.h"
 
 namespace {
@@ -51,10 +52,11 @@ protected:
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
-    // Runs the renderer in `dir` with these arguments; its standard output and
-    // error land in `output` and `errors`.
-    int run(const std::string& arguments) {
-        const std::string line = "cd '" + dir.string() + "' && '" + renderer().string() + "' " +
+    // Runs the renderer in `dir` with these arguments, after the shell command
+    // `before`; its standard output and error land in `output` and `errors`.
+    int run(const std::string& arguments, const std::string& before = "") {
+        const std::string line = "cd '" + dir.string() + "' && " + before + "'" +
+                                 renderer().string() + "' " +
                                  arguments + " 2>'" + (dir / "stderr").string() + "' >'" +
                                  (dir / "stdout").string() + "'";
         const int status = std::system(line.c_str());
@@ -239,6 +241,44 @@ TEST_F(Renderer, OpeningAtTheAskedSizeAndPageDrawsWhatTheStepsAfterTheOpenDraw) 
         EXPECT_EQ(image("shared" + n + ".png").rgb(), image("stepwise" + n + ".png").rgb());
     }
     EXPECT_NE(image("shared1.png").rgb(), image("shared2.png").rgb());
+}
+
+// Any list the syntax allows is drawn or refused. Seven thousand repeats of the
+// shown page are written one after the other, on an eighth of the usual stack
+// (each page used to call the next, and the stack ran out); a list that
+// repeats one page needs no %d. A list of more pages than one run writes is
+// refused before anything is drawn.
+TEST_F(Renderer, LongListsAreDrawnOrRefused) {
+    std::string repeats = "1";
+    std::string counter = "[1]";
+    for (int k = 1; k < 7000; ++k) {
+        repeats += ",1";
+        counter += " [1]";
+    }
+    ASSERT_EQ(batch("--client 8x8 --pages " + repeats + " -o /dev/null"), 0) << errors;
+    EXPECT_EQ(errors, counter + "\n");
+    ASSERT_EQ(run(with_ini("--client 8x8 -q --pages " + repeats + " -o /dev/null " +
+                           dvi("basic.dvi")),
+                  "ulimit -s 1024 && "),
+              0)
+        << errors;
+
+    test_dvi::DviPlan plan;
+    plan.pages = 998;  // the most a document may have
+    const std::vector<std::uint8_t> long_dvi = test_dvi::build_dvi(plan).data;
+    std::ofstream(dir / "long.dvi", std::ios::binary)
+        .write(reinterpret_cast<const char*>(long_dvi.data()),
+               static_cast<std::streamsize>(long_dvi.size()));
+    std::string alls = "all";
+    for (int k = 1; k < 1003; ++k) alls += ",all";  // 1,000,994 pages
+    const std::pair<std::string, int> outputs[] = {
+        {"-o 'l%d.png'", 2}, {"--text -o l.txt", 1}, {"-o l.pdf", 1}};
+    for (const auto& [output, status] : outputs) {
+        SCOPED_TRACE(output);
+        EXPECT_EQ(run(with_ini("--pages " + alls + " " + output + " long.dvi")), status);
+        EXPECT_EQ(errors, "foliovue-render: the page list names more than 1000000 pages\n");
+    }
+    EXPECT_FALSE(fs::exists(dir / "l1.png"));
 }
 
 TEST_F(Renderer, BadListsPatternsAndOutputsSaySoInTheExitStatus) {

@@ -29,12 +29,13 @@ TEST_F(ScaledBoxes, TheFontAtTheScaledSizeComesFromTheTexInstallation) {
             inked += pixel != paper;
     });
     run(FOLIOVUE_TEST_DATA "/transforms/scalebox.dvi");
-    // cmr10 at Size 100dpi, and at twice that (the table's 2.0736).
+    // cmr10 at Size 100dpi (100.4), and at exactly twice that, not at the
+    // table's 2.0736 (208 dpi).
     bool made_at_size = false, made_twice = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(cache.root)) {
         const std::string name = entry.path().filename().string();
         made_at_size |= name == "cmr10.100pk";
-        made_twice |= name == "cmr10.208pk";
+        made_twice |= name == "cmr10.201pk";
     }
     EXPECT_TRUE(made_at_size);
     EXPECT_TRUE(made_twice);

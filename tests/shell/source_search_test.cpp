@@ -5,20 +5,34 @@
 #include "shell/source_search.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
 #include "core/commands.h"
 #include "platform/host.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell_run.h"
 
 namespace {
 
 const std::string synctex_dvi = std::string(FOLIOVUE_TEST_DATA) + "/latex/synctex.dvi";
+
+// A forward search as another start hands it over: WM_COPYDATA with its block.
+LRESULT send_forward_search(const std::string& dvi, const std::string& file, int line) {
+    const std::string message = forward_search_message(dvi, file, line, 0);
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, message.size() + 1);
+    std::memcpy(GlobalLock(block), message.data(), message.size());
+    GlobalUnlock(block);
+    const LRESULT taken = SendMessage(main_window, WM_COPYDATA, 0, static_cast<LPARAM>(block));
+    GlobalFree(block);
+    return taken;
+}
 
 TEST(SourcePositions, EditorArgumentsAndPositionsAreTakenApart) {
     using words = std::vector<std::string>;
@@ -28,6 +42,36 @@ TEST(SourcePositions, EditorArgumentsAndPositionsAreTakenApart) {
               (words{"code", "-g", "$(rm -rf x);.tex:3"}));
     EXPECT_EQ(editor_arguments("vi 100%% %x %", "f", 1), (words{"vi", "100%", "%x", "%"}));
     EXPECT_TRUE(editor_arguments("", "f", 1).empty());
+    EXPECT_EQ(editor_arguments("ed %l:%c", "f", 4, 9), (words{"ed", "4:9"}));
+
+    // The set-ups the README gives, with the words each editor is handed.
+    struct Setup {
+        const char* editor;
+        const char* command;
+        words handed;
+    };
+    const Setup setups[] = {
+        {"Emacs", "emacsclient --no-wait +%l:%c %f",
+         {"emacsclient", "--no-wait", "+7:1", "/d/a b.tex"}},
+        {"VS Code", "code --goto %f:%l:%c", {"code", "--goto", "/d/a b.tex:7:1"}},
+        {"Neovim", "nvr --remote-silent +%l %f", {"nvr", "--remote-silent", "+7", "/d/a b.tex"}},
+        {"Vim", "vim --servername VIM --remote-silent +%l %f",
+         {"vim", "--servername", "VIM", "--remote-silent", "+7", "/d/a b.tex"}},
+        {"TeXstudio", "texstudio --line %l:%c %f", {"texstudio", "--line", "7:1", "/d/a b.tex"}},
+        {"Kile", "kile --line %l %f", {"kile", "--line", "7", "/d/a b.tex"}},
+    };
+    for (const Setup& s : setups)
+        EXPECT_EQ(editor_arguments(s.command, "/d/a b.tex", 7), s.handed) << s.editor;
+
+    // Names as the SyncTeX file gives them, made absolute beside the DVI file.
+    const std::pair<const char*, const char*> sources[] = {
+        {"./paper.tex", "/d/paper.tex"},
+        {"-draft.tex", "/d/-draft.tex"},
+        {"../up/a b.tex", "/up/a b.tex"},
+        {"/elsewhere/c.tex", "/elsewhere/c.tex"},
+    };
+    for (const auto& [source, absolute] : sources)
+        EXPECT_EQ(editor_file(source, "/d/paper.dvi"), absolute) << source;
 
     struct Case {
         const char* text;
@@ -76,6 +120,8 @@ TEST_F(SourceSearch, ForwardSearchShowsTheLinesPageAndMarksItsBoxes) {
         EXPECT_EQ(current_page, 1);
         ASSERT_EQ(window().highlight.size(), 1u);
         const RECT mark = window().highlight.front();
+        // A third of the way down, where the eye looks first.
+        EXPECT_NEAR(mark.top, client_height / 3, 2);
         EXPECT_GE(mark.top, 0);
         EXPECT_LT(mark.bottom, client_height);
         EXPECT_TRUE(inked(mark));
@@ -109,7 +155,7 @@ TEST_F(SourceSearch, CtrlClickRunsTheEditorAtTheLineWithoutAShell) {
                           << output.string() << ".part'\nmv '" << output.string() << ".part' '"
                           << output.string() << "'\n";
     ::chmod(script.c_str(), 0755);
-    set_profile("editor", script.string() + " +%l %f");
+    set_profile("editor", script.string() + " +%l %f %c");
     request_forward_search(synctex_dvi, "synctex.tex", 13, 0);
     then([&] {
         ASSERT_EQ(window().highlight.size(), 1u);
@@ -123,9 +169,13 @@ TEST_F(SourceSearch, CtrlClickRunsTheEditorAtTheLineWithoutAShell) {
         std::ifstream in(output);
         std::string line_argument, file_argument;
         std::getline(in, line_argument);
+        std::string column_argument;
         std::getline(in, file_argument);
+        std::getline(in, column_argument);
         EXPECT_EQ(line_argument, "+13");
+        EXPECT_TRUE(std::filesystem::path(file_argument).is_absolute()) << file_argument;
         EXPECT_EQ(std::filesystem::path(file_argument).filename(), "synctex.tex");
+        EXPECT_EQ(column_argument, "1");  // TeX records no column
         EXPECT_EQ(host.beeps(), 0);
         for (const auto& box : host.boxes()) ADD_FAILURE() << box.text;
         EXPECT_EQ(current_page, 0);  // a Ctrl+click follows no link and turns no page
@@ -185,6 +235,66 @@ TEST_F(SourceSearch, WithoutASynctexFileItSaysWhyOnce) {
         command(command_exit);
     });
     run(fixture_dvi("basic.dvi"));
+}
+
+
+// An editor may send a request at every cursor move all day: the memory the
+// program holds stays where the first requests left it, with a SyncTeX file
+// and with source specials alone (no SyncTeX file to look for).
+class ForwardSearchMemory : public SourceSearch,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ForwardSearchMemory, TenThousandForwardSearchesKeepNoMemory) {
+    set_fixture_paths();
+    const std::string dvi = std::string(FOLIOVUE_TEST_DATA) + "/latex/" + GetParam();
+    constexpr int batches = 100, requests_per_batch = 100;
+    // Far below one request's worth of the 32 KB it used to keep.
+    constexpr std::size_t tolerance_bytes = 1 << 20;
+    std::size_t held_after_first_batch = 0;
+    for (int batch = 0; batch < batches; ++batch) {
+        // Each batch in an action of its own, so that its paint happens between.
+        then([&, batch] {
+            ASSERT_EQ(document_open, 1);
+            for (int i = 0; i < requests_per_batch; ++i)
+                ASSERT_EQ(send_forward_search(dvi, "synctex.tex", i % 2 ? 19 : 13), 1);
+            if (batch == 0) held_after_first_batch = mallinfo2().uordblks;
+        });
+    }
+    then([&] {
+        const std::size_t held = mallinfo2().uordblks;
+        EXPECT_LT(held, held_after_first_batch + tolerance_bytes)
+            << "grew by " << (held - held_after_first_batch) / ((batches - 1) * requests_per_batch)
+            << " bytes a request";
+        EXPECT_EQ(current_page, 1);
+        EXPECT_TRUE(host.boxes().empty());
+        command(command_exit);
+    });
+    run(dvi);
+}
+
+INSTANTIATE_TEST_SUITE_P(SynctexAndSourceSpecials, ForwardSearchMemory,
+                         ::testing::Values("synctex.dvi", "srcmarks.dvi"));
+
+// The SyncTeX file is read again once latex has written it anew (or taken it
+// away), and not before.
+TEST_F(SourceSearch, ARewrittenSynctexFileIsReadAgain) {
+    set_fixture_paths();
+    const std::filesystem::path latex(std::string(FOLIOVUE_TEST_DATA) + "/latex");
+    const std::filesystem::path dvi = temp_dir / "synctex.dvi";
+    const std::filesystem::path synctex = temp_dir / "synctex.synctex.gz";
+    std::filesystem::copy_file(latex / "synctex.dvi", dvi);
+    std::filesystem::copy_file(latex / "synctex.synctex.gz", synctex);
+    then([&] {
+        EXPECT_TRUE(forward_search(main_window, "synctex.tex", 19, 0));
+        std::filesystem::remove(synctex);
+        EXPECT_FALSE(forward_search(main_window, "synctex.tex", 19, 0));
+        ASSERT_EQ(host.boxes().size(), 1u);
+        EXPECT_NE(host.boxes()[0].text.find("SyncTeX"), std::string::npos);
+        std::filesystem::copy_file(latex / "synctex.synctex.gz", synctex);
+        EXPECT_TRUE(forward_search(main_window, "synctex.tex", 13, 0));
+        command(command_exit);
+    });
+    run(dvi.string());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "platform/image/png_reader.h"
 #include "core/messages.h"
 #include "core/commands.h"
-#include "shell/window_procedure.h"
+#include "shell/painting.h"
 #include "shell_run.h"
 #include "support/tex_installation.h"
 

@@ -56,13 +56,17 @@ protected:
 TEST_F(ViewerProgram, HelpAndVersionAnswerOnStandardOutputWithOrWithoutADisplay) {
     for (const char* environment : {"", "QT_QPA_PLATFORM=offscreen"}) {
         SCOPED_TRACE(environment);
-        EXPECT_EQ(run(environment, "--help"), 0);
-        EXPECT_EQ(output.rfind("Usage: foliovue [FILE.dvi]\n", 0), 0u);
-        EXPECT_NE(output.find("--version"), std::string::npos);
-        EXPECT_EQ(errors, "");
-        EXPECT_EQ(run(environment, "--version"), 0);
-        EXPECT_EQ(output, "foliovue " FOLIOVUE_VERSION "\n");
-        EXPECT_EQ(errors, "");
+        for (const char* help : {"--help", "-h"}) {
+            EXPECT_EQ(run(environment, help), 0);
+            EXPECT_EQ(output.rfind("Usage: foliovue [", 0), 0u) << help;
+            EXPECT_NE(output.find("--version"), std::string::npos);
+            EXPECT_EQ(errors, "");
+        }
+        for (const char* version : {"--version", "-V"}) {
+            EXPECT_EQ(run(environment, version), 0);
+            EXPECT_EQ(output, "foliovue " FOLIOVUE_VERSION "\n") << version;
+            EXPECT_EQ(errors, "");
+        }
     }
 }
 

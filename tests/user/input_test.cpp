@@ -1,4 +1,5 @@
 // Input from the host: accelerators and the order of scroll-bar messages.
+#include "platform/desktop.h"
 #include "support/scroll_bar_sequences.h"
 #include "user_fixture.h"
 

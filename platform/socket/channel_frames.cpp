@@ -1,4 +1,4 @@
-#include "platform/qt/channel_frames.h"
+#include "platform/socket/channel_frames.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Parsing colour specials and converting their models to screen colours.
-#include "dvi/colour.h"
+#include "dvi/specials/colour_specials.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/qt/unix_socket.h"
+#include "platform/socket/unix_socket.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -4,9 +4,6 @@
 #include <string>
 #include <string_view>
 
-// hyperref's dvips driver writes its link specials after this.
-constexpr std::string_view hyperref_ps_prefix = "ps:SDict begin";
-
 enum class link_special_kind {
     none,
     link_start,     // html:<a href="...">: a link with its target

@@ -1,9 +1,11 @@
 // The hypertex specials are HTML anchor tags; the dvips ones are PostScript
 // for the SDict procedures of hyperref (H.S and friends) and pdfmark arrays,
 // of which only the keys that name a destination or a URI are read.
-#include "dvi/link_commands.h"
+#include "dvi/specials/link_specials.h"
 
 #include <cctype>
+
+#include "dvi/specials/special_text.h"
 
 namespace {
 

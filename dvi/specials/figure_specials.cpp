@@ -1,4 +1,4 @@
-#include "dvi/figure_command.h"
+#include "dvi/specials/figure_specials.h"
 
 #include <cctype>
 #include <cmath>

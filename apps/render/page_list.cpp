@@ -1,4 +1,4 @@
-#include "apps/page_list.h"
+#include "apps/render/page_list.h"
 
 #include <cctype>
 #include <cstddef>
@@ -11,6 +11,9 @@ namespace {
 // overflows.
 constexpr int max_page_number = 1000000;
 constexpr int max_digits = 9;
+// Pages one run writes at most: a few megabytes of list, where repeats of
+// "all" could otherwise ask for billions.
+constexpr long long max_listed_pages = 1000000;
 
 bool read_number(const std::string& text, std::size_t& at, int& value) {
     const std::size_t start = at;
@@ -67,6 +70,7 @@ bool parse_page_list(const std::string& text, PageList& list, std::string& error
 bool resolve_pages(const PageList& list, int page_count, std::vector<int>& pages,
                    std::string& error) {
     pages.clear();
+    long long listed = 0;
     for (const PageRange& range : list) {
         const int last = range.last == 0 ? page_count : range.last;
         const int beyond = range.first > page_count ? range.first : last > page_count ? last : 0;
@@ -75,6 +79,15 @@ bool resolve_pages(const PageList& list, int page_count, std::vector<int>& pages
                     std::to_string(page_count) + (page_count == 1 ? " page)" : " pages)");
             return false;
         }
+        listed += last - range.first + 1;
+    }
+    if (listed > max_listed_pages) {
+        error = "the page list names more than " + std::to_string(max_listed_pages) + " pages";
+        return false;
+    }
+    pages.reserve(static_cast<std::size_t>(listed));
+    for (const PageRange& range : list) {
+        const int last = range.last == 0 ? page_count : range.last;
         for (int page = range.first; page <= last; ++page) pages.push_back(page);
     }
     return true;

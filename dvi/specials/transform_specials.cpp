@@ -1,4 +1,4 @@
-#include "dvi/transform_command.h"
+#include "dvi/specials/transform_specials.h"
 
 #include <cmath>
 #include <cstdlib>

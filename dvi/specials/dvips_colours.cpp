@@ -1,7 +1,7 @@
 // The named colours that dvips knows (its color.pro), with their CMYK values.
 #include <array>
 
-#include "dvi/colour.h"
+#include "dvi/specials/colour_specials.h"
 
 namespace {
 

@@ -1,0 +1,7 @@
+// File, Print.
+#pragma once
+
+#include "core/state.h"
+
+// True when it knew the id.
+bool print_command(HWND window, WORD id);
