@@ -8,7 +8,6 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +15,9 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "dvi/ghostscript.h"
+#include "dvi/paper_size.h"
 #include "dvi/render.h"
 #include "dvi/specials/figure_specials.h"
-#include "dvi/specials/paper_specials.h"
 #include "dvi/transforms.h"
 #include "dvi/turned_rasters.h"
 #include "fonts/tex_fonts.h"
@@ -44,10 +43,8 @@ struct drawn_figure {
 
 std::map<std::string, drawn_figure> cache;
 std::size_t cached_bytes = 0;
-std::set<std::string> warned;  // documents' figure files already warned of
 std::vector<std::string> header_names;  // the document's header= specials, in order
 constexpr std::string_view header_keyword = "header=";
-std::optional<paper_size> document_paper_size;  // of the first papersize= special
 // TeX puts the DVI origin one inch from the paper's left and top edges.
 constexpr double origin_inset_inches = 1.0;
 
@@ -149,13 +146,6 @@ std::string figure_program(const figure_command& f, const std::string& eps,
     return header_programs() + head + eps + "\n%%EndDocument\nFolioVueFigureState restore\nshowpage\n";
 }
 
-// Counted only while warnings are on: turned on later, a repaint tells.
-void warn_once(const std::string& name, const char* text) {
-    if (warnings_suppressed != 0) return;
-    if (!warned.insert(std::string(dvi_path) + "\n" + name).second) return;
-    show_warning(text);
-}
-
 // psfile='s angle= turns the figure within its box, which is not done here.
 void warn_of_angle(const figure_command& f) {
     if (f.angle != 0)
@@ -180,7 +170,7 @@ void draw_frame(long long left, long long top_row, int32 width, int32 height) {
 
 // The paper in client coordinates.
 pixel_box sheet_box(double pixels_per_inch) {
-    const paper_size paper = document_paper_size.value_or(paper_size{});
+    const paper_size paper = document_paper();
     const long long inset = std::llround(origin_inset_inches * pixels_per_inch);
     const long long origin_row =
         static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - origin_y);
@@ -459,9 +449,7 @@ void draw_figure_in_box(const figure_command& f) {
 
 }  // namespace
 
-void note_figure_document_special(const char* text, std::size_t length) {
-    std::string_view s(text, length);
-    if (!document_paper_size) document_paper_size = paper_of_special(s);
+void note_figure_header_special(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     if (!s.starts_with(header_keyword)) return;
     s.remove_prefix(header_keyword.size());
@@ -472,9 +460,8 @@ void note_figure_document_special(const char* text, std::size_t length) {
         header_names.push_back(name);
 }
 
-void forget_figure_document_specials() {
+void forget_figure_headers() {
     header_names.clear();
-    document_paper_size.reset();
 }
 
 bool draw_figure_command(const char* text, std::size_t length) {
