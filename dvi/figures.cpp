@@ -175,19 +175,25 @@ pixel_box sheet_box(double dpi) {
             std::llround(paper.height_inches * dpi)};
 }
 
-// The figure's part on the paper, relative to the figure's top left corner,
-// for a figure whose box is `figure` in client coordinates: what lies off
-// the paper is never drawn, however large the figure says it is.
-pixel_box part_on_paper(const pixel_box& figure, double dpi) {
-    pixel_box part = figure.intersection(sheet_box(dpi));
-    part.left -= figure.left;
-    part.top -= figure.top;
-    return part;
+// The paper, or the figure's part on it, relative to the top left corner
+// of a figure whose box is `figure` in client coordinates: what lies off the
+// paper is never drawn, however large the figure says it is.
+pixel_box sheet_of_figure(const pixel_box& figure, double dpi) {
+    pixel_box sheet = sheet_box(dpi);
+    sheet.left -= figure.left;
+    sheet.top -= figure.top;
+    return sheet;
 }
 
-const drawn_figure& drawn(const figure_command& f, const std::string& path,
-                          const struct stat& st, const pixel_box& figure,
-                          const pixel_box& part) {
+pixel_box part_on_paper(const pixel_box& figure, double dpi) {
+    return pixel_box{0, 0, figure.width, figure.height}.intersection(
+        sheet_of_figure(figure, dpi));
+}
+
+// The file's version, the figure's box and size, its headers and a part of
+// the page: what a raster or an extent depends on.
+std::string figure_key(const figure_command& f, const std::string& path, const struct stat& st,
+                       const pixel_box& figure, const pixel_box& part) {
     char key_tail[384];
     std::snprintf(key_tail, sizeof key_tail, "\n%lld.%ld\n%g %g %g %g\n%lldx%lld\n%lld %lld %lldx%lld",
                   static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, f.llx, f.lly,
@@ -195,6 +201,53 @@ const drawn_figure& drawn(const figure_command& f, const std::string& path,
                   part.height);
     std::string key = path + key_tail;
     for (const std::string& name : header_names) key += "\n" + name;
+    return key;
+}
+
+// The part of the paper (`sheet`, relative to the figure's top left corner)
+// that a figure is drawn on when nothing clips it: its box, and beyond each
+// side of the box as far as it paints, with a pixel to spare there for
+// anti-aliased edges. Null when Ghostscript cannot draw the figure.
+std::map<std::string, std::optional<pixel_box>> painted_parts;
+
+std::optional<pixel_box> painted_part(const figure_command& f, const std::string& path,
+                                      const struct stat& st, const pixel_box& figure,
+                                      const pixel_box& sheet) {
+    const std::string key = figure_key(f, path, st, figure, sheet);
+    if (auto found = painted_parts.find(key); found != painted_parts.end()) return found->second;
+    std::optional<painted_extent> e;
+    if (static_cast<std::size_t>(st.st_size) <= max_figure_file_bytes) {
+        if (const std::optional<std::string> eps = read_postscript(path))
+            e = ghostscript_painted_extent(figure_program(f, *eps, figure, sheet),
+                                           static_cast<int>(sheet.width),
+                                           static_cast<int>(sheet.height), figure_time_limit_ms);
+    }
+    std::optional<pixel_box> part;
+    if (e) {
+        constexpr long long spare = 1;
+        long long left = 0, top = 0, right = figure.width, bottom = figure.height;
+        if (!e->empty()) {
+            // The extent counts up from the sheet's bottom edge.
+            const long long ink_left = sheet.left + static_cast<long long>(std::floor(e->left));
+            const long long ink_right = sheet.left + static_cast<long long>(std::ceil(e->right));
+            const long long ink_top =
+                sheet.bottom() - static_cast<long long>(std::ceil(e->top));
+            const long long ink_bottom =
+                sheet.bottom() - static_cast<long long>(std::floor(e->bottom));
+            if (ink_left < left) left = ink_left - spare;
+            if (ink_top < top) top = ink_top - spare;
+            if (ink_right > right) right = ink_right + spare;
+            if (ink_bottom > bottom) bottom = ink_bottom + spare;
+        }
+        part = pixel_box{left, top, right - left, bottom - top}.intersection(sheet);
+    }
+    return painted_parts.emplace(key, part).first->second;
+}
+
+const drawn_figure& drawn(const figure_command& f, const std::string& path,
+                          const struct stat& st, const pixel_box& figure,
+                          const pixel_box& part) {
+    const std::string key = figure_key(f, path, st, figure, part);
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
     drawn_figure d;
@@ -207,6 +260,7 @@ const drawn_figure& drawn(const figure_command& f, const std::string& path,
     const std::size_t bytes = d.raster ? d.raster->rgb.size() : 0;
     if (cached_bytes + bytes > max_cached_bytes) {
         cache.clear();
+        painted_parts.clear();
         cached_bytes = 0;
     }
     cached_bytes += bytes;
@@ -335,6 +389,10 @@ bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
     return true;
 }
 
+void warn_not_drawn(const figure_command& f) {
+    warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.", f.file.c_str()));
+}
+
 // The figure's raster for `part` of its `whole` box, or null after the one
 // warning why it cannot be drawn.
 const rgb_raster* raster_or_warn(const figure_command& f, const std::string& path,
@@ -346,8 +404,7 @@ const rgb_raster* raster_or_warn(const figure_command& f, const std::string& pat
     }
     const drawn_figure& d = drawn(f, path, st, whole, part);
     if (!d.raster) {
-        warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.",
-                                         f.file.c_str()));
+        warn_not_drawn(f);
         return nullptr;
     }
     return &*d.raster;
@@ -430,7 +487,19 @@ bool draw_figure_command(const char* text, std::size_t length) {
         draw_frame(left, top_row, width, height);
         return true;
     }
-    const pixel_box part = part_on_paper(figure, pixels_per_inch());
+    // dvips clips a figure to its box only when the special says clip; else
+    // all it paints on the paper is drawn, wherever that lies.
+    pixel_box part = part_on_paper(figure, pixels_per_inch());
+    if (!f->clip && !part.empty()) {
+        const std::optional<pixel_box> painted =
+            painted_part(*f, path, st, figure, sheet_of_figure(figure, pixels_per_inch()));
+        if (!painted) {
+            warn_not_drawn(*f);
+            draw_frame(left, top_row, width, height);
+            return true;
+        }
+        part = *painted;
+    }
     const pixel_box client{0, 0, client_width, client_height};
     // Off the paper or off the client area: nothing to draw, nothing to run.
     if (part.empty() ||
