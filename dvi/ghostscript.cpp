@@ -25,6 +25,8 @@ namespace {
 
 constexpr const char* ghostscript_program = "gs";
 constexpr long reap_pause_ns = 2 * 1000 * 1000;
+// How long a wait on gs's pipes lasts at most before the stop is looked at.
+constexpr long long stop_look_ms = 20;
 constexpr std::size_t ppm_header_slack = 4096;  // with gs's comment line
 
 long long now_ms() {
@@ -38,10 +40,8 @@ long long now_ms() {
 // it with whatever the program left there.
 class private_folder {
 public:
-    private_folder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base == '/' ? base : "/tmp") +
-                              "/foliovue-gs-XXXXXX";
+    explicit private_folder(const std::string& base) {
+        std::string pattern = base + "/foliovue-gs-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~private_folder() {
@@ -63,17 +63,38 @@ bool is_variable(const char* entry, std::string_view name) {
     return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
 }
 
-// The environment without GS_OPTIONS, which could undo -dSAFER, and with
-// every temporary folder variable naming the run's own folder.
-std::vector<std::string> ghostscript_environment(const std::string& folder) {
+// The environment without GS_OPTIONS, which could undo -dSAFER, and
+// without the temporary folder variables, which each run sets to its own.
+std::vector<std::string> inherited_environment() {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         bool replaced = is_variable(*e, "GS_OPTIONS");
         for (const char* name : temporary_folder_variables) replaced = replaced || is_variable(*e, name);
         if (!replaced) env.emplace_back(*e);
     }
+    return env;
+}
+
+std::vector<std::string> run_environment(const ghostscript_setting& setting,
+                                         const std::string& folder) {
+    std::vector<std::string> env = setting.environment;
     for (const char* name : temporary_folder_variables) env.push_back(std::string(name) + "=" + folder);
     return env;
+}
+
+// gs's full path from PATH, or its bare name (the spawn then fails).
+std::string program_path(const char* name) {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path != nullptr ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return name;
 }
 
 std::vector<char*> pointers_to(std::vector<std::string>& strings) {
@@ -152,6 +173,15 @@ void keep_message_bytes(const ghostscript_options& options, const char* bytes, s
 
 }  // namespace
 
+ghostscript_setting ghostscript_setting_now() {
+    ghostscript_setting s;
+    s.program = program_path(ghostscript_program);
+    s.environment = inherited_environment();
+    const char* base = std::getenv("TMPDIR");
+    s.temporary_base = base != nullptr && *base == '/' ? base : "/tmp";
+    return s;
+}
+
 std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
                                           int time_limit_ms) {
     return run_ghostscript(program, width, height, time_limit_ms, ghostscript_options{});
@@ -160,7 +190,9 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
 std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
                                           int time_limit_ms, const ghostscript_options& options) {
     ignore_broken_pipes();
-    const private_folder folder;
+    const ghostscript_setting read_now = options.setting ? ghostscript_setting{} : ghostscript_setting_now();
+    const ghostscript_setting& setting = options.setting ? *options.setting : read_now;
+    const private_folder folder(setting.temporary_base);
     if (!folder.made()) return std::nullopt;
     child_pipes p;
     if (pipe2(p.to_child, O_CLOEXEC) != 0 || pipe2(p.from_child, O_CLOEXEC) != 0)
@@ -185,11 +217,11 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
         posix_spawn_file_actions_adddup2(&actions, p.messages[1], STDERR_FILENO);
     else
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> env_strings = ghostscript_environment(folder.path());
+    std::vector<std::string> env_strings = run_environment(setting, folder.path());
     std::vector<char*> env = pointers_to(env_strings);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, ghostscript_program, &actions, nullptr,
-                                     const_cast<char* const*>(args), env.data());
+    const int spawned = posix_spawn(&pid, setting.program.c_str(), &actions, nullptr,
+                                    const_cast<char* const*>(args), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return std::nullopt;
     close_fd(p.to_child[0]);
@@ -205,7 +237,7 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     char buffer[65536];
     while (!finished) {
         const long long left = deadline - now_ms();
-        if (left <= 0) {
+        if (left <= 0 || options.stop.stop_requested()) {
             timed_out = true;
             break;
         }
@@ -215,7 +247,7 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
                          {p.messages[0], POLLIN, 0},
                          {p.to_child[1], POLLOUT, 0}};
         const nfds_t count = p.to_child[1] >= 0 ? 3 : 2;
-        if (poll(fds, count, static_cast<int>(left)) < 0) {
+        if (poll(fds, count, static_cast<int>(std::min(left, stop_look_ms))) < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -247,7 +279,7 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     // standard output and go on): it gets what is left of its time.
     int status = 0;
     bool reaped = false;
-    while (finished && !reaped && now_ms() < deadline) {
+    while (finished && !reaped && now_ms() < deadline && !options.stop.stop_requested()) {
         const pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid || (r < 0 && errno != EINTR)) {
             reaped = true;
