@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +12,9 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "dvi/figure_rasters.h"
+#include "dvi/paper_size.h"
 #include "dvi/render.h"
 #include "dvi/specials/figure_specials.h"
-#include "dvi/specials/paper_specials.h"
 #include "dvi/transforms.h"
 #include "dvi/turned_rasters.h"
 #include "fonts/tex_fonts.h"
@@ -32,10 +31,8 @@ constexpr double dvi_units_per_inch_at_unit_ratio = 254000.0;  // tenths of a mi
 constexpr long long max_figure_pixels = 16LL * 1000 * 1000;
 constexpr int max_figure_side = 20000;
 
-std::set<std::string> warned;  // documents' figure files already warned of
 std::vector<std::string> header_names;  // the document's header= specials, in order
 constexpr std::string_view header_keyword = "header=";
-std::optional<paper_size> document_paper_size;  // of the first papersize= special
 // TeX puts the DVI origin one inch from the paper's left and top edges.
 constexpr double origin_inset_inches = 1.0;
 
@@ -73,13 +70,6 @@ std::vector<std::string> header_paths() {
     return paths;
 }
 
-// Counted only while warnings are on: turned on later, a repaint tells.
-void warn_once(const std::string& name, const char* text) {
-    if (warnings_suppressed != 0) return;
-    if (!warned.insert(std::string(dvi_path) + "\n" + name).second) return;
-    show_warning(text);
-}
-
 // psfile='s angle= turns the figure within its box, which is not done here.
 void warn_of_angle(const figure_command& f) {
     if (f.angle != 0)
@@ -104,7 +94,7 @@ void draw_frame(long long left, long long top_row, int32 width, int32 height) {
 
 // The paper in client coordinates.
 pixel_box sheet_box(double pixels_per_inch) {
-    const paper_size paper = document_paper_size.value_or(paper_size{});
+    const paper_size paper = document_paper();
     const long long inset = std::llround(origin_inset_inches * pixels_per_inch);
     const long long origin_row =
         static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - origin_y);
@@ -306,9 +296,7 @@ void draw_figure_in_box(const figure_command& f) {
 
 }  // namespace
 
-void note_figure_document_special(const char* text, std::size_t length) {
-    std::string_view s(text, length);
-    if (!document_paper_size) document_paper_size = paper_of_special(s);
+void note_figure_header_special(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     if (!s.starts_with(header_keyword)) return;
     s.remove_prefix(header_keyword.size());
@@ -319,9 +307,8 @@ void note_figure_document_special(const char* text, std::size_t length) {
         header_names.push_back(name);
 }
 
-void forget_figure_document_specials() {
+void forget_figure_headers() {
     header_names.clear();
-    document_paper_size.reset();
 }
 
 bool draw_figure_command(const char* text, std::size_t length) {

@@ -57,7 +57,6 @@ struct document_census {
     std::vector<std::string> literal_headers;
     std::size_t literal_bytes = 0;
     std::vector<std::string> header_names;
-    std::optional<paper_size> paper;
 };
 document_census census;
 
@@ -209,7 +208,7 @@ std::optional<layer_request> request_for(int page) {
         warn_of_missing_prologues();
         return std::nullopt;
     }
-    const paper_size paper = census.paper.value_or(paper_size{});
+    const paper_size paper = document_paper();
     const double width = std::round(paper.width_inches * dpi);
     const double height = std::round(paper.height_inches * dpi);
     if (!(dpi > 0) || !(width >= 1 && width <= max_paper_side && height >= 1 &&
@@ -324,7 +323,6 @@ void note_layer_special(std::string_view text, int page) {
     while (census.pages.size() <= static_cast<std::size_t>(page))
         census.pages.push_back(page_census{false, census.running});
     page_census& p = census.pages[static_cast<std::size_t>(page)];
-    if (!census.paper) census.paper = paper_of_special(text);
     const layer_special s = read_layer_special(text);
     switch (s.kind) {
         case layer_special_kind::code:

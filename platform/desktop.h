@@ -55,6 +55,9 @@ void ShowFindBar(HWND window, BOOL show);
 std::int16_t GetFindBarText(HWND window, char* buffer, std::int16_t size);
 void SetFindBarStatus(HWND window, const char* text);
 BOOL SetClipboardText(const char* text);
+// The desktop's primary selection, which the middle button pastes (X11, and
+// Wayland where the compositor has one): set whenever text is selected.
+BOOL SetPrimarySelectionText(const char* text);
 
 // Shows `rects` (client pixels) over the window's client area for
 // `milliseconds`, without changing its pixels; an empty list takes it away.

@@ -122,6 +122,7 @@ public:
     virtual void beep() {}
     virtual void find_bar_changed(Window&) {}  // shown, hidden, or a new status
     virtual void clipboard_changed(const std::string& /*utf8*/) {}
+    virtual void primary_selection_changed(const std::string& /*utf8*/) {}
     // Printing (StartPrint, PrintPage, EndPrint): the dialog sets `first` and `last`
     // (1..page_count) and returns false when cancelled; a host without a
     // printer refuses.
@@ -212,8 +213,9 @@ void mouse_input(HWND window, UINT message, int x, int y, bool control);
 // The find bar: the user typed `text` into it (no message), or asked for the
 // command `id` with its buttons or keys (WM_COMMAND, as menu_command).
 void find_bar_typed(HWND window, const std::string& text);
-// What the program last put on the clipboard.
+// What the program last put on the clipboard, and in the primary selection.
 const std::string& clipboard_text();
+const std::string& primary_selection_text();
 void menu_command(HWND window, WORD id);
 // A key pressed with Alt held: WM_SYSKEYDOWN, with the context bit set.
 void alt_key_down(HWND window, WORD virtual_key, bool shift);

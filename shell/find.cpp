@@ -14,7 +14,6 @@
 
 #include "core/commands.h"
 #include "platform/desktop.h"
-#include "platform/user.h"
 #include "shell/painting.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"

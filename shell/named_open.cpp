@@ -8,7 +8,6 @@
 #include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/text.h"
-#include "platform/user.h"
 #include "shell/document_commands.h"
 
 bool take_document_name(const char* name) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/commands.h"
-#include "platform/user.h"
 #include "shell/dialogs.h"
 #include "shell/painting.h"
 #include "shell/scroll_bars.h"

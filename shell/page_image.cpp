@@ -39,7 +39,8 @@ double page_image_dpi() {
     return font_resolution / fifths_per_dpi;
 }
 
-bool render_page_image(int16 index, const paper_size& paper, platform::Surface& out) {
+bool render_page_image(int16 index, const paper_size& paper, platform::Surface& out,
+                       platform::DrawingRecorder* recorder) {
     if (document_open == 0 || index < 0 || index >= page_count) return false;
     const kept_view kept;
     // Paper takes one bit per pixel: grey glyphs would come out as black
@@ -55,6 +56,7 @@ bool render_page_image(int16 index, const paper_size& paper, platform::Surface& 
     client_height = page_height_px = static_cast<int16>(out.height);
     origin_x = origin_y = pixels_for(dvi_origin_inches);
     window_dc = platform::create_surface_dc(&out);
+    platform::record_drawing(window_dc, recorder);
     memory_dc = CreateCompatibleDC(window_dc);
     glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
     const bool drawn = render_page(index) == 0;

@@ -6,7 +6,6 @@
 
 #include "core/commands.h"
 #include "platform/desktop.h"
-#include "platform/user.h"
 #include "shell/page_image.h"
 #include "shell/paper_resolution.h"
 #include "shell/view_place.h"

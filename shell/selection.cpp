@@ -1,6 +1,7 @@
 // Selecting the page's text with the mouse and copying it: a drag selects the
 // text between the two points in reading order, a double click a word, a
-// triple click a line; Copy puts the selection on the clipboard.
+// triple click a line; Copy puts the selection on the clipboard, and every
+// selection made becomes the primary selection.
 #include "shell/selection.h"
 
 #include <unicode/uchar.h>
@@ -125,7 +126,13 @@ void on_mouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!clicks.dragging || document_open == 0) return;
     if (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON) == 0) return;
     if (const auto unit = unit_at(shown_page_text(), x, y)) select_to(window, *unit);
-    if (message == WM_LBUTTONUP) clicks.dragging = false;
+    if (message != WM_LBUTTONUP) return;
+    clicks.dragging = false;
+    // The selection made, as the desktop's other programs offer it: once, at
+    // the release, not at every step of a drag.
+    if (span_shown(selected_span))
+        SetPrimarySelectionText(
+            text_between(shown_page_text(), selected_span.first, selected_span.last).c_str());
 }
 
 bool copy_command(HWND window, WORD id) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/commands.h"
-#include "platform/user.h"
 #include "shell/named_open.h"
 #include "shell/options.h"
 #include "shell/recent_documents.h"

@@ -273,6 +273,12 @@ void QtHost::find_bar_changed(Window& window) {
     if (MainWindow* widget = window_widget(window.handle)) widget->show_find_bar(window);
 }
 
+void QtHost::primary_selection_changed(const std::string& utf8) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(QString::fromStdString(utf8), QClipboard::Selection);
+}
+
 void QtHost::clipboard_changed(const std::string& utf8) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
 }

@@ -71,6 +71,7 @@ public:
     void highlight_changed(Window& window, int milliseconds) override;
     void find_bar_changed(Window& window) override;
     void clipboard_changed(const std::string& utf8) override;
+    void primary_selection_changed(const std::string& utf8) override;
     bool print_start(HWND window, int page_count, double paper_width_inches,
                      double paper_height_inches, int& first, int& last) override;
     int print_resolution() override;

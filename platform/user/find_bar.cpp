@@ -1,5 +1,5 @@
-// The find bar of a window and the clipboard: state kept here, shown by the
-// host.
+// The find bar of a window, the clipboard and the primary selection: state
+// kept here, shown by the host.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -51,6 +51,14 @@ BOOL SetClipboardText(const char* text) {
     return TRUE;
 }
 
+BOOL SetPrimarySelectionText(const char* text) {
+    if (!text) return FALSE;
+    std::string& primary = platform::user::state().primary_selection;
+    primary = text;
+    platform::host()->primary_selection_changed(primary);
+    return TRUE;
+}
+
 namespace platform {
 
 void find_bar_typed(HWND window, const std::string& text) {
@@ -59,6 +67,10 @@ void find_bar_typed(HWND window, const std::string& text) {
 
 const std::string& clipboard_text() {
     return clipboard();
+}
+
+const std::string& primary_selection_text() {
+    return user::state().primary_selection;
 }
 
 }  // namespace platform

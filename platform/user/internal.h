@@ -70,7 +70,8 @@ struct State {
     DWORD last_message_time = 0;
     bool last_shift = false;
     bool last_control = false;
-    std::string clipboard;  // UTF-8 text
+    std::string clipboard;          // UTF-8 text
+    std::string primary_selection;  // UTF-8 text
     bool quit_seen_in_modal = false;
     std::uint16_t next_handle = 0x100;
 };

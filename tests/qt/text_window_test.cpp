@@ -182,12 +182,15 @@ TEST_F(TextWindow, DragDoubleAndTripleClickSelectAndCtrlCCopies) {
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
                   "Page three holds the xylophone");
         EXPECT_EQ(platform::clipboard_text(), "Page three holds the xylophone");
+        // The drag's release made it the primary selection too.
+        EXPECT_EQ(platform::primary_selection_text(), "Page three holds the xylophone");
         click(window()->client(), middle_of_unit(unit_of_text("nowhere")), 2);
     });
     then([&] {
         choose("Edit", "Copy");
         EXPECT_EQ(text_between(shown_page_text(), selected_span.first, selected_span.last),
                   "nowhere");
+        EXPECT_EQ(platform::primary_selection_text(), "nowhere");  // a double click's word
         click(window()->client(), middle_of_unit(unit_of_text("holds")), 3);
     });
     then([&] {
