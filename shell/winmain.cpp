@@ -11,9 +11,9 @@
 #include "fonts/tex_fonts.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/options.h"
 #include "shell/resources/foliovue_resources.h"
 #include "shell/scroll_bars.h"
+#include "shell/size_menu.h"
 #include "shell/smooth_text.h"
 #include "shell/window_procedure.h"
 
