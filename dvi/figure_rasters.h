@@ -28,12 +28,13 @@ struct pixel_box {
 };
 
 // The part `part` (relative to its top left corner) of a figure whose
-// bounding box (in big points) is scaled to `whole` pixels.
+// bounding box (in big points) is scaled to `whole` pixels; `sheet` is the
+// paper, relative to the same corner, for find_painted_part.
 struct figure_raster_request {
     std::string path;
     struct stat file {};  // as found: its size and modification time
     double llx = 0, lly = 0, urx = 0, ury = 0;
-    pixel_box whole, part;
+    pixel_box whole, part, sheet;
     std::vector<std::string> header_names;  // the document's header= specials
     // Their files, looked up on the window's thread only when the raster is made.
     std::function<std::vector<std::string>()> header_paths;
@@ -47,6 +48,17 @@ struct figure_raster {
 };
 
 figure_raster find_figure_raster(const figure_raster_request& request);
+
+// The part of the sheet that an unclipped figure is drawn on: its box, and
+// beyond each side as far as it paints (Ghostscript's bbox device finds it),
+// with a pixel to spare there for anti-aliased edges. Made and kept as the
+// rasters are.
+struct figure_painted_part {
+    figure_raster_state state = figure_raster_state::failed;
+    pixel_box part;  // when ready
+};
+
+figure_painted_part find_painted_part(const figure_raster_request& request);
 
 // While set, a raster not yet made is made on a worker thread, and this is
 // called on the window's thread once it is there or has failed (the window's

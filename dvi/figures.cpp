@@ -103,14 +103,19 @@ pixel_box sheet_box(double pixels_per_inch) {
             std::llround(paper.height_inches * pixels_per_inch)};
 }
 
-// The figure's part on the paper, relative to the figure's top left corner,
-// for a figure whose box is `figure` in client coordinates: what lies off
-// the paper is never drawn, however large the figure says it is.
+// The paper, or the figure's part on it, relative to the top left corner
+// of a figure whose box is `figure` in client coordinates: what lies off the
+// paper is never drawn, however large the figure says it is.
+pixel_box sheet_of_figure(const pixel_box& figure, double pixels_per_inch) {
+    pixel_box sheet = sheet_box(pixels_per_inch);
+    sheet.left -= figure.left;
+    sheet.top -= figure.top;
+    return sheet;
+}
+
 pixel_box part_on_paper(const pixel_box& figure, double pixels_per_inch) {
-    pixel_box part = figure.intersection(sheet_box(pixels_per_inch));
-    part.left -= figure.left;
-    part.top -= figure.top;
-    return part;
+    return pixel_box{0, 0, figure.width, figure.height}.intersection(
+        sheet_of_figure(figure, pixels_per_inch));
 }
 
 double pixels_per_inch() { return conv * dvi_units_per_inch_at_unit_ratio * dvi_den / dvi_num; }
@@ -236,6 +241,25 @@ bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
     return true;
 }
 
+void warn_not_drawn(const figure_command& f) {
+    warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.", f.file.c_str()));
+}
+
+// What Ghostscript is asked for the figure: `part` of its `whole` box.
+figure_raster_request request_for(const figure_command& f, const std::string& path,
+                                  const struct stat& st, const pixel_box& whole,
+                                  const pixel_box& part) {
+    figure_raster_request request;
+    request.path = path;
+    request.file = st;
+    request.llx = f.llx, request.lly = f.lly, request.urx = f.urx, request.ury = f.ury;
+    request.whole = whole;
+    request.part = part;
+    request.header_names = header_names;
+    request.header_paths = header_paths;
+    return request;
+}
+
 // The figure's raster for `part` of its `whole` box: ready, still being
 // made (nothing is drawn for it yet), or failed after the one warning why.
 figure_raster raster_or_warn(const figure_command& f, const std::string& path,
@@ -245,18 +269,8 @@ figure_raster raster_or_warn(const figure_command& f, const std::string& path,
         warn_once(f.file, format_message("Figure %s is too large to draw.", f.file.c_str()));
         return {};
     }
-    figure_raster_request request;
-    request.path = path;
-    request.file = st;
-    request.llx = f.llx, request.lly = f.lly, request.urx = f.urx, request.ury = f.ury;
-    request.whole = whole;
-    request.part = part;
-    request.header_names = header_names;
-    request.header_paths = header_paths;
-    const figure_raster r = find_figure_raster(request);
-    if (r.state == figure_raster_state::failed)
-        warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.",
-                                         f.file.c_str()));
+    const figure_raster r = find_figure_raster(request_for(f, path, st, whole, part));
+    if (r.state == figure_raster_state::failed) warn_not_drawn(f);
     return r;
 }
 
@@ -339,7 +353,21 @@ bool draw_figure_command(const char* text, std::size_t length) {
         draw_frame(left, top_row, width, height);
         return true;
     }
-    const pixel_box part = part_on_paper(figure, pixels_per_inch());
+    // dvips clips a figure to its box only when the special says clip; else
+    // all it paints on the paper is drawn, wherever that lies.
+    pixel_box part = part_on_paper(figure, pixels_per_inch());
+    if (!f->clip && !part.empty()) {
+        figure_raster_request on_sheet = request_for(*f, path, st, figure, part);
+        on_sheet.sheet = sheet_of_figure(figure, pixels_per_inch());
+        const figure_painted_part painted = find_painted_part(on_sheet);
+        if (painted.state == figure_raster_state::pending) return true;
+        if (painted.state == figure_raster_state::failed) {
+            warn_not_drawn(*f);
+            draw_frame(left, top_row, width, height);
+            return true;
+        }
+        part = painted.part;
+    }
     const pixel_box client{0, 0, client_width, client_height};
     // Off the paper or off the client area: nothing to draw, nothing to run.
     if (part.empty() ||

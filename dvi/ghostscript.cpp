@@ -171,24 +171,13 @@ void keep_message_bytes(const ghostscript_options& options, const char* bytes, s
     options.messages->append(bytes, std::min(room, n));
 }
 
-}  // namespace
 
-ghostscript_setting ghostscript_setting_now() {
-    ghostscript_setting s;
-    s.program = program_path(ghostscript_program);
-    s.environment = inherited_environment();
-    const char* base = std::getenv("TMPDIR");
-    s.temporary_base = base != nullptr && *base == '/' ? base : "/tmp";
-    return s;
-}
-
-std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
-                                          int time_limit_ms) {
-    return run_ghostscript(program, width, height, time_limit_ms, ghostscript_options{});
-}
-
-std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
-                                          int time_limit_ms, const ghostscript_options& options) {
+// Runs gs with the device on the program and returns its standard output
+// (up to most_output bytes), or null when gs could not start, failed or took
+// longer than time_limit_ms.
+std::optional<std::string> run_device(const char* device, const std::string& program, int width,
+                                      int height, int time_limit_ms,
+                                      const ghostscript_options& options, std::size_t most_output) {
     ignore_broken_pipes();
     const ghostscript_setting read_now = options.setting ? ghostscript_setting{} : ghostscript_setting_now();
     const ghostscript_setting& setting = options.setting ? *options.setting : read_now;
@@ -205,8 +194,9 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     const char* const alpha = options.anti_aliased ? "4" : "1";
     const std::string text_alpha = std::string("-dTextAlphaBits=") + alpha;
     const std::string graphics_alpha = std::string("-dGraphicsAlphaBits=") + alpha;
+    const std::string device_option = std::string("-sDEVICE=") + device;
     const char* const args[] = {ghostscript_program, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
-                                "-sDEVICE=ppmraw", resolution, size.c_str(), text_alpha.c_str(),
+                                device_option.c_str(), resolution, size.c_str(), text_alpha.c_str(),
                                 graphics_alpha.c_str(), "-sstdout=%stderr",
                                 "-sOutputFile=%stdout", "-", nullptr};
     posix_spawn_file_actions_t actions;
@@ -229,7 +219,6 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     close_fd(p.messages[1]);
     fcntl(p.to_child[1], F_SETFL, O_NONBLOCK);
 
-    const std::size_t most = static_cast<std::size_t>(width) * height * 3 + ppm_header_slack;
     const long long deadline = now_ms() + time_limit_ms;
     std::string out;
     std::size_t written = 0;
@@ -269,7 +258,7 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
             const ssize_t n = read(p.from_child[0], buffer, sizeof buffer);
             if (n > 0) {
                 out.append(buffer, static_cast<std::size_t>(n));
-                if (out.size() > most) break;  // more than one page: not ours to draw
+                if (out.size() > most_output) break;  // more than one page: not ours to draw
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 finished = true;
             }
@@ -307,5 +296,59 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     }
     if (timed_out || !finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
-    return parse_ppm(out, width, height);
+    return out;
+}
+
+// The last "%%HiResBoundingBox: x0 y0 x1 y1" of the bbox device's report
+// (what the program itself printed comes before it).
+std::optional<painted_extent> parse_extent(const std::string& messages) {
+    static constexpr std::string_view tag = "%%HiResBoundingBox:";
+    const std::size_t at = messages.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    painted_extent e;
+    if (std::sscanf(messages.c_str() + at + tag.size(), "%lf %lf %lf %lf", &e.left, &e.bottom,
+                    &e.right, &e.top) != 4)
+        return std::nullopt;
+    return e;
+}
+
+}  // namespace
+
+ghostscript_setting ghostscript_setting_now() {
+    ghostscript_setting s;
+    s.program = program_path(ghostscript_program);
+    s.environment = inherited_environment();
+    const char* base = std::getenv("TMPDIR");
+    s.temporary_base = base != nullptr && *base == '/' ? base : "/tmp";
+    return s;
+}
+
+std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
+                                          int time_limit_ms) {
+    return run_ghostscript(program, width, height, time_limit_ms, ghostscript_options{});
+}
+
+std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
+                                          int time_limit_ms, const ghostscript_options& options) {
+    const std::size_t most = static_cast<std::size_t>(width) * height * 3 + ppm_header_slack;
+    const std::optional<std::string> out =
+        run_device("ppmraw", program, width, height, time_limit_ms, options, most);
+    if (!out) return std::nullopt;
+    return parse_ppm(*out, width, height);
+}
+
+std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
+                                                         int height, int time_limit_ms) {
+    return ghostscript_painted_extent(program, width, height, time_limit_ms, ghostscript_options{});
+}
+
+std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
+                                                         int height, int time_limit_ms,
+                                                         ghostscript_options options) {
+    std::string messages;
+    options.messages = &messages;
+    // Anti-aliased, gs reaches a pixel beyond what a shape covers.
+    options.anti_aliased = false;
+    if (!run_device("bbox", program, width, height, time_limit_ms, options, 0)) return std::nullopt;
+    return parse_extent(messages);
 }

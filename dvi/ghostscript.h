@@ -49,3 +49,19 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
                                           int time_limit_ms);
 std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
                                           int time_limit_ms, const ghostscript_options& options);
+
+// What a program paints on a width x height page at 72 dots per inch, as
+// gs's bbox device finds it, in PostScript units from the page's lower left
+// corner and cut to the page; empty (right <= left) when it paints nothing.
+// Null when gs could not start, failed, took longer than time_limit_ms or
+// printed so much that the report was lost.
+struct painted_extent {
+    double left = 0, bottom = 0, right = 0, top = 0;
+    bool empty() const { return right <= left || top <= bottom; }
+};
+std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
+                                                         int height, int time_limit_ms);
+// The same with the setting and stop of `options` (its messages and edges are the run's own).
+std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
+                                                         int height, int time_limit_ms,
+                                                         ghostscript_options options);
