@@ -207,6 +207,8 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
         posix_spawn_file_actions_adddup2(&actions, p.messages[1], STDERR_FILENO);
     else
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Nothing else of ours, whoever opened it without close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     std::vector<std::string> env_strings = run_environment(setting, folder.path());
     std::vector<char*> env = pointers_to(env_strings);
     pid_t pid = 0;

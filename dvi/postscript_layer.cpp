@@ -34,8 +34,6 @@ constexpr std::size_t layer_special_limit = layer_census_text_limit;
 constexpr std::size_t max_program_bytes = 64u << 20;
 constexpr std::size_t max_header_file_bytes = 16u << 20;
 constexpr std::size_t max_cached_bytes = 256u << 20;
-constexpr double dvi_units_per_inch_at_unit_ratio = 254000.0;
-constexpr double bp_per_inch = 72.0;
 constexpr double unit_magnification = 1000.0;
 // A paper side beyond this many pixels is not drawn.
 constexpr double max_paper_side = 20000;
@@ -94,8 +92,7 @@ bool page_has_code(int page) {
 // The Size's pixels per inch of the device (unmagnified), as dvips's Resolution.
 double dots_per_inch() {
     if (dvi_num <= 0 || dvi_den <= 0 || dvi_mag <= 0) return 0;
-    return conv * dvi_units_per_inch_at_unit_ratio * dvi_den / dvi_num * unit_magnification /
-           dvi_mag;
+    return pixels_per_inch() * unit_magnification / dvi_mag;
 }
 
 bool smooth_layer() { return smooth_factor_for(font_resolution) != 0; }
@@ -220,8 +217,8 @@ std::optional<layer_request> request_for(int page) {
     r.program.prologues = {*prologue};
     r.program.literal_headers = census.literal_headers;
     r.program.dots_per_inch = dpi;
-    r.program.paper_width_bp = paper.width_inches * bp_per_inch;
-    r.program.paper_height_bp = paper.height_inches * bp_per_inch;
+    r.program.paper_width_bp = paper.width_inches * big_points_per_inch;
+    r.program.paper_height_bp = paper.height_inches * big_points_per_inch;
     r.program.magnification = dvi_mag;
     r.program.page_number = page + 1;
     r.program.page_ordinal = page + 1;

@@ -40,15 +40,6 @@ struct saved_position {
     uint32 grid;  // the pixel grid hh and vv were on
 };
 
-// DVI arithmetic wraps in 32 bits, as the file's numbers do.
-inline int32 add32(int32 a, int32 b) {
-    return static_cast<int32>(static_cast<uint32>(a) + static_cast<uint32>(b));
-}
-
-inline int32 sub32(int32 a, int32 b) {
-    return static_cast<int32>(static_cast<uint32>(a) - static_cast<uint32>(b));
-}
-
 inline int32 magnitude32(int32 a) {
     return a < 0 ? static_cast<int32>(0u - static_cast<uint32>(a)) : a;
 }
