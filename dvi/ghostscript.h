@@ -38,6 +38,7 @@ struct ghostscript_options {
     bool anti_aliased = true;
     std::string* messages = nullptr;
     std::size_t most_message_bytes = 1u << 20;
+    bool program_from_file = false;  // written to the run's folder rather than piped
     const ghostscript_setting* setting = nullptr;
     std::stop_token stop;
 };

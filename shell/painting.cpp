@@ -5,6 +5,7 @@
 
 #include "dvi/document.h"
 #include "dvi/figure_rasters.h"
+#include "dvi/postscript_layer.h"
 #include "dvi/render.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -48,8 +49,9 @@ void draw_current_page() {
     glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
     SetCursor(LoadCursor(0, IDC_WAIT));
     ShowCursor(TRUE);
-    // Figures are made off the window's thread: the page is shown at once,
-    // and again with each figure once it is there.
+    // Figures and PostScript layers are made off the window's thread: the
+    // page is shown at once, and again with each once it is there.
+    const layers_off_the_window_thread off_thread;
     when_figure_made = repaint_with_figure;
     const int16 failed = render_page(current_page);
     when_figure_made = nullptr;
