@@ -28,8 +28,6 @@ int figure_time_limit_ms = 5000;
 
 namespace {
 
-constexpr double bp_per_inch = 72.0;
-constexpr double dvi_units_per_inch_at_unit_ratio = 254000.0;  // tenths of a micrometre
 // Rasters beyond this many pixels are not drawn (a frame stands for them).
 constexpr long long max_figure_pixels = 16LL * 1000 * 1000;
 constexpr int max_figure_side = 20000;
@@ -45,8 +43,6 @@ std::map<std::string, drawn_figure> cache;
 std::size_t cached_bytes = 0;
 std::vector<std::string> header_names;  // the document's header= specials, in order
 constexpr std::string_view header_keyword = "header=";
-// TeX puts the DVI origin one inch from the paper's left and top edges.
-constexpr double origin_inset_inches = 1.0;
 
 // A block of pixels in the window's client coordinates.
 struct pixel_box {
@@ -169,29 +165,35 @@ void draw_frame(long long left, long long top_row, int32 width, int32 height) {
 }
 
 // The paper in client coordinates.
-pixel_box sheet_box(double pixels_per_inch) {
+pixel_box sheet_box(double dpi) {
     const paper_size paper = document_paper();
-    const long long inset = std::llround(origin_inset_inches * pixels_per_inch);
+    const long long inset = std::llround(tex_origin_inches * dpi);
     const long long origin_row =
         static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - origin_y);
     return {origin_x - inset, origin_row - inset,
-            std::llround(paper.width_inches * pixels_per_inch),
-            std::llround(paper.height_inches * pixels_per_inch)};
+            std::llround(paper.width_inches * dpi),
+            std::llround(paper.height_inches * dpi)};
 }
 
-// The figure's part on the paper, relative to the figure's top left corner,
-// for a figure whose box is `figure` in client coordinates: what lies off
-// the paper is never drawn, however large the figure says it is.
-pixel_box part_on_paper(const pixel_box& figure, double pixels_per_inch) {
-    pixel_box part = figure.intersection(sheet_box(pixels_per_inch));
-    part.left -= figure.left;
-    part.top -= figure.top;
-    return part;
+// The paper, or the figure's part on it, relative to the top left corner
+// of a figure whose box is `figure` in client coordinates: what lies off the
+// paper is never drawn, however large the figure says it is.
+pixel_box sheet_of_figure(const pixel_box& figure, double dpi) {
+    pixel_box sheet = sheet_box(dpi);
+    sheet.left -= figure.left;
+    sheet.top -= figure.top;
+    return sheet;
 }
 
-const drawn_figure& drawn(const figure_command& f, const std::string& path,
-                          const struct stat& st, const pixel_box& figure,
-                          const pixel_box& part) {
+pixel_box part_on_paper(const pixel_box& figure, double dpi) {
+    return pixel_box{0, 0, figure.width, figure.height}.intersection(
+        sheet_of_figure(figure, dpi));
+}
+
+// The file's version, the figure's box and size, its headers and a part of
+// the page: what a raster or an extent depends on.
+std::string figure_key(const figure_command& f, const std::string& path, const struct stat& st,
+                       const pixel_box& figure, const pixel_box& part) {
     char key_tail[384];
     std::snprintf(key_tail, sizeof key_tail, "\n%lld.%ld\n%g %g %g %g\n%lldx%lld\n%lld %lld %lldx%lld",
                   static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, f.llx, f.lly,
@@ -199,6 +201,53 @@ const drawn_figure& drawn(const figure_command& f, const std::string& path,
                   part.height);
     std::string key = path + key_tail;
     for (const std::string& name : header_names) key += "\n" + name;
+    return key;
+}
+
+// The part of the paper (`sheet`, relative to the figure's top left corner)
+// that a figure is drawn on when nothing clips it: its box, and beyond each
+// side of the box as far as it paints, with a pixel to spare there for
+// anti-aliased edges. Null when Ghostscript cannot draw the figure.
+std::map<std::string, std::optional<pixel_box>> painted_parts;
+
+std::optional<pixel_box> painted_part(const figure_command& f, const std::string& path,
+                                      const struct stat& st, const pixel_box& figure,
+                                      const pixel_box& sheet) {
+    const std::string key = figure_key(f, path, st, figure, sheet);
+    if (auto found = painted_parts.find(key); found != painted_parts.end()) return found->second;
+    std::optional<painted_extent> e;
+    if (static_cast<std::size_t>(st.st_size) <= max_figure_file_bytes) {
+        if (const std::optional<std::string> eps = read_postscript(path))
+            e = ghostscript_painted_extent(figure_program(f, *eps, figure, sheet),
+                                           static_cast<int>(sheet.width),
+                                           static_cast<int>(sheet.height), figure_time_limit_ms);
+    }
+    std::optional<pixel_box> part;
+    if (e) {
+        constexpr long long spare = 1;
+        long long left = 0, top = 0, right = figure.width, bottom = figure.height;
+        if (!e->empty()) {
+            // The extent counts up from the sheet's bottom edge.
+            const long long ink_left = sheet.left + static_cast<long long>(std::floor(e->left));
+            const long long ink_right = sheet.left + static_cast<long long>(std::ceil(e->right));
+            const long long ink_top =
+                sheet.bottom() - static_cast<long long>(std::ceil(e->top));
+            const long long ink_bottom =
+                sheet.bottom() - static_cast<long long>(std::floor(e->bottom));
+            if (ink_left < left) left = ink_left - spare;
+            if (ink_top < top) top = ink_top - spare;
+            if (ink_right > right) right = ink_right + spare;
+            if (ink_bottom > bottom) bottom = ink_bottom + spare;
+        }
+        part = pixel_box{left, top, right - left, bottom - top}.intersection(sheet);
+    }
+    return painted_parts.emplace(key, part).first->second;
+}
+
+const drawn_figure& drawn(const figure_command& f, const std::string& path,
+                          const struct stat& st, const pixel_box& figure,
+                          const pixel_box& part) {
+    const std::string key = figure_key(f, path, st, figure, part);
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
     drawn_figure d;
@@ -211,16 +260,16 @@ const drawn_figure& drawn(const figure_command& f, const std::string& path,
     const std::size_t bytes = d.raster ? d.raster->rgb.size() : 0;
     if (cached_bytes + bytes > max_cached_bytes) {
         cache.clear();
+        painted_parts.clear();
         cached_bytes = 0;
     }
     cached_bytes += bytes;
     return cache.emplace(key, std::move(d)).first->second;
 }
 
-double pixels_per_inch() { return conv * dvi_units_per_inch_at_unit_ratio * dvi_den / dvi_num; }
 
 int32 pixels_of_bp(double bp, double scale = 1) {
-    const double pixels = std::round(bp / bp_per_inch * pixels_per_inch() * scale);
+    const double pixels = std::round(bp / big_points_per_inch * pixels_per_inch() * scale);
     return static_cast<int32>(std::clamp(pixels, 1.0, static_cast<double>(max_figure_side)));
 }
 
@@ -340,6 +389,10 @@ bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
     return true;
 }
 
+void warn_not_drawn(const figure_command& f) {
+    warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.", f.file.c_str()));
+}
+
 // The figure's raster for `part` of its `whole` box, or null after the one
 // warning why it cannot be drawn.
 const rgb_raster* raster_or_warn(const figure_command& f, const std::string& path,
@@ -351,8 +404,7 @@ const rgb_raster* raster_or_warn(const figure_command& f, const std::string& pat
     }
     const drawn_figure& d = drawn(f, path, st, whole, part);
     if (!d.raster) {
-        warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.",
-                                         f.file.c_str()));
+        warn_not_drawn(f);
         return nullptr;
     }
     return &*d.raster;
@@ -435,7 +487,19 @@ bool draw_figure_command(const char* text, std::size_t length) {
         draw_frame(left, top_row, width, height);
         return true;
     }
-    const pixel_box part = part_on_paper(figure, pixels_per_inch());
+    // dvips clips a figure to its box only when the special says clip; else
+    // all it paints on the paper is drawn, wherever that lies.
+    pixel_box part = part_on_paper(figure, pixels_per_inch());
+    if (!f->clip && !part.empty()) {
+        const std::optional<pixel_box> painted =
+            painted_part(*f, path, st, figure, sheet_of_figure(figure, pixels_per_inch()));
+        if (!painted) {
+            warn_not_drawn(*f);
+            draw_frame(left, top_row, width, height);
+            return true;
+        }
+        part = *painted;
+    }
     const pixel_box client{0, 0, client_width, client_height};
     // Off the paper or off the client area: nothing to draw, nothing to run.
     if (part.empty() ||

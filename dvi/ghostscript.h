@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct ghostscript_options {
     bool anti_aliased = true;
     std::string* messages = nullptr;
     std::size_t most_message_bytes = 1u << 20;
+    bool program_from_file = false;  // written to the run's folder rather than piped
+    // When asked to stop, gs is killed and the run fails at once.
+    std::stop_token stop;
 };
 
 // The page is width x height pixels at 72 dots per inch: one PostScript unit
@@ -34,3 +38,15 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
                                           int time_limit_ms);
 std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
                                           int time_limit_ms, const ghostscript_options& options);
+
+// What a program paints on a width x height page at 72 dots per inch, as
+// gs's bbox device finds it, in PostScript units from the page's lower left
+// corner and cut to the page; empty (right <= left) when it paints nothing.
+// Null when gs could not start, failed, took longer than time_limit_ms or
+// printed so much that the report was lost.
+struct painted_extent {
+    double left = 0, bottom = 0, right = 0, top = 0;
+    bool empty() const { return right <= left || top <= bottom; }
+};
+std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
+                                                         int height, int time_limit_ms);

@@ -17,10 +17,10 @@
 #include "shell/font_path_check.h"
 #include "shell/live_reload.h"
 #include "shell/open_dialog.h"
-#include "shell/options.h"
 #include "shell/painting.h"
 #include "shell/recent_documents.h"
 #include "shell/scroll_bars.h"
+#include "shell/size_menu.h"
 #include "shell/source_search.h"
 #include "shell/text_view.h"
 
