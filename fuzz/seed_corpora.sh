@@ -5,7 +5,8 @@ set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
-    "$out/tex_metrics" "$out/page_list" "$out/xxx_command" "$out/figure_command" "$out/transform_command" "$out/encoding_files"
+    "$out/tex_metrics" "$out/page_list" "$out/xxx_command" "$out/figure_command" "$out/transform_command" "$out/encoding_files" \
+    "$out/ghostscript_report"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -59,3 +60,6 @@ printf 'ps: currentpoint currentpoint translate -1 1 scale neg exch neg exch tra
 printf 'ps: currentpoint currentpoint translate 1 4.96985 div 1 4.96985 div scale neg exch neg exch translate' \
     > "$out/transform_command/unscale"
 printf '" 0 0 moveto (raw) show' > "$out/transform_command/literal"
+# Ghostscript's bbox report, after a figure's own output.
+printf '\100\100(printed) %%%%BoundingBox: 0 0 900 450\n%%%%HiResBoundingBox: 0.000000 0.000000 900.000000 450.000000\n' \
+    > "$out/ghostscript_report/bbox"
