@@ -28,8 +28,6 @@ int figure_time_limit_ms = 5000;
 
 namespace {
 
-constexpr double bp_per_inch = 72.0;
-constexpr double dvi_units_per_inch_at_unit_ratio = 254000.0;  // tenths of a micrometre
 // Rasters beyond this many pixels are not drawn (a frame stands for them).
 constexpr long long max_figure_pixels = 16LL * 1000 * 1000;
 constexpr int max_figure_side = 20000;
@@ -45,8 +43,6 @@ std::map<std::string, drawn_figure> cache;
 std::size_t cached_bytes = 0;
 std::vector<std::string> header_names;  // the document's header= specials, in order
 constexpr std::string_view header_keyword = "header=";
-// TeX puts the DVI origin one inch from the paper's left and top edges.
-constexpr double origin_inset_inches = 1.0;
 
 // A block of pixels in the window's client coordinates.
 struct pixel_box {
@@ -169,29 +165,29 @@ void draw_frame(long long left, long long top_row, int32 width, int32 height) {
 }
 
 // The paper in client coordinates.
-pixel_box sheet_box(double pixels_per_inch) {
+pixel_box sheet_box(double dpi) {
     const paper_size paper = document_paper();
-    const long long inset = std::llround(origin_inset_inches * pixels_per_inch);
+    const long long inset = std::llround(tex_origin_inches * dpi);
     const long long origin_row =
         static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - origin_y);
     return {origin_x - inset, origin_row - inset,
-            std::llround(paper.width_inches * pixels_per_inch),
-            std::llround(paper.height_inches * pixels_per_inch)};
+            std::llround(paper.width_inches * dpi),
+            std::llround(paper.height_inches * dpi)};
 }
 
 // The paper, or the figure's part on it, relative to the top left corner
 // of a figure whose box is `figure` in client coordinates: what lies off the
 // paper is never drawn, however large the figure says it is.
-pixel_box sheet_of_figure(const pixel_box& figure, double pixels_per_inch) {
-    pixel_box sheet = sheet_box(pixels_per_inch);
+pixel_box sheet_of_figure(const pixel_box& figure, double dpi) {
+    pixel_box sheet = sheet_box(dpi);
     sheet.left -= figure.left;
     sheet.top -= figure.top;
     return sheet;
 }
 
-pixel_box part_on_paper(const pixel_box& figure, double pixels_per_inch) {
+pixel_box part_on_paper(const pixel_box& figure, double dpi) {
     return pixel_box{0, 0, figure.width, figure.height}.intersection(
-        sheet_of_figure(figure, pixels_per_inch));
+        sheet_of_figure(figure, dpi));
 }
 
 // The file's version, the figure's box and size, its headers and a part of
@@ -271,10 +267,9 @@ const drawn_figure& drawn(const figure_command& f, const std::string& path,
     return cache.emplace(key, std::move(d)).first->second;
 }
 
-double pixels_per_inch() { return conv * dvi_units_per_inch_at_unit_ratio * dvi_den / dvi_num; }
 
 int32 pixels_of_bp(double bp, double scale = 1) {
-    const double pixels = std::round(bp / bp_per_inch * pixels_per_inch() * scale);
+    const double pixels = std::round(bp / big_points_per_inch * pixels_per_inch() * scale);
     return static_cast<int32>(std::clamp(pixels, 1.0, static_cast<double>(max_figure_side)));
 }
 
