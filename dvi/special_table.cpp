@@ -12,7 +12,7 @@
 #include "dvi/page_scan.h"
 #include "dvi/paper_size.h"
 #include "dvi/postscript_layer.h"
-#include "dvi/source_commands.h"
+#include "dvi/source_marks.h"
 #include "dvi/specials/special_text.h"
 #include "dvi/transforms.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/messages.h"
 #include "dvi/source_map.h"
-#include "dvi/source_commands.h"
+#include "dvi/source_marks.h"
 #include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/user.h"

@@ -1,4 +1,4 @@
-#include "dvi/source_commands.h"
+#include "dvi/source_marks.h"
 
 #include <vector>
 
