@@ -130,7 +130,7 @@ std::string header_programs() {
 // the part `drawn` (relative to the figure's top left corner) is the page
 // Ghostscript draws; in a save and restore of its own, its showpage made
 // harmless as dvips makes it.
-std::string figure_program(const figure_command& f, const std::string& eps,
+std::string figure_program(const figure_special& f, const std::string& eps,
                            const pixel_box& figure, const pixel_box& drawn) {
     char head[384];
     std::snprintf(head, sizeof head,
@@ -143,7 +143,7 @@ std::string figure_program(const figure_command& f, const std::string& eps,
 }
 
 // psfile='s angle= turns the figure within its box, which is not done here.
-void warn_of_angle(const figure_command& f) {
+void warn_of_angle(const figure_special& f) {
     if (f.angle != 0)
         warn_once(f.file + "\nangle",
                   format_message("Figure %s is drawn upright: its angle= is not applied.",
@@ -192,7 +192,7 @@ pixel_box part_on_paper(const pixel_box& figure, double dpi) {
 
 // The file's version, the figure's box and size, its headers and a part of
 // the page: what a raster or an extent depends on.
-std::string figure_key(const figure_command& f, const std::string& path, const struct stat& st,
+std::string figure_key(const figure_special& f, const std::string& path, const struct stat& st,
                        const pixel_box& figure, const pixel_box& part) {
     char key_tail[384];
     std::snprintf(key_tail, sizeof key_tail, "\n%lld.%ld\n%g %g %g %g\n%lldx%lld\n%lld %lld %lldx%lld",
@@ -210,7 +210,7 @@ std::string figure_key(const figure_command& f, const std::string& path, const s
 // anti-aliased edges. Null when Ghostscript cannot draw the figure.
 std::map<std::string, std::optional<pixel_box>> painted_parts;
 
-std::optional<pixel_box> painted_part(const figure_command& f, const std::string& path,
+std::optional<pixel_box> painted_part(const figure_special& f, const std::string& path,
                                       const struct stat& st, const pixel_box& figure,
                                       const pixel_box& sheet) {
     const std::string key = figure_key(f, path, st, figure, sheet);
@@ -244,7 +244,7 @@ std::optional<pixel_box> painted_part(const figure_command& f, const std::string
     return painted_parts.emplace(key, part).first->second;
 }
 
-const drawn_figure& drawn(const figure_command& f, const std::string& path,
+const drawn_figure& drawn(const figure_special& f, const std::string& path,
                           const struct stat& st, const pixel_box& figure,
                           const pixel_box& part) {
     const std::string key = figure_key(f, path, st, figure, part);
@@ -289,7 +289,7 @@ double sign_of(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 // every pixel lands on one. At other angles it is drawn at the box's own
 // size on the finest grid the transformation needs and sampled into the
 // turned box.
-turned_layout layout_in_box(const figure_command& f) {
+turned_layout layout_in_box(const figure_special& f) {
     const double scale = glyph_scale();
     const int32 width = pixels_of_bp(f.width_bp, scale), height = pixels_of_bp(f.height_bp, scale);
     const pixel_map& map = grid_to_page();
@@ -380,7 +380,7 @@ pixel_box raster_part(const turned_layout& l, const page_block& block) {
 
 // The figure's file, or false after the one warning that it is missing. A
 // file found is warned of an angle= it cannot apply.
-bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
+bool find_or_warn(const figure_special& f, std::string* path, struct stat* st) {
     if (!find_figure_file(f.file, path, st)) {
         warn_once(f.file, format_message("Figure file %s not found.", f.file.c_str()));
         return false;
@@ -389,13 +389,13 @@ bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
     return true;
 }
 
-void warn_not_drawn(const figure_command& f) {
+void warn_not_drawn(const figure_special& f) {
     warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.", f.file.c_str()));
 }
 
 // The figure's raster for `part` of its `whole` box, or null after the one
 // warning why it cannot be drawn.
-const rgb_raster* raster_or_warn(const figure_command& f, const std::string& path,
+const rgb_raster* raster_or_warn(const figure_special& f, const std::string& path,
                                  const struct stat& st, const pixel_box& whole,
                                  const pixel_box& part) {
     if (part.width * part.height > max_figure_pixels) {
@@ -410,7 +410,7 @@ const rgb_raster* raster_or_warn(const figure_command& f, const std::string& pat
     return &*d.raster;
 }
 
-void draw_figure_in_box(const figure_command& f) {
+void draw_figure_in_box(const figure_special& f) {
     const turned_layout l = layout_in_box(f);
     std::string path;
     struct stat st {};
@@ -459,11 +459,11 @@ void forget_figure_headers() {
     header_names.clear();
 }
 
-bool draw_figure_command(const char* text, std::size_t length) {
-    if (!is_figure_command(text, length)) return false;
+bool draw_figure_special(const char* text, std::size_t length) {
+    if (!is_figure_special(text, length)) return false;
     // A pass that draws nothing (reading a page's text) runs no Ghostscript.
     if (window_dc == 0) return true;
-    const std::optional<figure_command> f = parse_figure_command(text, length);
+    const std::optional<figure_special> f = parse_figure_special(text, length);
     if (!f) {
         warn_once(std::string(text, length), "A figure special is malformed; it is not drawn.");
         return true;
