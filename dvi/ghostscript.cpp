@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 extern char** environ;
 
@@ -26,6 +28,8 @@ namespace {
 constexpr const char* ghostscript_program = "gs";
 constexpr long reap_pause_ns = 2 * 1000 * 1000;
 constexpr std::size_t ppm_header_slack = 4096;  // with gs's comment line
+// How often a run that may be asked to stop looks.
+constexpr long long stop_check_ms = 50;
 
 long long now_ms() {
     timespec t{};
@@ -144,6 +148,13 @@ std::optional<rgb_raster> parse_ppm(const std::string& out, int width, int heigh
     return r;
 }
 
+bool write_whole(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
+}
+
 void keep_message_bytes(const ghostscript_options& options, const char* bytes, std::size_t n) {
     const std::string& kept = *options.messages;
     const std::size_t room = options.most_message_bytes - std::min(options.most_message_bytes, kept.size());
@@ -176,6 +187,14 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
                                 device_option.c_str(), resolution, size.c_str(), text_alpha.c_str(),
                                 graphics_alpha.c_str(), "-sstdout=%stderr",
                                 "-sOutputFile=%stdout", "-", nullptr};
+    // gs reads a program from a file about twice as fast as from its
+    // standard input: the file lies in the run's own folder.
+    const std::string program_file = folder.path() + "/page.ps";
+    if (options.program_from_file && !write_whole(program_file, program)) return std::nullopt;
+    const std::string no_input;
+    const std::string& input = options.program_from_file ? no_input : program;
+    std::vector<const char*> argv(std::begin(args), std::end(args));
+    if (options.program_from_file) argv[argv.size() - 2] = program_file.c_str();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, p.to_child[0], STDIN_FILENO);
@@ -190,13 +209,14 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
     std::vector<char*> env = pointers_to(env_strings);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, ghostscript_program, &actions, nullptr,
-                                     const_cast<char* const*>(args), env.data());
+                                     const_cast<char* const*>(argv.data()), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return std::nullopt;
     close_fd(p.to_child[0]);
     close_fd(p.from_child[1]);
     close_fd(p.messages[1]);
     fcntl(p.to_child[1], F_SETFL, O_NONBLOCK);
+    if (input.empty()) close_fd(p.to_child[1]);
 
     const long long deadline = now_ms() + time_limit_ms;
     std::string out;
@@ -205,7 +225,7 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
     char buffer[65536];
     while (!finished) {
         const long long left = deadline - now_ms();
-        if (left <= 0) {
+        if (left <= 0 || options.stop.stop_requested()) {
             timed_out = true;
             break;
         }
@@ -215,7 +235,8 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
                          {p.messages[0], POLLIN, 0},
                          {p.to_child[1], POLLOUT, 0}};
         const nfds_t count = p.to_child[1] >= 0 ? 3 : 2;
-        if (poll(fds, count, static_cast<int>(left)) < 0) {
+        const long long wait = options.stop.stop_possible() ? std::min(left, stop_check_ms) : left;
+        if (poll(fds, count, static_cast<int>(wait)) < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -228,10 +249,10 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
             }
         }
         if (count == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t n = write(p.to_child[1], program.data() + written, program.size() - written);
+            const ssize_t n = write(p.to_child[1], input.data() + written, input.size() - written);
             if (n > 0) written += static_cast<std::size_t>(n);
             if (n < 0 && errno != EAGAIN && errno != EINTR) close_fd(p.to_child[1]);
-            if (written == program.size()) close_fd(p.to_child[1]);
+            if (written == input.size()) close_fd(p.to_child[1]);
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = read(p.from_child[0], buffer, sizeof buffer);

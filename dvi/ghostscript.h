@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct ghostscript_options {
     bool anti_aliased = true;
     std::string* messages = nullptr;
     std::size_t most_message_bytes = 1u << 20;
+    bool program_from_file = false;  // written to the run's folder rather than piped
+    // When asked to stop, gs is killed and the run fails at once.
+    std::stop_token stop;
 };
 
 // The page is width x height pixels at 72 dots per inch: one PostScript unit

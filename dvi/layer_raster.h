@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 #include "dvi/postscript_answers.h"
@@ -30,4 +31,6 @@ struct layer_raster {
     std::map<std::uint32_t, ps_matrix> after;  // see layer_answers
 };
 
-std::shared_ptr<const layer_raster> draw_layer(const layer_request& request);
+// A run asked to stop ends at once, undrawn.
+std::shared_ptr<const layer_raster> draw_layer(const layer_request& request,
+                                               std::stop_token stop = {});

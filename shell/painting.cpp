@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dvi/document.h"
+#include "dvi/postscript_layer.h"
 #include "dvi/render.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -43,6 +44,7 @@ void draw_current_page() {
     glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
     SetCursor(LoadCursor(0, IDC_WAIT));
     ShowCursor(TRUE);
+    const layers_off_the_window_thread off_thread;
     if (render_page(current_page) != 0) {
         document_open = 0;
         close_document();
