@@ -6,7 +6,7 @@ out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
     "$out/tex_metrics" "$out/page_list" "$out/special_table" "$out/figure_specials" "$out/transform_specials" "$out/encoding_files" \
-    "$out/postscript_specials" "$out/postscript_answers"
+    "$out/postscript_specials" "$out/postscript_answers" "$out/ghostscript_report"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -66,3 +66,6 @@ printf 'ps: \0ps::[begin]\0ps:: pgfo\0color push rgb 1 0 0\0ps:: 0 0 moveto pgfs
     > "$out/postscript_specials/pgf"
 printf '%%%%FolioVueMatrix 0 1.0 0.0 0.0 1.0 0.0 0.0\n%%%%FolioVueMatrix 1 0.8944 0.4472 -0.4472 0.8944 56.06 28.03\nError: /undefined\n%%%%FolioVueMatrix 2 1.0 0.0 0.0 1.0 1.0e-05 -3.5\n' \
     > "$out/postscript_answers/two"
+# Ghostscript's bbox report, after a figure's own output.
+printf '\100\100(printed) %%%%BoundingBox: 0 0 900 450\n%%%%HiResBoundingBox: 0.000000 0.000000 900.000000 450.000000\n' \
+    > "$out/ghostscript_report/bbox"
