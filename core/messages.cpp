@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "core/commands.h"
@@ -21,6 +22,7 @@ constexpr const char* report_caption = program_name;
 constexpr const char* warning_question = "\nIgnore further warnings?";
 
 bool box_on_standard_error = false;
+std::set<std::string> warned_once;  // file name and key
 
 // A box's text on one line: a run of blanks that holds a line break becomes
 // one blank (none at the start).
@@ -144,6 +146,12 @@ void show_warning(const char* text) {
         warnings_suppressed = 1;
         set_check_mark(command_warnings, false);
     }
+}
+
+void warn_once(const std::string& key, const char* text) {
+    if (warnings_suppressed != 0) return;
+    if (!warned_once.insert(std::string(dvi_path) + "\n" + key).second) return;
+    show_warning(text);
 }
 
 void report_open(stream s, const char* path, const char* mode) {

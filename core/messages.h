@@ -15,6 +15,12 @@ constexpr WORD confirmation_box_style = MB_OKCANCEL;
 // "foliovue: caption: text" (on one line), so that a terminal or a script sees them.
 void show_error(const char* text);
 void show_warning(const char* text);
+// Shows the warning the first time `key` (what it is about: a figure file, a
+// font at a size) is warned of for the open document's file, for as long as
+// the program runs: a reload of the same file does not say it again. Nothing
+// is counted while warnings are turned off, so that turned on again, the next
+// occasion tells.
+void warn_once(const std::string& key, const char* text);
 // A notice (question-mark icon, OK) with the platform's default caption.
 std::int16_t notice_box(HWND owner, const char* text);
 constexpr const char* default_box_caption = "Error";  // what a box without a caption shows

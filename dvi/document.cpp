@@ -13,7 +13,7 @@
 #include "core/dvi_opcodes.h"
 #include "core/names.h"
 #include "dvi/font_lookahead.h"
-#include "dvi/xxx_commands.h"
+#include "dvi/special_table.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"

@@ -12,6 +12,7 @@
 #include "fonts/font_files.h"
 #include "fonts/font_making.h"
 #include "fonts/font_records.h"
+#include "fonts/outline_fonts.h"
 #include "fonts/tex_fonts.h"
 #include "fonts/tfm_widths.h"
 #include "fonts/virtual_fonts.h"
@@ -94,6 +95,7 @@ void queue_if_missing(font_entry& font, int rank, int nesting) {
         }
         return;
     }
+    if (has_tex_outline(font.font_name)) return;
     const int dpi = tex_file_dpi(font.density, font.resolution);
     if (find_tex_pk(font.font_name, dpi, &found)) return;
     queue_font_making(font.font_name, dpi, rank);

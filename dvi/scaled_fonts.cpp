@@ -31,8 +31,6 @@ struct wanted_font {
     uint8 area_length, name_length;
 };
 
-std::vector<std::string> reported;
-
 // What this page has asked for so far: the same few fonts for every glyph.
 struct lookup {
     HGLOBAL font;
@@ -75,13 +73,10 @@ double raster_scale_of(const font_entry& scaled, int32 resolution, double densit
 }
 
 void report_missing(const wanted_font& w, double factor, const char* used) {
-    const std::string key = w.name + "@" + std::to_string(w.scaled_size);
-    for (const std::string& r : reported)
-        if (r == key) return;
-    reported.push_back(key);
-    show_warning(format_message(
-        "Font file [%s] not found at %.3g times its size\n---scaling the glyphs of [%s] instead",
-        w.name.c_str(), factor, used));
+    const std::string key = "scaled font\n" + w.name + "@" + std::to_string(w.scaled_size);
+    warn_once(key, format_message("Font file [%s] not found at %.3g times its size\n"
+                                  "---scaling the glyphs of [%s] instead",
+                                  w.name.c_str(), factor, used));
 }
 
 scaled_font search_font_at_scale(HGLOBAL font, double factor) {
@@ -138,8 +133,4 @@ scaled_font font_at_scale(HGLOBAL font, double factor) {
 
 void begin_page_scaled_fonts() {
     page_lookups.clear();
-}
-
-void forget_scaled_font_reports() {
-    reported.clear();
 }

@@ -19,5 +19,3 @@ scaled_font font_at_scale(HGLOBAL font, double factor);
 
 // Forgets what the last page looked up: fonts may have gone since.
 void begin_page_scaled_fonts();
-// Forgets which fonts were reported missing (a document is opened).
-void forget_scaled_font_reports();

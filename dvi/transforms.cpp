@@ -164,22 +164,20 @@ bool is_identity(const double m[2][2], double x, double y) {
            std::fabs(x - origin_x) < identity_tolerance && std::fabs(y - origin_y) < identity_tolerance;
 }
 
-// What the census found.
-struct census {
+// What the pass at open has found so far.
+struct transform_census {
     int page = -1;
     int depth = 0;
     int ignored = 0;
     std::string first_malformed;
     bool malformed = false, too_deep = false;
 };
-census found;
+transform_census open_census;
 
 }  // namespace
 
 int32 pixel_axis::pixel_of(int32 pos) const {
-    const int32 d = static_cast<int32>(static_cast<uint32>(pos) - static_cast<uint32>(dvi_origin));
-    return static_cast<int32>(static_cast<uint32>(pixel_origin) +
-                              static_cast<uint32>(step_of(d)));
+    return add32(pixel_origin, step_of(sub32(pos, dvi_origin)));
 }
 
 int32 pixel_axis::step_of(int32 d) const {
@@ -303,36 +301,36 @@ void page_position(double x, double y, double* page_x, double* page_y) {
 }
 
 void begin_transform_census() {
-    found = census{};
+    open_census = transform_census{};
 }
 
 void note_transform_special(std::string_view text, int page) {
     const transform_command c = parse_transform_command(text.data(), text.size());
-    if (page != found.page) {
-        found.page = page;
-        found.depth = 0;
-        found.ignored = 0;
+    if (page != open_census.page) {
+        open_census.page = page;
+        open_census.depth = 0;
+        open_census.ignored = 0;
     }
     if (c.kind == transform_kind::malformed) {
-        if (!found.malformed) found.first_malformed = quoted_special(text);
-        found.malformed = true;
+        if (!open_census.malformed) open_census.first_malformed = quoted_special(text);
+        open_census.malformed = true;
     }
     switch (c.kind == transform_kind::malformed ? c.form : c.kind) {
         case transform_kind::rotate:
         case transform_kind::scale:
-            if (found.depth == max_transform_depth || found.ignored > 0) {
-                ++found.ignored;
-                found.too_deep = true;
+            if (open_census.depth == max_transform_depth || open_census.ignored > 0) {
+                ++open_census.ignored;
+                open_census.too_deep = true;
             } else {
-                ++found.depth;
+                ++open_census.depth;
             }
             return;
         case transform_kind::restore:
         case transform_kind::unscale:
-            if (found.ignored > 0)
-                --found.ignored;
-            else if (found.depth > 0)
-                --found.depth;
+            if (open_census.ignored > 0)
+                --open_census.ignored;
+            else if (open_census.depth > 0)
+                --open_census.depth;
             return;
         default:
             return;
@@ -340,11 +338,11 @@ void note_transform_special(std::string_view text, int page) {
 }
 
 void report_transform_census() {
-    if (found.malformed)
+    if (open_census.malformed)
         show_warning(format_message(
             " Rotation and scaling specials that cannot be used are skipped;\n the first: %s",
-            found.first_malformed.c_str()));
-    if (found.too_deep)
+            open_census.first_malformed.c_str()));
+    if (open_census.too_deep)
         show_warning(format_message(
             " Rotations and scalings nested more than %d deep are not applied",
             max_transform_depth));

@@ -13,6 +13,7 @@
 #include "fonts/font_making.h"
 #include "fonts/font_records.h"
 #include "fonts/font_reuse.h"
+#include "fonts/outline_fonts.h"
 #include "fonts/pk_directory.h"
 #include "fonts/tex_fonts.h"
 #include "fonts/tfm_widths.h"
@@ -36,6 +37,14 @@ void link_font(HGLOBAL handle, int32 font_number) {
     font->font_number = font_number;
     GlobalUnlock(handle);
     font_list = current_font = handle;
+}
+
+// A font of the TeX installation without METAFONT source is drawn from its
+// outline, unless our tree holds it where it is looked for first.
+bool outline_wanted(const font_entry* font) {
+    if (!tex_fonts_on() || font->area_length != 0) return false;
+    find_magnification(font->resolution);
+    return !tree_has_wanted_file(font) && has_tex_outline(font->font_name);
 }
 
 }  // namespace
@@ -136,6 +145,7 @@ bool font_is_being_made(const font_entry* font) {
 int16 load_font_directory(font_entry* font, HGLOBAL) {
     set_wanted_density(font);
     font->hppp = 0;
+    font->outline = nullptr;
     clear_chars(font);
     // While the document loads, a font that mktexpk is still making waits
     // until a page uses it: the page about to be shown comes first.
@@ -144,6 +154,8 @@ int16 load_font_directory(font_entry* font, HGLOBAL) {
     std::string virtual_path;
     if (find_virtual_font(font, &virtual_path))
         return load_virtual_font(font, current_font, virtual_path.c_str());
+
+    if (outline_wanted(font) && load_outline_font(font)) return 0;
 
     open_font_file(font->font_name, false);
     if (pk_file == nullptr) {

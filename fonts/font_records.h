@@ -19,6 +19,7 @@ struct char_entry {
 };
 
 struct virtual_font;
+struct outline_font;
 
 struct font_entry {
     HGLOBAL next;  // next older font_entry, 0 ends the list
@@ -37,6 +38,7 @@ struct font_entry {
     uint8 local_font;               // 1: defined by a virtual font, not by the DVI file
     uint8 from_tex;                 // 1: its PK file is the TeX installation's, at `density`
     virtual_font* virtual_chars;    // the packets of a virtual font, else null
+    outline_font* outline;          // drawn from an outline (kept for the run, not owned), else null
     char font_name[font_name_size];
     char font_file_name[file_name_size];
     char_entry chars[chars_per_font];

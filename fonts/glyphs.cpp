@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
+#include "fonts/outline_fonts.h"
 #include "fonts/pk_format.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -360,8 +361,12 @@ void load_glyph(uint8 c) {
                 show_warning(" Out of space for fonts -\n skipping characters");
             out_of_space_warned = 1;
         }
-        if (raster_font != current_font) open_font_file(font->font_name, true);
-        if (pk_file != nullptr) decode_glyph(c);
+        if (font->outline != nullptr) {
+            render_outline_glyph(font, c);
+        } else {
+            if (raster_font != current_font) open_font_file(font->font_name, true);
+            if (pk_file != nullptr) decode_glyph(c);
+        }
     }
     GlobalUnlock(current_font);
 }

@@ -47,17 +47,6 @@ void skip_forward(uint64_t count) {
     }
 }
 
-void check_checksum(const font_entry* font, uint32 cs) {
-    if (font->checksum == 0 || cs == 0 || font->checksum == cs) return;
-    const unsigned long pk = cs;
-    const unsigned long dvi = font->checksum;
-    show_warning(format_message(
-        " font [%s] has checksum = 10#%010lu [16#%08lx] [8#%011lo] different from DVI checksum = "
-        "10#%010lu [16#%08lx] [8#%011lo].  TeX preloaded .fmt file is probably out-of-date with "
-        "respect to new fonts.",
-        font->font_file_name, pk, pk, pk, dvi, dvi, dvi));
-}
-
 struct packet_header {
     uint32 length = 0;
     uint32 code = 0;
@@ -175,13 +164,24 @@ int16 read_packet(font_entry* font, bool& code_warned) {
 
 int16 read_preamble(font_entry* font) {
     unsigned_field(4);  // ds
-    check_checksum(font, unsigned_field(4));
+    check_checksum(font, unsigned_field(4), font->font_file_name);
     font->hppp = signed_field(4);
     signed_field(4);  // vppp
     return skpkspec() == 0 ? 0 : -1;
 }
 
 }  // namespace
+
+void check_checksum(const font_entry* font, uint32 cs, const char* file_name) {
+    if (font->checksum == 0 || cs == 0 || font->checksum == cs) return;
+    const unsigned long pk = cs;
+    const unsigned long dvi = font->checksum;
+    show_warning(format_message(
+        " font [%s] has checksum = 10#%010lu [16#%08lx] [8#%011lo] different from DVI checksum = "
+        "10#%010lu [16#%08lx] [8#%011lo].  TeX preloaded .fmt file is probably out-of-date with "
+        "respect to new fonts.",
+        file_name, pk, pk, pk, dvi, dvi, dvi));
+}
 
 int16 skpkspec() {
     if (pk_file == nullptr) return 1;

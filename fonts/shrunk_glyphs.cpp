@@ -21,6 +21,7 @@
 #include "fonts/font_making.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
+#include "fonts/outline_fonts.h"
 #include "fonts/pk_directory.h"
 #include "fonts/tex_fonts.h"
 #include "platform/kernel.h"
@@ -185,7 +186,7 @@ void queue_missing_scaled_fonts(int16 k) {
         const font_entry* font = lock_font(handle);
         if (font == nullptr) break;
         const HGLOBAL next = font->next;
-        if (font->area_length == 0 && font->hppp != 0) {
+        if (font->area_length == 0 && font->hppp != 0 && font->outline == nullptr) {
             const scaled_wish wish = wish_for(*font, k);
             char path[path_buffer_size];
             stream s = open_in_tree(*font, wish, path);
@@ -421,6 +422,11 @@ const shrunk_glyph* find_shrunk_glyph(uint8 c, int16 k) {
     if (k < min_smooth_factor || k > max_smooth_factor) return nullptr;
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return nullptr;
+    if (font->outline != nullptr) {  // grey from the outline itself, at any factor
+        const shrunk_glyph* glyph = outline_grey_glyph(font, c);
+        GlobalUnlock(current_font);
+        return glyph;
+    }
     shrunk_font* sf = find_font(*font, k);
     GlobalUnlock(current_font);
     if (!sf->usable) return nullptr;

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "fonts/font_records.h"
 #include "platform/kernel.h"
@@ -168,6 +169,25 @@ bool find_tex_vf(const char* name, std::string* path) {
                      .first;
     *path = answer->second;
     return !path->empty();
+}
+
+bool find_tex_outline_file(const char* file_name, std::string* path) {
+    const std::string_view name(file_name);
+    kpse_file_format_type format = kpse_type1_format;
+    if (name.ends_with(".otf")) {
+        format = kpse_opentype_format;
+    } else if (name.ends_with(".ttf")) {
+        format = kpse_truetype_format;
+    } else if (!name.ends_with(".pfb") && !name.ends_with(".pfa")) {
+        return false;
+    }
+    *path = taken(with_kpathsea([&] { return kpse_find_file(file_name, format, false); }));
+    return !path->empty();
+}
+
+bool has_metafont_source(const char* name) {
+    return !taken(with_kpathsea([&] { return kpse_find_file(name, kpse_mf_format, false); }))
+                .empty();
 }
 
 bool find_tex_picture(const char* name, std::string* path) {

@@ -54,6 +54,12 @@ void forget_tex_answers();
 // The TFM and VF files of name; false when there is none.
 bool find_tex_tfm(const char* name, std::string* path);
 bool find_tex_vf(const char* name, std::string* path);
+// The outline file that a font map names (Type 1 .pfb or .pfa, OpenType
+// .otf, TrueType .ttf); false when there is none.
+bool find_tex_outline_file(const char* file_name, std::string* path);
+// Whether the installation has METAFONT source for the font (such fonts keep
+// their PK files); never made by mktexmf here.
+bool has_metafont_source(const char* name);
 // A figure file (EPS) of the TeX installation; false when there is none or
 // the installation is not a source.
 bool find_tex_picture(const char* name, std::string* path);

@@ -62,21 +62,35 @@ bool parse_tfm_widths(const std::vector<uint8_t>& bytes, int32 (&widths)[256]) {
     return true;
 }
 
+uint32_t tfm_checksum(const std::vector<uint8_t>& bytes) {
+    constexpr std::size_t checksum_word = header_halfwords / 2;  // the header follows the lengths
+    if (bytes.size() < 4 * (checksum_word + 1) || halfword_at(bytes, 1) < 1) return 0;
+    return word_at(bytes, checksum_word);
+}
+
 int32 scaled_fix_word(int32 fix_word, int32 scaled_size) {
     const int64_t product = static_cast<int64_t>(fix_word) * static_cast<int64_t>(scaled_size);
     return static_cast<int32>(product / (int64_t{1} << 20));
 }
 
 void read_tfm_widths(font_entry* font) {
+    tfm_file_facts facts;
+    read_tfm_file(font, &facts);
+}
+
+bool read_tfm_file(font_entry* font, tfm_file_facts* facts) {
     std::string path;
     std::vector<uint8_t> bytes;
     int32 widths[256];
     if (!find_tex_tfm(font->font_name, &path) ||
         !read_small_file(path.c_str(), tfm_size_limit, &bytes) || !parse_tfm_widths(bytes, widths))
-        return;
+        return false;
+    facts->path = path;
+    facts->checksum = tfm_checksum(bytes);
     for (int c = 0; c < chars_per_font; ++c) {
         char_entry& ce = font->chars[c];
         ce.tfm_width = scaled_fix_word(widths[c], font->scaled_size);
         ce.pixel_advance = rounded(static_cast<double>(ce.tfm_width) * conv);
     }
+    return true;
 }

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "fuzz/fuzz_files.h"
 #include "platform/kernel.h"
@@ -28,6 +31,11 @@ void read_key(const char* section, const char* key, std::int16_t size) {
     check(buffer[size] == 'G', "write past the buffer");
 }
 
+std::string whole_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char back[96];
     GetProfileString("foliovue", "params", "", back, sizeof back);
     check(std::strcmp(back, "1 1.000000e+00 1.000000e+00") == 0, "written value not read back");
+    // Saving the same value again changes no byte of the file.
+    const std::string saved = whole_file(path);
+    check(WriteProfileString("foliovue", "params", back) != 0, "second write refused");
+    check(whole_file(path) == saved, "a second save of the same value changed the file");
     // Removal takes the key that counts; a second copy of it in the same
     // section may then count, so only the refusal is checked here.
     check(WriteProfileString("foliovue", "fontpath", nullptr) != 0, "removal refused");

@@ -1,6 +1,7 @@
-// The special parsers: the input is a run of specials separated by NUL bytes,
-// applied in turn to one page's colour state, link collection and source
-// marks, as the page interpreter hands them over, with a rule's box after each.
+// The specials: the input is a run of specials separated by NUL bytes, each
+// handed to its family through the table as the pass at open and the page
+// interpreter hand them over, and applied in turn to one page's colour state,
+// link collection and source marks, with a rule's box after each.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,12 +10,16 @@
 #include "core/state.h"
 #include "dvi/links.h"
 #include "dvi/source_commands.h"
+#include "dvi/special_table.h"
 #include "dvi/specials/colour_specials.h"
 #include "dvi/specials/link_specials.h"
+#include "dvi/transforms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     page_colour_state colours;
+    forget_page_specials();
+    begin_page_transforms();
     begin_page_links(0);
     int16 row = 0;
     std::size_t at = 0;
@@ -22,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t end = input.find('\0', at);
         if (end == std::string_view::npos) end = input.size();
         const std::string_view special = input.substr(at, end - at);
+        note_special_at_open(special, 0, row);
+        act_on_special(special);
         apply_colour_special(special, colours);
         if (!colours.stack.empty()) (void)colours.stack.top();
         const link_special parsed = parse_link_special(special);
         if (parsed.kind == link_special_kind::none && !parsed.value.empty()) std::abort();
-        note_target_special(special, 0, row);
-        note_source_special(special, 0, row);
         note_link_special(special);
         note_rule_box(static_cast<int16>(row % 700), row, 10, 10);
         row = static_cast<int16>(row + 3);
@@ -38,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     source_mark mark;
     (void)source_mark_for("a.tex", 10, &mark);
     (void)source_mark_at(0, 100, &mark);
-    forget_link_targets();
-    forget_source_commands();
+    forget_page_specials();
     return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -133,6 +135,52 @@ private:
     Source source_;
     std::vector<std::uint32_t> pixels_;  // a row of the full-colour form
 };
+
+// What the next ink stands for: a character of a font, with its text.
+struct InkMeaning {
+    std::uint32_t font = 0;  // the caller's name for the font; 0: none
+    double em_pixels = 1;    // the font's size
+    int reference_x = 0;     // the character's reference point, in pixels
+    int reference_y = 0;
+    int advance_pixels = 0;
+    // Inks of one unit, one after another, share its text (an accent and
+    // its letter); -1: ink without text.
+    int unit = -1;
+    std::string_view text;  // UTF-8, valid during the call
+};
+
+// A link's area in pixels, and where it leads: a page of the same file
+// (counted from 1, at `target_y` pixels from its top) or a URI.
+struct LinkArea {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int target_page = 0;
+    double target_y = 0;
+    std::string uri;
+};
+
+// What a device context draws on its surface, told as it is drawn, for
+// devices that keep what a page is made of rather than its pixels (a PDF
+// file of glyphs, rules and images), and what the drawing means. Coordinates
+// are surface pixels; the pixels are drawn on the surface as well.
+class DrawingRecorder {
+public:
+    virtual ~DrawingRecorder() = default;
+    // The 1 bits of a monochrome raster painted in `colour`, its top left
+    // pixel at (x, y): `width` x `height` pixels from column `first_bit` of
+    // rows `stride` bytes apart, leftmost pixel in the top bit of its byte.
+    virtual void ink(int x, int y, int width, int height, const std::uint8_t* bits,
+                     std::size_t stride, int first_bit, std::uint32_t colour) = 0;
+    // Columns [left, right) of rows [top, bottom) set to `colour`.
+    virtual void fill(int left, int top, int right, int bottom, std::uint32_t colour) = 0;
+    // An RGB image (3 bytes a pixel, top row first) multiplied with the page.
+    virtual void multiply(int x, int y, int width, int height, const std::uint8_t* rgb) = 0;
+    // Told by whoever draws, not by the gdi.
+    virtual void mean(const InkMeaning&) {}
+    virtual void link(const LinkArea&) {}
+};
+
+// Tells `recorder` (null: nobody) what `dc` draws on its surface from now on.
+void record_drawing(HDC dc, DrawingRecorder* recorder);
 
 // A device context drawing on `surface` (the user piece calls this for GetDC
 // and BeginPaint). The surface must outlive the context.

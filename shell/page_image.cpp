@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double dvi_origin_inches = 1.0;  // TeX puts its origin one inch in
 constexpr double reference_dpi = 100.0;
 
 // The view that drawing a page image changes, kept across it.
@@ -39,7 +38,8 @@ double page_image_dpi() {
     return font_resolution / fifths_per_dpi;
 }
 
-bool render_page_image(int16 index, const paper_size& paper, platform::Surface& out) {
+bool render_page_image(int16 index, const paper_size& paper, platform::Surface& out,
+                       platform::DrawingRecorder* recorder) {
     if (document_open == 0 || index < 0 || index >= page_count) return false;
     const kept_view kept;
     // Paper takes one bit per pixel: grey glyphs would come out as black
@@ -53,8 +53,9 @@ bool render_page_image(int16 index, const paper_size& paper, platform::Surface& 
         out.resize(width, height, platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
     client_width = page_width_px = static_cast<int16>(out.width);
     client_height = page_height_px = static_cast<int16>(out.height);
-    origin_x = origin_y = pixels_for(dvi_origin_inches);
+    origin_x = origin_y = pixels_for(tex_origin_inches);
     window_dc = platform::create_surface_dc(&out);
+    platform::record_drawing(window_dc, recorder);
     memory_dc = CreateCompatibleDC(window_dc);
     glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
     const bool drawn = render_page(index) == 0;

@@ -11,5 +11,6 @@ double page_image_dpi();
 
 // Draws page `index` of the open document on `paper`; false when there is no such page
 // or it stopped with an error (already reported). The window's drawing state
-// is left as it was.
-bool render_page_image(int16 index, const paper_size& paper, platform::Surface& out);
+// is left as it was. A recorder, when given, is told what is drawn.
+bool render_page_image(int16 index, const paper_size& paper, platform::Surface& out,
+                       platform::DrawingRecorder* recorder = nullptr);

@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libicu-dev poppler-utils
-          libpng-dev texlive-latex-base
+          libpng-dev libcairo2-dev texlive-latex-base
           desktop-file-utils man-db appstream
-          libkpathsea-dev libsynctex-dev texlive-binaries texlive-base dvipng lmodern texlive-fonts-recommended
+          libkpathsea-dev libsynctex-dev libfreetype-dev texlive-binaries texlive-base dvipng lmodern texlive-fonts-recommended cm-super
           ghostscript texlive-pictures texlive-pstricks texlive-latex-extra)
 # With --bench, also what bench/peers.py needs to measure against the peers
 # (never used by the tests).

@@ -24,7 +24,7 @@ constexpr const char* usage_text =
     "\n"
     "  -o, --output=FILE.png   write the client area after the last step to FILE.png\n"
     "                          (with --text: the text; a name ending in .pdf: the\n"
-    "                          pages as one PDF of page images, at 600 dpi with\n"
+    "                          pages as one PDF of their glyphs, at 600 dpi with\n"
     "                          fonts from the TeX installation, else at Size\n"
     "                          300dpi, unless --size chooses a Size)\n"
     "      --text              write the text of the page shown after the last step\n"

@@ -7,10 +7,11 @@
 #include "core/commands.h"
 #include "core/state.h"
 #include "dvi/page_text.h"
-#include "platform/image/pdf_writer.h"
+#include "platform/image/glyph_pdf.h"
 #include "platform/image/png_writer.h"
 #include "platform/kernel.h"
 #include "shell/page_image.h"
+#include "shell/page_recording.h"
 #include "shell/paper_resolution.h"
 
 namespace render {
@@ -24,16 +25,22 @@ bool chosen_pages(const Options& options, std::vector<int>& pages, std::string& 
            batch::resolve_pages(options.page_list, page_count, pages, error);
 }
 
-// The pages as one PDF of page images, drawn as the window draws them.
+// The pages as one PDF of their glyphs, rules and figures, drawn as the
+// window draws them.
 void write_pdf(const Options& options, Outcome& outcome) {
     std::vector<int> pages;
     if (!chosen_pages(options, pages, outcome.text_error)) return;
     const paper_size paper = document_paper();
-    platform::PdfWriter pdf(options.output, paper.width_inches, paper.height_inches,
-                            page_image_dpi());
+    platform::GlyphPdf pdf(options.output, paper.width_inches, paper.height_inches,
+                           page_image_dpi());
+    std::vector<int> file_pages;
+    for (const int page : pages) file_pages.push_back(page - 1);
     platform::Surface image;  // one for every page: same size, allocated once
     for (const int page : pages) {
-        if (!render_page_image(static_cast<int16>(page - 1), paper, image) || !pdf.add_page(image)) {
+        const bool drawn =
+            record_page_image(static_cast<int16>(page - 1), paper, image, pdf, file_pages);
+        pdf.end_page();
+        if (!drawn) {
             outcome.text_error =
                 "cannot draw page " + std::to_string(page) + " into " + options.output;
             return;
@@ -46,7 +53,7 @@ void write_pdf(const Options& options, Outcome& outcome) {
 void write_text(const Options& options, Outcome& outcome) {
     std::vector<int> pages;
     if (!chosen_pages(options, pages, outcome.text_error)) return;
-    std::FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wb");
+    std::FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wbe");
     if (out == nullptr) {
         outcome.text_error = "cannot write " + options.output;
         return;

@@ -209,7 +209,13 @@ BOOL BitBlt(HDC dest_handle, std::int16_t x, std::int16_t y, std::int16_t width,
     const std::uint32_t* brush = find_brush_pixel(dest_dc->brush);
     const std::uint32_t pattern = brush ? *brush : kWhite;
     if (rop == ROP_BRUSH_WHERE_SOURCE && dest.surface() && source.bitmap()) {
-        paint_ink(*source.bitmap(), *dest.surface(), area, pattern);
+        const MonoBitmap& bitmap = *source.bitmap();
+        if (platform::DrawingRecorder* recorder = dest.recorder()) {
+            recorder->ink(area.x, area.y, area.width, area.height,
+                          source_row(bitmap, area, 0) + area.source_x / 8,
+                          static_cast<std::size_t>(bitmap.stride), area.source_x % 8, pattern);
+        }
+        paint_ink(bitmap, *dest.surface(), area, pattern);
     } else {
         general_blit(dest, source_dc ? &source : nullptr, area, code, pattern);
     }

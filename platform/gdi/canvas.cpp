@@ -46,6 +46,7 @@ Canvas::Canvas(DeviceContext* dc) {
     if (!dc) return;
     if (dc->surface) {
         surface_ = dc->surface;
+        recorder_ = dc->recorder;
         // Trust only what the pixel buffer really holds.
         if (surface_->width > 0 && surface_->height > 0 && surface_->consistent()) {
             width_ = surface_->width;
@@ -69,6 +70,7 @@ std::uint32_t Canvas::get(int x, int y) const {
 void Canvas::put(int x, int y, std::uint32_t pixel) {
     if (surface_) {
         surface_->set(x, y, pixel);
+        if (recorder_) recorder_->fill(x, y, x + 1, y + 1, pixel);
         return;
     }
     std::uint8_t& byte = bitmap_->bits[static_cast<std::size_t>(y) * bitmap_->stride + x / 8];
@@ -84,6 +86,7 @@ void Canvas::fill(int x0, int x1, int y0, int y1, std::uint32_t pixel) {
             for (int x = x0; x < x1; ++x) put(x, y, pixel);
         return;
     }
+    if (recorder_) recorder_->fill(x0, y0, x1, y1, pixel);
     if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
         surface_->fill(pixel);
         return;

@@ -2,6 +2,7 @@
 // smooth-text drawing and the figures.
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "platform/gdi/objects.h"
 
@@ -44,6 +45,20 @@ struct Clip {
 
 constexpr std::size_t rgb_bytes = 3;
 
+// Grey ink told to a recorder as the image that multiplies the same: each
+// pixel the colour mixed with white by its ink.
+void record_ink(platform::DrawingRecorder& recorder, int x, int y, int width, int height,
+                const BYTE* ink, std::uint32_t colour) {
+    std::vector<BYTE> rgb(static_cast<std::size_t>(width) * height * rgb_bytes);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(width) * height; ++k) {
+        const std::uint32_t mixed = multiply(kWhite, colour, ink[k]);
+        rgb[k * rgb_bytes] = static_cast<BYTE>(mixed >> 16);
+        rgb[k * rgb_bytes + 1] = static_cast<BYTE>(mixed >> 8);
+        rgb[k * rgb_bytes + 2] = static_cast<BYTE>(mixed);
+    }
+    recorder.multiply(x, y, width, height, rgb.data());
+}
+
 }  // namespace
 
 BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
@@ -55,6 +70,7 @@ BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std
     const std::uint32_t colour = brush ? *brush : kBlack;
     const Clip c(surface, x, y, width, height);
     if (c.empty(surface)) return TRUE;
+    if (context->recorder) record_ink(*context->recorder, x, y, width, height, ink, colour);
     for (int row = c.y0; row < c.y1; ++row) {
         const BYTE* in = ink + static_cast<std::size_t>(row - y) * width + (c.x0 - x);
         // Grey levels need the surface's 32-bit form.
@@ -76,6 +92,7 @@ BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
     platform::Surface& surface = *context->surface;
     const Clip c(surface, x, y, width, height);
     if (c.empty(surface)) return TRUE;
+    if (context->recorder) context->recorder->multiply(x, y, width, height, rgb);
     const std::size_t row_bytes = static_cast<std::size_t>(width) * rgb_bytes;
     for (int row = c.y0; row < c.y1; ++row) {
         const BYTE* in = rgb + static_cast<std::size_t>(row - y) * row_bytes +

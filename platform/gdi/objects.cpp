@@ -225,6 +225,11 @@ HDC create_surface_dc(Surface* surface) {
     return surface ? gdi::add_dc(surface) : 0;
 }
 
+void record_drawing(HDC dc, DrawingRecorder* recorder) {
+    gdi::DeviceContext* context = gdi::find_dc(dc);
+    if (context != nullptr && context->surface != nullptr) context->recorder = recorder;
+}
+
 void release_surface_dc(HDC dc) {
     gdi::remove_dc(dc);
 }

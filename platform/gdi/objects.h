@@ -26,6 +26,7 @@ struct DeviceContext {
     HPEN pen = 0;
     int x = 0;  // current point
     int y = 0;
+    DrawingRecorder* recorder = nullptr;  // surfaces only
 };
 
 // Handles of the objects a new DC starts with; never deleted.
@@ -48,6 +49,7 @@ public:
     int height() const { return height_; }
     Surface* surface() const { return surface_; }
     MonoBitmap* bitmap() const { return bitmap_; }
+    DrawingRecorder* recorder() const { return recorder_; }
 
     // Callers keep (x, y) inside the canvas.
     std::uint32_t get(int x, int y) const;
@@ -58,6 +60,7 @@ public:
 private:
     Surface* surface_ = nullptr;
     MonoBitmap* bitmap_ = nullptr;
+    DrawingRecorder* recorder_ = nullptr;
     int width_ = 0;
     int height_ = 0;
 };

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "platform/text.h"
@@ -16,6 +16,8 @@
 namespace platform::profile {
 
 namespace {
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 std::string trimmed(const std::string& text) {
     const char* blanks = " \t\r\n\f\v";
@@ -39,6 +41,38 @@ bool is_entry_for(const std::string& line, const std::string& key) {
     if (equals == std::string::npos) return false;
     const std::string name = trimmed(line.substr(0, equals));
     return !name.empty() && name[0] != ';' && same_ignoring_case(name, key);
+}
+
+// "\r\n", "\n" or "" at the end of the line.
+std::string_view ending_of(const std::string& line) {
+    if (line.empty() || line.back() != '\n') return {};
+    const bool crlf = line.size() >= 2 && line[line.size() - 2] == '\r';
+    return crlf ? "\r\n" : "\n";
+}
+
+// The ending new lines get: that of the file's first line that has one.
+std::string_view file_ending(const Lines& lines) {
+    for (const std::string& line : lines)
+        if (!ending_of(line).empty()) return ending_of(line);
+    return "\n";
+}
+
+// Whether line `i` is the byte order mark that began the file.
+bool is_mark(const Lines& lines, std::size_t i) {
+    return i == 0 && lines[0] == byte_order_mark;
+}
+
+// Puts a line of this text before `at`. A line put after a last line that has
+// no ending gives it the file's ending and becomes that last line itself.
+void insert_line(Lines& lines, std::size_t at, const std::string& text) {
+    const std::string_view ending = file_ending(lines);
+    if (at == lines.size() && at > 0 && ending_of(lines[at - 1]).empty() &&
+        !is_mark(lines, at - 1)) {
+        lines[at - 1] += ending;
+        lines.push_back(text);
+        return;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), text + std::string(ending));
 }
 
 // [begin, end) of the first section with that name: begin is its header line.
@@ -74,6 +108,21 @@ void sync_folder(const std::filesystem::path& file) {
     close(fd);
 }
 
+// The file's bytes, read through a close-on-exec descriptor.
+bool read_whole(const std::string& path, std::string& text) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, chunk, sizeof chunk)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return got == 0;
+}
+
 }  // namespace
 
 std::string without_line_breaks(const char* text) {
@@ -90,16 +139,21 @@ Lines read_lines(const std::string& path, bool* complete) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) return lines;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(status)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
+    std::string text;
+    if (!std::filesystem::is_regular_file(status) || !read_whole(path, text)) {
         if (complete) *complete = false;
         return lines;
     }
-    std::string line;
-    while (in && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
+    std::size_t start = 0;
+    if (text.compare(0, byte_order_mark.size(), byte_order_mark) == 0) {
+        lines.emplace_back(byte_order_mark);
+        start = byte_order_mark.size();
+    }
+    while (start < text.size()) {
+        const std::size_t newline = text.find('\n', start);
+        const std::size_t end = newline == std::string::npos ? text.size() : newline + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
     }
     return lines;
 }
@@ -140,10 +194,10 @@ bool write_lines_atomically(const std::string& path, const Lines& lines) {
 
     const std::string final_name = target.string();
     std::string temporary = final_name + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     std::string text;
-    for (const auto& line : lines) text += line + "\n";
+    for (const auto& line : lines) text += line;
     bool ok = true;
     for (std::size_t done = 0; ok && done < text.size();) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -155,7 +209,7 @@ bool write_lines_atomically(const std::string& path, const Lines& lines) {
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;
     if (ok) {
-        // Keep the old file's permissions; mkstemp makes the file private.
+        // Keep the old file's permissions; mkostemp makes the file private.
         const auto old = std::filesystem::status(target, error);
         if (!error && std::filesystem::exists(old)) {
             std::filesystem::permissions(temporary, old.permissions(), error);
@@ -188,17 +242,20 @@ void set_value(Lines& lines, const std::string& section, const char* key, const 
     const std::string name = without_line_breaks(key);
     if (!range) {
         if (!value) return;
-        if (!lines.empty() && !trimmed(lines.back()).empty()) lines.emplace_back();
-        lines.push_back("[" + section + "]");
-        lines.push_back(name + "=" + without_line_breaks(value));
+        const bool after_text = !lines.empty() && !trimmed(lines.back()).empty() &&
+                                !is_mark(lines, lines.size() - 1);
+        if (after_text) insert_line(lines, lines.size(), "");
+        insert_line(lines, lines.size(), "[" + section + "]");
+        insert_line(lines, lines.size(), name + "=" + without_line_breaks(value));
         return;
     }
     const auto entry = find_entry(lines, *range, name);
     if (entry) {
         if (value) {
-            lines[*entry] = name + "=" + without_line_breaks(value);
+            lines[*entry] =
+                name + "=" + without_line_breaks(value) + std::string(ending_of(lines[*entry]));
         } else {
-            lines.erase(lines.begin() + *entry);
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*entry));
         }
         return;
     }
@@ -206,7 +263,7 @@ void set_value(Lines& lines, const std::string& section, const char* key, const 
     // Add after the section's last entry, before any blank lines that separate it.
     std::size_t at = range->end;
     while (at > range->begin + 1 && trimmed(lines[at - 1]).empty()) --at;
-    lines.insert(lines.begin() + at, name + "=" + without_line_breaks(value));
+    insert_line(lines, at, name + "=" + without_line_breaks(value));
 }
 
 }  // namespace platform::profile

@@ -1,6 +1,7 @@
 // The profile as lines of text: `[section]` headers and `key=value` entries,
-// names matched without regard to case. Lines it does not understand are kept
-// as they are, so rewriting the file never loses anything.
+// names matched without regard to case. Each line keeps its own ending (LF,
+// CRLF, or none for a last line without one) and a byte order mark stays
+// where it was, so a rewrite gives back every byte it does not change.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,8 @@
 
 namespace platform::profile {
 
+// Each line with its ending; a leading byte order mark is a line of its own
+// without one.
 using Lines = std::vector<std::string>;
 
 // The file's lines; a missing or unreadable file has none. `complete` (when
@@ -31,8 +34,8 @@ private:
     int descriptor_ = -1;
 };
 
-// Replaces the file by writing a temporary file beside it and renaming it over
-// the old one, creating the folder when needed.
+// Replaces the file by the lines as they are, writing a temporary file beside
+// it and renaming it over the old one, creating the folder when needed.
 bool write_lines_atomically(const std::string& path, const Lines& lines);
 
 std::optional<std::string> find_value(const Lines& lines, const std::string& section,
@@ -41,7 +44,8 @@ std::optional<std::string> find_value(const Lines& lines, const std::string& sec
 // Names and values are written on one line: line breaks are dropped.
 std::string without_line_breaks(const char* text);
 
-// A null value removes the key; a null key removes the whole section.
+// A null value removes the key; a null key removes the whole section. New
+// lines end as the file's first line does.
 void set_value(Lines& lines, const std::string& section, const char* key, const char* value);
 
 }  // namespace platform::profile

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/commands.h"
@@ -92,6 +93,25 @@ TEST_F(MessagesTest, WarningsStartSuppressedAndShowOnceSwitchedOn) {
               " Out of space for fonts -\n skipping characters\nIgnore further warnings?");
     EXPECT_EQ(box.caption, "Foliovue Warning");
     EXPECT_EQ(box.style, 0x0134);
+}
+
+// Once per document file and key; nothing is counted while warnings are off,
+// so the first occasion after they are turned on tells.
+TEST_F(MessagesTest, WarnOnceCountsOnlyWhatItShows) {
+    std::snprintf(dvi_path, sizeof dvi_path, "%s", "/docs/a.dvi");
+    warn_once("figure\nplot.eps", "Figure file plot.eps not found.");
+    EXPECT_TRUE(host.boxes().empty());
+
+    toggle_warnings();
+    warn_once("figure\nplot.eps", "Figure file plot.eps not found.");
+    warn_once("figure\nplot.eps", "Figure file plot.eps not found.");
+    warn_once("figure\nother.eps", "Figure file other.eps not found.");
+    std::snprintf(dvi_path, sizeof dvi_path, "%s", "/docs/b.dvi");
+    warn_once("figure\nplot.eps", "Figure file plot.eps not found.");
+    ASSERT_EQ(host.boxes().size(), 3u);
+    EXPECT_EQ(host.boxes()[0].text, "Figure file plot.eps not found." + question);
+    EXPECT_EQ(host.boxes()[1].text, "Figure file other.eps not found." + question);
+    EXPECT_EQ(host.boxes()[2].text, "Figure file plot.eps not found." + question);
 }
 
 TEST_F(MessagesTest, OnlyYesSwitchesWarningsOff) {

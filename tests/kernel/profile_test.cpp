@@ -150,6 +150,48 @@ TEST_F(ProfileTest, OddFilesReadTheFirstEntryOfTheFirstSection) {
     }
 }
 
+// A save changes its own line and nothing else: line endings, a byte order
+// mark, a missing final newline, blanks, comments and stray bytes stay as they
+// were; lines it adds end as the file's lines do.
+TEST_F(ProfileTest, RewriteGivesBackEveryByteItDoesNotChange) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;  // once fontpath=/new/ and smooth=1 are saved
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    const Case cases[] = {
+        {"CRLF throughout", "; notes\r\n[other]\r\nkey=value\r\n\r\n[foliovue]\r\nfontpath=/old/\r\n",
+         "; notes\r\n[other]\r\nkey=value\r\n\r\n[foliovue]\r\nfontpath=/new/\r\nsmooth=1\r\n"},
+        {"CRLF, a new section", "[other]\r\nkey=value\r\n",
+         "[other]\r\nkey=value\r\n\r\n[foliovue]\r\nfontpath=/new/\r\nsmooth=1\r\n"},
+        {"no final newline", "[foliovue]\nfontpath=/old/",
+         "[foliovue]\nfontpath=/new/\nsmooth=1"},
+        {"no final newline after another key", "[foliovue]\nfontpath=/old/\nparams=1 2",
+         "[foliovue]\nfontpath=/new/\nparams=1 2\nsmooth=1"},
+        {"a byte order mark", bom + "[foliovue]\r\nfontpath=/old/\r\n",
+         bom + "[foliovue]\r\nfontpath=/new/\r\nsmooth=1\r\n"},
+        {"a byte order mark alone", bom, bom + "[foliovue]\nfontpath=/new/\nsmooth=1\n"},
+        {"a mark's bytes ending the file", "x\n" + bom,
+         "x\n" + bom + "\n\n[foliovue]\nfontpath=/new/\nsmooth=1"},
+        {"mixed endings, tabs, comments, a lone CR and odd bytes",
+         "\t; comment\t\r\n[foliovue]\n\tparams = 1\t2 \r\n# x\ry\xff\x01\nfontpath=/old/\r\n\n",
+         "\t; comment\t\r\n[foliovue]\n\tparams = 1\t2 \r\n# x\ry\xff\x01\nfontpath=/new/\r\n"
+         "smooth=1\r\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(c.before);
+        EXPECT_EQ(get("foliovue", "fontpath", ""), c.before.find("/old/") != std::string::npos
+                                                        ? "/old/"
+                                                        : "");
+        ASSERT_NE(WriteProfileString("foliovue", "fontpath", "/new/"), 0);
+        ASSERT_NE(WriteProfileString("foliovue", "smooth", "1"), 0);
+        EXPECT_EQ(file_text(), c.after);
+        EXPECT_EQ(get("foliovue", "smooth"), "1");
+    }
+}
+
 TEST_F(ProfileTest, RewriteOfALinkedProfileReplacesTheFileItPointsTo) {
     write_file("[other]\nkeep=1\n");
     const std::string real = (folder_ / "real.ini").string();

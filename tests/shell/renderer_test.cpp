@@ -204,6 +204,27 @@ TEST_F(Renderer, EveryPageIsTheOneThatARunOfItsOwnWrites) {
     EXPECT_FALSE(fs::exists(dir / "basic1.png"));
 }
 
+// Figures are made off the window's thread, and each page is written with
+// its figures all the same: alone, in a batch and in a forked share of one.
+TEST_F(Renderer, PagesAreWrittenWithTheirFigures) {
+    if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Ghostscript";
+    const std::string figures = "'" FOLIOVUE_TEST_DATA "/figures/figures.dvi'";
+    ASSERT_EQ(run(with_ini("-o single.png " + figures)), 0) << errors;
+    ASSERT_EQ(run(with_ini("-q --jobs 2 --pages 1,4 -o 'batch%d.png' " + figures)), 0) << errors;
+    const auto blue_pixels = [](const platform::Surface& s) {
+        const std::vector<std::uint32_t> pixels = s.rgb();
+        return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+            return (p & 0xFF) > 0xA0 && (p >> 16 & 0xFF) < 0x60;
+        });
+    };
+    const platform::Surface single = image("single.png");
+    EXPECT_GT(blue_pixels(single), 1000);  // the plot's triangles
+    EXPECT_EQ(image("batch1.png").rgb(), single.rgb());
+    // A triangle drawn by its header's procedure, not the frame of a figure that failed.
+    const std::vector<std::uint32_t> stamp = image("batch4.png").rgb();
+    EXPECT_GT(std::count(stamp.begin(), stamp.end(), 0u), 2000);
+}
+
 // Sizes given first and a page number then are where the document opens (one
 // load, no page drawn on the way); the pixels are those of the same steps taken
 // after an open at the profile's Size on page 1. A blank before a page number
@@ -421,26 +442,11 @@ TEST_F(Renderer, TextOfFontsWithEncodingFilesMatchesPdftotext) {
     EXPECT_EQ(words_of(read_all(ours), false), words_of(reference, true));
 }
 
-// Ink: any pixel not white. The page rendered from the PDF has lone pixels
-// of the image smoothed into grey.
+// Ink: any pixel not white.
 bool inked_at(const platform::Surface& image, int x, int y) {
     constexpr std::uint32_t paper_green = 0xF0;
     return x >= 0 && y >= 0 && x < image.width && y < image.height &&
            ((image.at(x, y) >> 8) & 0xFF) < paper_green;
-}
-
-// Ink of `a` that `b` has nowhere within one pixel, where both have pixels.
-int ink_missing_from(const platform::Surface& a, const platform::Surface& b) {
-    int missing = 0;
-    for (int y = 0; y < std::min(a.height, b.height); ++y)
-        for (int x = 0; x < std::min(a.width, b.width); ++x) {
-            if (!inked_at(a, x, y)) continue;
-            bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx) near = inked_at(b, x + dx, y + dy);
-            missing += !near;
-        }
-    return missing;
 }
 
 std::size_t count_of(const std::string& text, const std::string& part) {
@@ -455,38 +461,40 @@ bool has_file_named(const fs::path& root, const std::string& name) {
     return false;
 }
 
+// Pixels of `a` and `b` that differ, where both have pixels.
+int pixels_differing(const platform::Surface& a, const platform::Surface& b) {
+    int differing = 0;
+    for (int y = 0; y < std::min(a.height, b.height); ++y)
+        for (int x = 0; x < std::min(a.width, b.width); ++x) differing += a.at(x, y) != b.at(x, y);
+    return differing;
+}
+
+std::string command_output(const std::string& command, const fs::path& listing) {
+    if (std::system((command + " >" + listing.string()).c_str()) != 0) return "(failed)";
+    return read_all(listing);
+}
+
 TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
-    if (std::system("command -v pdftoppm >/dev/null && command -v pdfinfo >/dev/null") != 0)
-        GTEST_SKIP() << "pdftoppm and pdfinfo (poppler-utils) are not installed";
-    // One bit per pixel, at 600 dpi with fonts that mktexpk makes for it;
-    // without a TeX installation at Size 300dpi from our PK tree, 298.8
-    // pixels to the inch (1500 / 502 of 100), as the window draws that Size.
-    struct Case {
-        bool tex_fonts;
-        const char* image;
-        const char* pixels_per_inch;
-    };
-    const Case cases[] = {
-        {false, " 2540  3287  gray    1   1 ", "   299   299 "},
-        {true, " 5100  6600  gray    1   1 ", "   600   600 "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.image);
-        if (c.tex_fonts && !test_support::have_tex_installation()) continue;
+    if (std::system("command -v pdftoppm >/dev/null && command -v pdffonts >/dev/null") != 0)
+        GTEST_SKIP() << "pdftoppm and pdffonts (poppler-utils) are not installed";
+    // At 600 dpi with fonts that mktexpk makes for it; without a TeX
+    // installation at Size 300dpi from our PK tree. The glyphs are the
+    // characters of Type 3 fonts; no page is an image.
+    const fs::path listing = dir / "listing.txt";
+    for (const bool tex_fonts : {false, true}) {
+        SCOPED_TRACE(tex_fonts);
+        if (tex_fonts && !test_support::have_tex_installation()) continue;
         std::optional<test_support::ScratchTexCache> cache;
-        if (c.tex_fonts) cache.emplace("pdf");
+        if (tex_fonts) cache.emplace("pdf");
         ASSERT_EQ(run(with_ini("-o " + png("all.pdf") + " --pages all " + dvi("basic.dvi"))), 0)
             << errors;
-        const fs::path listing = dir / "listing.txt";
-        ASSERT_EQ(std::system(("pdfinfo " + png("all.pdf") + " >" + listing.string()).c_str()), 0);
-        const std::string info = read_all(listing);
+        const std::string info = command_output("pdfinfo " + png("all.pdf"), listing);
         EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
         EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
-        ASSERT_EQ(
-            std::system(("pdfimages -list " + png("all.pdf") + " >" + listing.string()).c_str()), 0);
-        const std::string images = read_all(listing);
-        EXPECT_EQ(count_of(images, c.image), 3u) << images;
-        EXPECT_EQ(count_of(images, c.pixels_per_inch), 3u) << images;
+        const std::string fonts = command_output("pdffonts " + png("all.pdf"), listing);
+        EXPECT_GE(count_of(fonts, "Type 3"), 2u) << fonts;
+        const std::string images = command_output("pdfimages -list " + png("all.pdf"), listing);
+        EXPECT_EQ(count_of(images, "\n"), 2u) << images;  // the heading only
         // Our tree has 597 dpi fonts (the table's nearest entry): the 600
         // dpi files are asked of the installation all the same, and made.
         if (cache) {
@@ -495,32 +503,58 @@ TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
     }
 
     // Page 2 of a PDF at Size 100dpi, rendered at 100 dpi, against the window
-    // at Size 100dpi with the DVI origin one inch in, as on paper.
+    // at Size 100dpi with the DVI origin one inch in, as on paper: the same
+    // pixels, whether the PDF renderer smooths or not. Smooth text leaves
+    // paper alone: its grey would come out as black blots.
     ASSERT_EQ(
         run(with_ini("--size 100dpi -o " + png("all.pdf") + " --pages 2 " + dvi("basic.dvi"))), 0);
+    ASSERT_EQ(run(with_ini("--smooth --size 100dpi -o " + png("smooth.pdf") + " --pages 2 " +
+                           dvi("basic.dvi"))),
+              0);
     std::ofstream(ini, std::ios::app) << "params=10 1.0 1.0\n";
     ASSERT_EQ(run(with_ini("--page 2 -o " + png("window.png") + " " + dvi("basic.dvi"))), 0);
-    ASSERT_EQ(std::system(("pdftoppm -r 100 -f 1 -l 1 -singlefile -png " + png("all.pdf") + " " +
-                           png("paper"))
-                              .c_str()),
-              0);
-    platform::Surface window, paper;
+    platform::Surface window;
     ASSERT_TRUE(platform::read_png((dir / "window.png").string(), window));
-    ASSERT_TRUE(platform::read_png((dir / "paper.png").string(), paper));
-    EXPECT_EQ(paper.width, 850);
-    EXPECT_EQ(paper.height, 1100);
     int ink = 0;
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x) ink += inked_at(window, x, y);
     EXPECT_GT(ink, 5000);
-    EXPECT_EQ(ink_missing_from(window, paper), 0);
-    EXPECT_EQ(ink_missing_from(paper, window), 0);
+    for (const char* pdf : {"all.pdf", "smooth.pdf"}) {
+        for (const char* smoothing : {"-aa no -aaVector no", "-aa yes -aaVector yes"}) {
+            SCOPED_TRACE(std::string(pdf) + " " + smoothing);
+            ASSERT_EQ(std::system(("pdftoppm -r 100 " + std::string(smoothing) +
+                                   " -f 1 -l 1 -singlefile -png " + png(pdf) + " " + png("paper"))
+                                      .c_str()),
+                      0);
+            platform::Surface paper;
+            ASSERT_TRUE(platform::read_png((dir / "paper.png").string(), paper));
+            EXPECT_EQ(paper.width, 850);
+            EXPECT_EQ(paper.height, 1100);
+            EXPECT_EQ(pixels_differing(window, paper), 0);
+        }
+    }
+}
 
-    // Smooth text leaves paper alone: its grey would come out as black blots.
-    ASSERT_EQ(run(with_ini("--smooth --size 100dpi -o " + png("smooth.pdf") + " --pages 2 " +
-                           dvi("basic.dvi"))),
-              0);
-    EXPECT_EQ(read_all(dir / "smooth.pdf"), read_all(dir / "all.pdf"));
+// The PDF's text, as pdftotext reads it from the fonts' text maps, is the
+// page's text: the same words in the same order, accents, ligatures and
+// hyphenated words included.
+TEST_F(Renderer, PdfTextIsThePagesText) {
+    if (std::system("command -v pdftotext >/dev/null") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const fs::path ours = dir / "t1_text.txt";
+    ASSERT_EQ(run(with_ini("--text --pages all -o '" + ours.string() + "' " +
+                           text_dvi("t1_text.dvi"))),
+              0)
+        << errors;
+    ASSERT_EQ(run(with_ini("--size 300dpi -o " + png("t1_text.pdf") + " --pages all " +
+                           text_dvi("t1_text.dvi"))),
+              0)
+        << errors;
+    const fs::path theirs = dir / "t1_text.pdftotext.txt";
+    ASSERT_EQ(std::system(("pdftotext " + png("t1_text.pdf") + " " + theirs.string()).c_str()), 0);
+    const std::vector<std::string> words = words_of(read_all(ours), false);
+    EXPECT_GT(words.size(), 40u);
+    EXPECT_EQ(words_of(read_all(theirs), true), words);
 }
 
 // The paper of the document's papersize special (LaTeX's geometry package
