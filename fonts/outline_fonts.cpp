@@ -66,7 +66,26 @@ FT_Library library() {
 std::map<std::string, font_file>& font_files = *new std::map<std::string, font_file>;
 std::map<std::string, std::unique_ptr<outline_font>>& sizes =
     *new std::map<std::string, std::unique_ptr<outline_font>>;
-std::map<std::string, bool>& outline_answers = *new std::map<std::string, bool>;
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// By TFM name: the outline file found, "" for a font without one.
+std::map<std::string, std::string>& outline_answers = *new std::map<std::string, std::string>;
+// By encoding file name: its glyph names, nothing when it cannot be read.
+std::map<std::string, std::optional<glyph_names>>& encodings =
+    *new std::map<std::string, std::optional<glyph_names>>;
+
+const std::optional<glyph_names>& encoding_named(const std::string& file) {
+    auto found = encodings.find(file);
+    if (found != encodings.end()) return found->second;
+    std::string path;
+    std::optional<glyph_names> names;
+    if (find_tex_support_file(tex_support_file::encoding, file.c_str(), &path))
+        names = parse_encoding_file(read_text(path));
+    return encodings.emplace(file, std::move(names)).first->second;
+}
 
 // The face of the file at path; null (said once) when FreeType cannot read it.
 font_file& face_of(const std::string& path) {
@@ -87,10 +106,6 @@ font_file& face_of(const std::string& path) {
     return file;
 }
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The glyph of each code: by the names of the encoding file when the map
 // gives one, else through the font's own encoding.
@@ -98,10 +113,7 @@ bool index_glyphs(FT_Face face, const font_map_entry& entry,
                   std::array<FT_UInt, chars_per_font>& glyphs) {
     glyphs.fill(0);
     if (!entry.encoding_file.empty()) {
-        std::string path;
-        if (!find_tex_support_file(tex_support_file::encoding, entry.encoding_file.c_str(), &path))
-            return false;
-        const std::optional<glyph_names> names = parse_encoding_file(read_text(path));
+        const std::optional<glyph_names>& names = encoding_named(entry.encoding_file);
         if (!names || !FT_HAS_GLYPH_NAMES(face)) return false;
         for (std::size_t c = 0; c < names->size() && c < glyphs.size(); ++c) {
             const std::string& name = (*names)[c];
@@ -235,27 +247,33 @@ void store_box(const font_entry* font, char_entry& ce, const pixel_box& box) {
 
 }  // namespace
 
-bool has_tex_outline(const char* name) {
-    if (!tex_fonts_on()) return false;
+namespace {
+
+// The outline file of font `name`, "" when it has none or has METAFONT
+// source; kept for the run.
+const std::string& outline_file_of(const char* name) {
     auto answer = outline_answers.find(name);
     if (answer != outline_answers.end()) return answer->second;
     const font_map_entry* entry = installation_map_entry(name);
     std::string path;
-    const bool found = entry != nullptr && !entry->font_file.empty() &&
-                       find_tex_outline_file(entry->font_file.c_str(), &path) &&
-                       !has_metafont_source(name);
-    outline_answers.emplace(name, found);
-    return found;
+    if (entry == nullptr || entry->font_file.empty() ||
+        !find_tex_outline_file(entry->font_file.c_str(), &path) || has_metafont_source(name))
+        path.clear();
+    return outline_answers.emplace(name, std::move(path)).first->second;
+}
+
+}  // namespace
+
+bool has_tex_outline(const char* name) {
+    return tex_fonts_on() && !outline_file_of(name).empty();
 }
 
 bool load_outline_font(font_entry* font) {
     if (!has_tex_outline(font->font_name)) return false;
     const font_map_entry* entry = installation_map_entry(font->font_name);
-    std::string path;
     tfm_file_facts tfm;
-    if (!find_tex_outline_file(entry->font_file.c_str(), &path) || !read_tfm_file(font, &tfm))
-        return false;
-    if (!load_outline_file(font, *entry, path.c_str())) {
+    if (!read_tfm_file(font, &tfm)) return false;
+    if (!load_outline_file(font, *entry, outline_file_of(font->font_name).c_str())) {
         clear_chars(font);
         return false;
     }
@@ -290,6 +308,7 @@ void forget_outline_fonts() {
         if (file.face != nullptr) FT_Done_Face(file.face);
     font_files.clear();
     outline_answers.clear();
+    encodings.clear();
 }
 
 char_entry& glyph_record(font_entry* font, uint8 c) {
