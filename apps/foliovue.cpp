@@ -17,6 +17,7 @@
 #include "core/names.h"
 #include "core/smoothing.h"
 #include "core/state.h"
+#include "dvi/postscript_layer.h"
 #include "fonts/tex_fonts.h"
 #include "platform/qt/qt_main.h"
 #include "shell/instance_requests.h"
@@ -200,6 +201,8 @@ int main(int argc, char** argv) {
     // kpathsea's start sets environment variables; made before any other
     // thread runs, it need not wait for the lock the window's start holds.
     start_tex_fonts("/proc/self/exe");
+    // The window shows a page at once; its PostScript pictures follow.
+    layers_in_background = true;
     return platform::run_in_qt_host(
         1, argv, [&line] { return foliovue_main(line.c_str()); }, program_name, message);
 }

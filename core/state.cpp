@@ -168,6 +168,12 @@ void reset_viewer_state() {
     dialog_path[0] = '\0';
 }
 
+double pixels_per_inch() {
+    if (dvi_num == 0 || dvi_den == 0) return 0;
+    return conv * dvi_units_per_inch_at_unit_ratio * static_cast<double>(dvi_den) /
+           static_cast<double>(static_cast<uint32>(dvi_num));
+}
+
 int32 trunc_to_int32(double r) {
     if (std::isnan(r)) return 0;
     if (r >= 2147483647.0) return INT32_MAX;

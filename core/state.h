@@ -72,6 +72,17 @@ extern int16 resolution_index;  // 0..17, the checked Size item
 extern int32 font_resolution;   // resolution_table[resolution_index]; read as unsigned
 extern double conv;             // screen pixels per DVI unit of the open document
 
+// TeX puts the DVI origin one inch from the paper's left and top edges.
+constexpr double tex_origin_inches = 1.0;
+constexpr double big_points_per_inch = 72.0;
+// dvi_num / dvi_den is in tenths of a micrometre: this many units to the inch
+// at a ratio of one.
+constexpr double dvi_units_per_inch_at_unit_ratio = 254000.0;
+// Screen pixels per inch of the open document's DVI units: conv with num and
+// den taken out as conv took them in (num unsigned, den as read), so that a
+// den of 2^31 or more cancels out too; 0 when either is 0.
+double pixels_per_inch();
+
 // ---- Document and navigation -----------------------------------------------------
 
 // File names hold as much as the system allows (PATH_MAX, the zero included).
@@ -175,6 +186,14 @@ extern char default_extension[default_extension_size];  // starts as ".dvi"
 extern char dialog_path[dialog_path_size];              // scratch for the directory list
 
 // ---- Conversions and view formulas -------------------------------------------------
+
+// DVI arithmetic wraps in 32 bits, as the file's numbers do.
+inline int32 add32(int32 a, int32 b) {
+    return static_cast<int32>(static_cast<uint32>(a) + static_cast<uint32>(b));
+}
+inline int32 sub32(int32 a, int32 b) {
+    return static_cast<int32>(static_cast<uint32>(a) - static_cast<uint32>(b));
+}
 
 // Truncate toward zero into 32 bits, saturating (NaN gives 0), so that a real
 // from a hostile file always has a defined integer.

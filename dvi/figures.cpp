@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +11,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
-#include "dvi/ghostscript.h"
+#include "dvi/figure_rasters.h"
 #include "dvi/paper_size.h"
 #include "dvi/render.h"
 #include "dvi/specials/figure_specials.h"
@@ -28,37 +25,12 @@ int figure_time_limit_ms = 5000;
 
 namespace {
 
-constexpr double bp_per_inch = 72.0;
-constexpr double dvi_units_per_inch_at_unit_ratio = 254000.0;  // tenths of a micrometre
 // Rasters beyond this many pixels are not drawn (a frame stands for them).
 constexpr long long max_figure_pixels = 16LL * 1000 * 1000;
 constexpr int max_figure_side = 20000;
-constexpr std::size_t max_figure_file_bytes = 64u << 20;
-constexpr std::size_t max_cached_bytes = 256u << 20;
 
-// A figure as Ghostscript drew it; no raster when it could not be drawn.
-struct drawn_figure {
-    std::optional<rgb_raster> raster;
-};
-
-std::map<std::string, drawn_figure> cache;
-std::size_t cached_bytes = 0;
 std::vector<std::string> header_names;  // the document's header= specials, in order
 constexpr std::string_view header_keyword = "header=";
-// TeX puts the DVI origin one inch from the paper's left and top edges.
-constexpr double origin_inset_inches = 1.0;
-
-// A block of pixels in the window's client coordinates.
-struct pixel_box {
-    long long left = 0, top = 0, width = 0, height = 0;
-    long long right() const { return left + width; }
-    long long bottom() const { return top + height; }
-    bool empty() const { return width <= 0 || height <= 0; }
-    pixel_box intersection(const pixel_box& o) const {
-        const long long l = std::max(left, o.left), t = std::max(top, o.top);
-        return {l, t, std::min(right(), o.right()) - l, std::min(bottom(), o.bottom()) - t};
-    }
-};
 
 std::string directory_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -83,67 +55,15 @@ bool find_figure_file(const std::string& name, std::string* path, struct stat* s
     return name.front() != '/' && lookup(name.c_str(), path) && is_regular_file(*path, st);
 }
 
-// The PostScript of an EPS file; a DOS EPS binary header leads to it.
-std::optional<std::string> read_postscript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail()) return std::nullopt;
-    const unsigned char dos_magic[4] = {0xC5, 0xD0, 0xD3, 0xC6};
-    if (bytes.size() >= 12 && std::equal(dos_magic, dos_magic + 4, bytes.begin(),
-                                         [](unsigned char a, char b) {
-                                             return a == static_cast<unsigned char>(b);
-                                         })) {
-        auto le32 = [&](std::size_t at) {
-            std::uint32_t v = 0;
-            for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-            return static_cast<std::size_t>(v);
-        };
-        const std::size_t start = le32(4), length = le32(8);
-        if (start > bytes.size() || length > bytes.size() - start) return std::nullopt;
-        return bytes.substr(start, length);
-    }
-    return bytes;
-}
-
-// Each header as a string run inside stopped: a prologue that fails (one
-// written for dvips's own dictionaries, say) leaves the figure to be drawn.
-std::string header_programs() {
-    std::string program;
+// The files of the document's header= specials, those that are found.
+std::vector<std::string> header_paths() {
+    std::vector<std::string> paths;
     for (const std::string& name : header_names) {
         std::string path;
         struct stat st {};
-        if (!find_figure_file(name, &path, &st, find_tex_ps_header) ||
-            static_cast<std::size_t>(st.st_size) > max_figure_file_bytes)
-            continue;
-        const std::optional<std::string> text = read_postscript(path);
-        if (!text) continue;
-        static constexpr char hex[] = "0123456789abcdef";
-        program += "mark { <";
-        for (std::size_t i = 0; i < text->size(); ++i) {
-            const auto c = static_cast<unsigned char>((*text)[i]);
-            program += hex[c >> 4];
-            program += hex[c & 15];
-            if (i % 64 == 63) program += '\n';
-        }
-        program += "> cvx exec } stopped cleartomark\n";
+        if (find_figure_file(name, &path, &st, find_tex_ps_header)) paths.push_back(path);
     }
-    return program;
-}
-
-// The figure's box, scaled to the figure's width x height pixels, of which
-// the part `drawn` (relative to the figure's top left corner) is the page
-// Ghostscript draws; in a save and restore of its own, its showpage made
-// harmless as dvips makes it.
-std::string figure_program(const figure_command& f, const std::string& eps,
-                           const pixel_box& figure, const pixel_box& drawn) {
-    char head[384];
-    std::snprintf(head, sizeof head,
-                  "/FolioVueFigureState save def\n/showpage {} def\n%lld %lld translate\n"
-                  "%.6f %.6f scale %.6f %.6f translate\n%%%%BeginDocument\n",
-                  -drawn.left, drawn.bottom() - figure.height,
-                  static_cast<double>(figure.width) / (f.urx - f.llx),
-                  static_cast<double>(figure.height) / (f.ury - f.lly), -f.llx, -f.lly);
-    return header_programs() + head + eps + "\n%%EndDocument\nFolioVueFigureState restore\nshowpage\n";
+    return paths;
 }
 
 // psfile='s angle= turns the figure within its box, which is not done here.
@@ -169,58 +89,34 @@ void draw_frame(long long left, long long top_row, int32 width, int32 height) {
 }
 
 // The paper in client coordinates.
-pixel_box sheet_box(double pixels_per_inch) {
+pixel_box sheet_box(double dpi) {
     const paper_size paper = document_paper();
-    const long long inset = std::llround(origin_inset_inches * pixels_per_inch);
+    const long long inset = std::llround(tex_origin_inches * dpi);
     const long long origin_row =
         static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - origin_y);
     return {origin_x - inset, origin_row - inset,
-            std::llround(paper.width_inches * pixels_per_inch),
-            std::llround(paper.height_inches * pixels_per_inch)};
+            std::llround(paper.width_inches * dpi),
+            std::llround(paper.height_inches * dpi)};
 }
 
-// The figure's part on the paper, relative to the figure's top left corner,
-// for a figure whose box is `figure` in client coordinates: what lies off
-// the paper is never drawn, however large the figure says it is.
-pixel_box part_on_paper(const pixel_box& figure, double pixels_per_inch) {
-    pixel_box part = figure.intersection(sheet_box(pixels_per_inch));
-    part.left -= figure.left;
-    part.top -= figure.top;
-    return part;
+// The paper, or the figure's part on it, relative to the top left corner
+// of a figure whose box is `figure` in client coordinates: what lies off the
+// paper is never drawn, however large the figure says it is.
+pixel_box sheet_of_figure(const pixel_box& figure, double dpi) {
+    pixel_box sheet = sheet_box(dpi);
+    sheet.left -= figure.left;
+    sheet.top -= figure.top;
+    return sheet;
 }
 
-const drawn_figure& drawn(const figure_command& f, const std::string& path,
-                          const struct stat& st, const pixel_box& figure,
-                          const pixel_box& part) {
-    char key_tail[384];
-    std::snprintf(key_tail, sizeof key_tail, "\n%lld.%ld\n%g %g %g %g\n%lldx%lld\n%lld %lld %lldx%lld",
-                  static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, f.llx, f.lly,
-                  f.urx, f.ury, figure.width, figure.height, part.left, part.top, part.width,
-                  part.height);
-    std::string key = path + key_tail;
-    for (const std::string& name : header_names) key += "\n" + name;
-    auto found = cache.find(key);
-    if (found != cache.end()) return found->second;
-    drawn_figure d;
-    if (static_cast<std::size_t>(st.st_size) <= max_figure_file_bytes) {
-        if (std::optional<std::string> eps = read_postscript(path))
-            d.raster = run_ghostscript(figure_program(f, *eps, figure, part),
-                                       static_cast<int>(part.width),
-                                       static_cast<int>(part.height), figure_time_limit_ms);
-    }
-    const std::size_t bytes = d.raster ? d.raster->rgb.size() : 0;
-    if (cached_bytes + bytes > max_cached_bytes) {
-        cache.clear();
-        cached_bytes = 0;
-    }
-    cached_bytes += bytes;
-    return cache.emplace(key, std::move(d)).first->second;
+pixel_box part_on_paper(const pixel_box& figure, double dpi) {
+    return pixel_box{0, 0, figure.width, figure.height}.intersection(
+        sheet_of_figure(figure, dpi));
 }
 
-double pixels_per_inch() { return conv * dvi_units_per_inch_at_unit_ratio * dvi_den / dvi_num; }
 
 int32 pixels_of_bp(double bp, double scale = 1) {
-    const double pixels = std::round(bp / bp_per_inch * pixels_per_inch() * scale);
+    const double pixels = std::round(bp / big_points_per_inch * pixels_per_inch() * scale);
     return static_cast<int32>(std::clamp(pixels, 1.0, static_cast<double>(max_figure_side)));
 }
 
@@ -340,22 +236,37 @@ bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
     return true;
 }
 
-// The figure's raster for `part` of its `whole` box, or null after the one
-// warning why it cannot be drawn.
-const rgb_raster* raster_or_warn(const figure_command& f, const std::string& path,
-                                 const struct stat& st, const pixel_box& whole,
-                                 const pixel_box& part) {
+void warn_not_drawn(const figure_command& f) {
+    warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.", f.file.c_str()));
+}
+
+// What Ghostscript is asked for the figure: `part` of its `whole` box.
+figure_raster_request request_for(const figure_command& f, const std::string& path,
+                                  const struct stat& st, const pixel_box& whole,
+                                  const pixel_box& part) {
+    figure_raster_request request;
+    request.path = path;
+    request.file = st;
+    request.llx = f.llx, request.lly = f.lly, request.urx = f.urx, request.ury = f.ury;
+    request.whole = whole;
+    request.part = part;
+    request.header_names = header_names;
+    request.header_paths = header_paths;
+    return request;
+}
+
+// The figure's raster for `part` of its `whole` box: ready, still being
+// made (nothing is drawn for it yet), or failed after the one warning why.
+figure_raster raster_or_warn(const figure_command& f, const std::string& path,
+                             const struct stat& st, const pixel_box& whole,
+                             const pixel_box& part) {
     if (part.width * part.height > max_figure_pixels) {
         warn_once(f.file, format_message("Figure %s is too large to draw.", f.file.c_str()));
-        return nullptr;
+        return {};
     }
-    const drawn_figure& d = drawn(f, path, st, whole, part);
-    if (!d.raster) {
-        warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.",
-                                         f.file.c_str()));
-        return nullptr;
-    }
-    return &*d.raster;
+    const figure_raster r = find_figure_raster(request_for(f, path, st, whole, part));
+    if (r.state == figure_raster_state::failed) warn_not_drawn(f);
+    return r;
 }
 
 void draw_figure_in_box(const figure_command& f) {
@@ -376,11 +287,13 @@ void draw_figure_in_box(const figure_command& f) {
     const pixel_box whole{0, 0, l.width, l.height};
     const pixel_box part = l.along_axes ? raster_part(l, on_paper) : whole;
     if (part.empty()) return;
-    const rgb_raster* raster = raster_or_warn(f, path, st, whole, part);
-    if (raster == nullptr) {
+    const figure_raster r = raster_or_warn(f, path, st, whole, part);
+    if (r.state == figure_raster_state::pending) return;
+    if (r.state == figure_raster_state::failed) {
         draw_turned_frame(l);
         return;
     }
+    const rgb_raster* raster = r.raster;
     raster_placement place = l.place;
     place.origin_x += place.a[0][0] * part.left + place.a[0][1] * part.top;
     place.origin_y += place.a[1][0] * part.left + place.a[1][1] * part.top;
@@ -435,7 +348,21 @@ bool draw_figure_command(const char* text, std::size_t length) {
         draw_frame(left, top_row, width, height);
         return true;
     }
-    const pixel_box part = part_on_paper(figure, pixels_per_inch());
+    // dvips clips a figure to its box only when the special says clip; else
+    // all it paints on the paper is drawn, wherever that lies.
+    pixel_box part = part_on_paper(figure, pixels_per_inch());
+    if (!f->clip && !part.empty()) {
+        figure_raster_request on_sheet = request_for(*f, path, st, figure, part);
+        on_sheet.sheet = sheet_of_figure(figure, pixels_per_inch());
+        const figure_painted_part painted = find_painted_part(on_sheet);
+        if (painted.state == figure_raster_state::pending) return true;
+        if (painted.state == figure_raster_state::failed) {
+            warn_not_drawn(*f);
+            draw_frame(left, top_row, width, height);
+            return true;
+        }
+        part = painted.part;
+    }
     const pixel_box client{0, 0, client_width, client_height};
     // Off the paper or off the client area: nothing to draw, nothing to run.
     if (part.empty() ||
@@ -443,11 +370,13 @@ bool draw_figure_command(const char* text, std::size_t length) {
             .intersection(client)
             .empty())
         return true;
-    const rgb_raster* raster = raster_or_warn(*f, path, st, figure, part);
-    if (raster == nullptr) {
+    const figure_raster r = raster_or_warn(*f, path, st, figure, part);
+    if (r.state == figure_raster_state::pending) return true;
+    if (r.state == figure_raster_state::failed) {
         draw_frame(left, top_row, width, height);
         return true;
     }
+    const rgb_raster* raster = r.raster;
     // Only partly in the window, the figure is still drawn whole (and kept);
     // MultiplyImage puts on the client only what falls on it.
     MultiplyImage(window_dc, static_cast<int16>(left + part.left),

@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 extern char** environ;
 
@@ -26,6 +28,8 @@ namespace {
 constexpr const char* ghostscript_program = "gs";
 constexpr long reap_pause_ns = 2 * 1000 * 1000;
 constexpr std::size_t ppm_header_slack = 4096;  // with gs's comment line
+// How often a run that may be asked to stop looks.
+constexpr long long stop_check_ms = 50;
 
 long long now_ms() {
     timespec t{};
@@ -38,10 +42,8 @@ long long now_ms() {
 // it with whatever the program left there.
 class private_folder {
 public:
-    private_folder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base == '/' ? base : "/tmp") +
-                              "/foliovue-gs-XXXXXX";
+    explicit private_folder(const std::string& base) {
+        std::string pattern = base + "/foliovue-gs-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~private_folder() {
@@ -63,17 +65,38 @@ bool is_variable(const char* entry, std::string_view name) {
     return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
 }
 
-// The environment without GS_OPTIONS, which could undo -dSAFER, and with
-// every temporary folder variable naming the run's own folder.
-std::vector<std::string> ghostscript_environment(const std::string& folder) {
+// The environment without GS_OPTIONS, which could undo -dSAFER, and
+// without the temporary folder variables, which each run sets to its own.
+std::vector<std::string> inherited_environment() {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         bool replaced = is_variable(*e, "GS_OPTIONS");
         for (const char* name : temporary_folder_variables) replaced = replaced || is_variable(*e, name);
         if (!replaced) env.emplace_back(*e);
     }
+    return env;
+}
+
+std::vector<std::string> run_environment(const ghostscript_setting& setting,
+                                         const std::string& folder) {
+    std::vector<std::string> env = setting.environment;
     for (const char* name : temporary_folder_variables) env.push_back(std::string(name) + "=" + folder);
     return env;
+}
+
+// gs's full path from PATH, or its bare name (the spawn then fails).
+std::string program_path(const char* name) {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path != nullptr ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return name;
 }
 
 std::vector<char*> pointers_to(std::vector<std::string>& strings) {
@@ -144,23 +167,30 @@ std::optional<rgb_raster> parse_ppm(const std::string& out, int width, int heigh
     return r;
 }
 
+bool write_whole(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
+}
+
 void keep_message_bytes(const ghostscript_options& options, const char* bytes, std::size_t n) {
     const std::string& kept = *options.messages;
     const std::size_t room = options.most_message_bytes - std::min(options.most_message_bytes, kept.size());
     options.messages->append(bytes, std::min(room, n));
 }
 
-}  // namespace
 
-std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
-                                          int time_limit_ms) {
-    return run_ghostscript(program, width, height, time_limit_ms, ghostscript_options{});
-}
-
-std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
-                                          int time_limit_ms, const ghostscript_options& options) {
+// Runs gs with the device on the program and returns its standard output
+// (up to most_output bytes), or null when gs could not start, failed or took
+// longer than time_limit_ms.
+std::optional<std::string> run_device(const char* device, const std::string& program, int width,
+                                      int height, int time_limit_ms,
+                                      const ghostscript_options& options, std::size_t most_output) {
     ignore_broken_pipes();
-    const private_folder folder;
+    const ghostscript_setting read_now = options.setting ? ghostscript_setting{} : ghostscript_setting_now();
+    const ghostscript_setting& setting = options.setting ? *options.setting : read_now;
+    const private_folder folder(setting.temporary_base);
     if (!folder.made()) return std::nullopt;
     child_pipes p;
     if (pipe2(p.to_child, O_CLOEXEC) != 0 || pipe2(p.from_child, O_CLOEXEC) != 0)
@@ -173,10 +203,19 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     const char* const alpha = options.anti_aliased ? "4" : "1";
     const std::string text_alpha = std::string("-dTextAlphaBits=") + alpha;
     const std::string graphics_alpha = std::string("-dGraphicsAlphaBits=") + alpha;
+    const std::string device_option = std::string("-sDEVICE=") + device;
     const char* const args[] = {ghostscript_program, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
-                                "-sDEVICE=ppmraw", resolution, size.c_str(), text_alpha.c_str(),
+                                device_option.c_str(), resolution, size.c_str(), text_alpha.c_str(),
                                 graphics_alpha.c_str(), "-sstdout=%stderr",
                                 "-sOutputFile=%stdout", "-", nullptr};
+    // gs reads a program from a file about twice as fast as from its
+    // standard input: the file lies in the run's own folder.
+    const std::string program_file = folder.path() + "/page.ps";
+    if (options.program_from_file && !write_whole(program_file, program)) return std::nullopt;
+    const std::string no_input;
+    const std::string& input = options.program_from_file ? no_input : program;
+    std::vector<const char*> argv(std::begin(args), std::end(args));
+    if (options.program_from_file) argv[argv.size() - 2] = program_file.c_str();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, p.to_child[0], STDIN_FILENO);
@@ -185,19 +224,21 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
         posix_spawn_file_actions_adddup2(&actions, p.messages[1], STDERR_FILENO);
     else
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> env_strings = ghostscript_environment(folder.path());
+    // Nothing else of ours, whoever opened it without close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    std::vector<std::string> env_strings = run_environment(setting, folder.path());
     std::vector<char*> env = pointers_to(env_strings);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, ghostscript_program, &actions, nullptr,
-                                     const_cast<char* const*>(args), env.data());
+    const int spawned = posix_spawn(&pid, setting.program.c_str(), &actions, nullptr,
+                                    const_cast<char* const*>(argv.data()), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return std::nullopt;
     close_fd(p.to_child[0]);
     close_fd(p.from_child[1]);
     close_fd(p.messages[1]);
     fcntl(p.to_child[1], F_SETFL, O_NONBLOCK);
+    if (input.empty()) close_fd(p.to_child[1]);
 
-    const std::size_t most = static_cast<std::size_t>(width) * height * 3 + ppm_header_slack;
     const long long deadline = now_ms() + time_limit_ms;
     std::string out;
     std::size_t written = 0;
@@ -205,7 +246,7 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     char buffer[65536];
     while (!finished) {
         const long long left = deadline - now_ms();
-        if (left <= 0) {
+        if (left <= 0 || options.stop.stop_requested()) {
             timed_out = true;
             break;
         }
@@ -215,7 +256,8 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
                          {p.messages[0], POLLIN, 0},
                          {p.to_child[1], POLLOUT, 0}};
         const nfds_t count = p.to_child[1] >= 0 ? 3 : 2;
-        if (poll(fds, count, static_cast<int>(left)) < 0) {
+        const long long wait = options.stop.stop_possible() ? std::min(left, stop_check_ms) : left;
+        if (poll(fds, count, static_cast<int>(wait)) < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -228,16 +270,16 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
             }
         }
         if (count == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t n = write(p.to_child[1], program.data() + written, program.size() - written);
+            const ssize_t n = write(p.to_child[1], input.data() + written, input.size() - written);
             if (n > 0) written += static_cast<std::size_t>(n);
             if (n < 0 && errno != EAGAIN && errno != EINTR) close_fd(p.to_child[1]);
-            if (written == program.size()) close_fd(p.to_child[1]);
+            if (written == input.size()) close_fd(p.to_child[1]);
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = read(p.from_child[0], buffer, sizeof buffer);
             if (n > 0) {
                 out.append(buffer, static_cast<std::size_t>(n));
-                if (out.size() > most) break;  // more than one page: not ours to draw
+                if (out.size() > most_output) break;  // more than one page: not ours to draw
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 finished = true;
             }
@@ -247,7 +289,7 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     // standard output and go on): it gets what is left of its time.
     int status = 0;
     bool reaped = false;
-    while (finished && !reaped && now_ms() < deadline) {
+    while (finished && !reaped && now_ms() < deadline && !options.stop.stop_requested()) {
         const pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid || (r < 0 && errno != EINTR)) {
             reaped = true;
@@ -275,5 +317,59 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
     }
     if (timed_out || !finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
-    return parse_ppm(out, width, height);
+    return out;
+}
+
+// The last "%%HiResBoundingBox: x0 y0 x1 y1" of the bbox device's report
+// (what the program itself printed comes before it).
+std::optional<painted_extent> parse_extent(const std::string& messages) {
+    static constexpr std::string_view tag = "%%HiResBoundingBox:";
+    const std::size_t at = messages.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    painted_extent e;
+    if (std::sscanf(messages.c_str() + at + tag.size(), "%lf %lf %lf %lf", &e.left, &e.bottom,
+                    &e.right, &e.top) != 4)
+        return std::nullopt;
+    return e;
+}
+
+}  // namespace
+
+ghostscript_setting ghostscript_setting_now() {
+    ghostscript_setting s;
+    s.program = program_path(ghostscript_program);
+    s.environment = inherited_environment();
+    const char* base = std::getenv("TMPDIR");
+    s.temporary_base = base != nullptr && *base == '/' ? base : "/tmp";
+    return s;
+}
+
+std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
+                                          int time_limit_ms) {
+    return run_ghostscript(program, width, height, time_limit_ms, ghostscript_options{});
+}
+
+std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
+                                          int time_limit_ms, const ghostscript_options& options) {
+    const std::size_t most = static_cast<std::size_t>(width) * height * 3 + ppm_header_slack;
+    const std::optional<std::string> out =
+        run_device("ppmraw", program, width, height, time_limit_ms, options, most);
+    if (!out) return std::nullopt;
+    return parse_ppm(*out, width, height);
+}
+
+std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
+                                                         int height, int time_limit_ms) {
+    return ghostscript_painted_extent(program, width, height, time_limit_ms, ghostscript_options{});
+}
+
+std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
+                                                         int height, int time_limit_ms,
+                                                         ghostscript_options options) {
+    std::string messages;
+    options.messages = &messages;
+    // Anti-aliased, gs reaches a pixel beyond what a shape covers.
+    options.anti_aliased = false;
+    if (!run_device("bbox", program, width, height, time_limit_ms, options, 0)) return std::nullopt;
+    return parse_extent(messages);
 }

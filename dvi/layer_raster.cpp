@@ -46,7 +46,7 @@ void keep_ink(const rgb_raster& r, layer_raster& out) {
 
 }  // namespace
 
-std::shared_ptr<const layer_raster> draw_layer(const layer_request& request) {
+std::shared_ptr<const layer_raster> draw_layer(const layer_request& request, std::stop_token stop) {
     auto out = std::make_shared<layer_raster>();
     std::string messages;
     ghostscript_options options;
@@ -54,6 +54,9 @@ std::shared_ptr<const layer_raster> draw_layer(const layer_request& request) {
     options.anti_aliased = request.anti_aliased;
     options.messages = &messages;
     options.most_message_bytes = most_message_bytes;
+    options.program_from_file = true;
+    options.setting = &request.setting;
+    options.stop = std::move(stop);
     const std::optional<rgb_raster> raster =
         run_ghostscript(postscript_of(request.program), request.width, request.height,
                         request.time_limit_ms, options);

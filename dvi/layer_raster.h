@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
+#include "dvi/ghostscript.h"
 #include "dvi/postscript_answers.h"
 #include "dvi/postscript_program.h"
 
@@ -17,6 +19,8 @@ struct layer_request {
     int width = 0, height = 0;  // the paper in pixels
     bool anti_aliased = false;
     int time_limit_ms = 0;
+    // Taken on the window's thread, so that a run elsewhere reads no environment.
+    ghostscript_setting setting = ghostscript_setting_now();
 };
 
 struct layer_raster {
@@ -30,4 +34,6 @@ struct layer_raster {
     std::map<std::uint32_t, ps_matrix> after;  // see layer_answers
 };
 
-std::shared_ptr<const layer_raster> draw_layer(const layer_request& request);
+// A run asked to stop ends at once, undrawn.
+std::shared_ptr<const layer_raster> draw_layer(const layer_request& request,
+                                               std::stop_token stop = {});

@@ -19,10 +19,6 @@ struct vertical_position {
     int32 v = 0, y = 0, z = 0;
 };
 
-inline int32 add32(int32 a, int32 b) {
-    return static_cast<int32>(static_cast<uint32>(a) + static_cast<uint32>(b));
-}
-
 inline uint8 size_in(int opcode, int first) {
     return static_cast<uint8>(opcode - first + 1);
 }

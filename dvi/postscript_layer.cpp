@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -24,6 +25,7 @@
 #include "dvi/transforms.h"
 #include "dvi/page_scan.h"
 #include "fonts/tex_fonts.h"
+#include "platform/desktop.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -34,8 +36,6 @@ constexpr std::size_t layer_special_limit = layer_census_text_limit;
 constexpr std::size_t max_program_bytes = 64u << 20;
 constexpr std::size_t max_header_file_bytes = 16u << 20;
 constexpr std::size_t max_cached_bytes = 256u << 20;
-constexpr double dvi_units_per_inch_at_unit_ratio = 254000.0;
-constexpr double bp_per_inch = 72.0;
 constexpr double unit_magnification = 1000.0;
 // A paper side beyond this many pixels is not drawn.
 constexpr double max_paper_side = 20000;
@@ -68,6 +68,10 @@ struct layer_key {
 };
 
 std::map<layer_key, std::shared_ptr<const layer_raster>> layers;
+std::map<layer_key, platform::BackgroundJobId> running_jobs;
+bool window_paint = false;  // inside layers_off_the_window_thread
+// A job of a document that has since been closed or reloaded is not taken.
+std::uint64_t document_generation = 0;
 std::size_t cached_bytes = 0;
 std::set<int> failed_pages, warned_pages;  // failed at some Size: never run again
 std::optional<std::string> prologue_text;  // read at the first layer of a document
@@ -94,8 +98,7 @@ bool page_has_code(int page) {
 // The Size's pixels per inch of the device (unmagnified), as dvips's Resolution.
 double dots_per_inch() {
     if (dvi_num <= 0 || dvi_den <= 0 || dvi_mag <= 0) return 0;
-    return conv * dvi_units_per_inch_at_unit_ratio * dvi_den / dvi_num * unit_magnification /
-           dvi_mag;
+    return pixels_per_inch() * unit_magnification / dvi_mag;
 }
 
 bool smooth_layer() { return smooth_factor_for(font_resolution) != 0; }
@@ -215,13 +218,18 @@ std::optional<layer_request> request_for(int page) {
                         height <= max_paper_side))
         return std::nullopt;
     pass.inset = std::llround(dpi);
-    if (!record_page(page)) return std::nullopt;
+    // A page that cannot be read, or whose PostScript is beyond reason, is
+    // not read again at every paint.
+    if (!record_page(page)) {
+        failed_pages.insert(page);
+        return std::nullopt;
+    }
     layer_request r;
     r.program.prologues = {*prologue};
     r.program.literal_headers = census.literal_headers;
     r.program.dots_per_inch = dpi;
-    r.program.paper_width_bp = paper.width_inches * bp_per_inch;
-    r.program.paper_height_bp = paper.height_inches * bp_per_inch;
+    r.program.paper_width_bp = paper.width_inches * big_points_per_inch;
+    r.program.paper_height_bp = paper.height_inches * big_points_per_inch;
     r.program.magnification = dvi_mag;
     r.program.page_number = page + 1;
     r.program.page_ordinal = page + 1;
@@ -243,20 +251,43 @@ void keep(const layer_key& key, std::shared_ptr<const layer_raster> layer) {
     layers[key] = std::move(layer);
 }
 
-// The page's layer at the Size, made now when there is none yet.
+// Ghostscript's answer for the page, kept or remembered as a failure.
+void take(const layer_key& key, std::shared_ptr<const layer_raster> layer) {
+    if (layer->drawn)
+        keep(key, std::move(layer));
+    else
+        failed_pages.insert(key.page);
+}
+
+void start_layer_job(const layer_key& key, layer_request request) {
+    auto asked = std::make_shared<const layer_request>(std::move(request));
+    auto answer = std::make_shared<std::shared_ptr<const layer_raster>>();
+    const std::uint64_t generation = document_generation;
+    running_jobs[key] = platform::start_background_job(
+        [asked, answer](std::stop_token stop) { *answer = draw_layer(*asked, stop); },
+        [key, answer, generation] {
+            if (generation != document_generation) return;
+            running_jobs.erase(key);
+            if (*answer) take(key, *answer);
+            if (layer_arrived != nullptr) layer_arrived();
+        });
+}
+
+// The page's layer at the Size: made now, or (in a paint of the window)
+// started off its thread when there is none yet.
 std::shared_ptr<const layer_raster> layer_for(int page) {
     const layer_key key = key_of(page);
     if (const auto found = layers.find(key); found != layers.end()) return found->second;
-    if (failed_pages.count(page) != 0) return nullptr;
+    if (failed_pages.count(page) != 0 || running_jobs.count(key) != 0) return nullptr;
     std::optional<layer_request> request = request_for(page);
     if (!request) return nullptr;
-    std::shared_ptr<const layer_raster> layer = draw_layer(*request);
-    if (!layer->drawn) {
-        failed_pages.insert(page);
+    if (window_paint && layers_in_background) {
+        start_layer_job(key, std::move(*request));
         return nullptr;
     }
-    keep(key, layer);
-    return layer;
+    take(key, draw_layer(*request));
+    const auto found = layers.find(key);
+    return found == layers.end() ? nullptr : found->second;
 }
 
 // A pass that draws nothing uses the layer of either smoothing.
@@ -314,6 +345,17 @@ void follow_answer() {
 
 }  // namespace
 
+bool layers_in_background = false;
+void (*layer_arrived)() = nullptr;
+
+layers_off_the_window_thread::layers_off_the_window_thread() {
+    window_paint = true;
+}
+
+layers_off_the_window_thread::~layers_off_the_window_thread() {
+    window_paint = false;
+}
+
 void begin_layer_census() {
     forget_page_layers();
 }
@@ -351,6 +393,9 @@ void note_layer_special(std::string_view text, int page) {
 }
 
 void forget_page_layers() {
+    for (const auto& [key, job] : running_jobs) platform::cancel_background_job(job);
+    running_jobs.clear();
+    ++document_generation;
     census = document_census{};
     layers.clear();
     cached_bytes = 0;

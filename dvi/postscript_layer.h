@@ -38,6 +38,21 @@ public:
     page_layer_pass& operator=(const page_layer_pass&) = delete;
 };
 
+// Set by the window program: a paint of the window inside a
+// layers_off_the_window_thread scope starts the page's Ghostscript run as a
+// background job and shows the page at once without its layer; when the job
+// is done, layer_arrived is called (to paint the page again). Everywhere else
+// (the renderer, printing, the tests) a page waits for its layer.
+extern bool layers_in_background;
+extern void (*layer_arrived)();
+class layers_off_the_window_thread {
+public:
+    layers_off_the_window_thread();
+    ~layers_off_the_window_thread();
+    layers_off_the_window_thread(const layers_off_the_window_thread&) = delete;
+    layers_off_the_window_thread& operator=(const layers_off_the_window_thread&) = delete;
+};
+
 // At the page's bop, once the client is erased: the layer under what follows.
 void draw_page_layer();
 // Each special of the page as it is met, before the program acts on it.

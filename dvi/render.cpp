@@ -9,7 +9,6 @@
 #include "core/byte_input.h"
 #include "core/dvi_opcodes.h"
 #include "core/messages.h"
-#include "dvi/grey_glyphs.h"
 #include "dvi/links.h"
 #include "dvi/page_colours.h"
 #include "dvi/page_scan.h"
@@ -22,6 +21,7 @@
 #include "fonts/font_definition.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
+#include "fonts/grey_glyphs.h"
 #include "fonts/outline_fonts.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -40,15 +40,6 @@ struct saved_position {
     int32 w, x, y, z;
     uint32 grid;  // the pixel grid hh and vv were on
 };
-
-// DVI arithmetic wraps in 32 bits, as the file's numbers do.
-inline int32 add32(int32 a, int32 b) {
-    return static_cast<int32>(static_cast<uint32>(a) + static_cast<uint32>(b));
-}
-
-inline int32 sub32(int32 a, int32 b) {
-    return static_cast<int32>(static_cast<uint32>(a) - static_cast<uint32>(b));
-}
 
 inline int32 magnitude32(int32 a) {
     return a < 0 ? static_cast<int32>(0u - static_cast<uint32>(a)) : a;

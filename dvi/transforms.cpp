@@ -177,9 +177,7 @@ transform_census open_census;
 }  // namespace
 
 int32 pixel_axis::pixel_of(int32 pos) const {
-    const int32 d = static_cast<int32>(static_cast<uint32>(pos) - static_cast<uint32>(dvi_origin));
-    return static_cast<int32>(static_cast<uint32>(pixel_origin) +
-                              static_cast<uint32>(step_of(d)));
+    return add32(pixel_origin, step_of(sub32(pos, dvi_origin)));
 }
 
 int32 pixel_axis::step_of(int32 d) const {

@@ -6,7 +6,7 @@ out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
     "$out/tex_metrics" "$out/page_list" "$out/xxx_command" "$out/figure_command" "$out/transform_command" "$out/encoding_files" \
-    "$out/font_map" "$out/outline_font"
+    "$out/postscript_specials" "$out/postscript_answers" "$out/font_map" "$out/outline_font"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -60,6 +60,12 @@ printf 'ps: currentpoint currentpoint translate -1 1 scale neg exch neg exch tra
 printf 'ps: currentpoint currentpoint translate 1 4.96985 div 1 4.96985 div scale neg exch neg exch translate' \
     > "$out/transform_command/unscale"
 printf '" 0 0 moveto (raw) show' > "$out/transform_command/literal"
+# PostScript layer seeds: what pgf and PSTricks write for dvips, and the
+# probes' answers of a page with two specials.
+printf 'ps: \0ps::[begin]\0ps:: pgfo\0color push rgb 1 0 0\0ps:: 0 0 moveto pgfstr\0color pop\0ps::[end]\0" tx@Dict begin STP end\0! /pgfsc{}bind def\0header=pstricks.pro' \
+    > "$out/postscript_specials/pgf"
+printf '%%%%FolioVueMatrix 0 1.0 0.0 0.0 1.0 0.0 0.0\n%%%%FolioVueMatrix 1 0.8944 0.4472 -0.4472 0.8944 56.06 28.03\nError: /undefined\n%%%%FolioVueMatrix 2 1.0 0.0 0.0 1.0 1.0e-05 -3.5\n' \
+    > "$out/postscript_answers/two"
 # Map lines as updmap writes them; outline fonts of the TeX installation, when
 # there is one, at 10 and 120 points (the size byte) and upright or slanted.
 cp "$out/encoding_files/map" "$out/font_map/map"

@@ -4,15 +4,13 @@
 // round to the start again. The view turns and scrolls to each match.
 #include "shell/find.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/commands.h"
+#include "dvi/page_search.h"
 #include "platform/desktop.h"
 #include "shell/painting.h"
 #include "shell/scroll_bars.h"
@@ -23,71 +21,6 @@ namespace {
 constexpr std::int16_t find_text_size = 256;
 constexpr const char* not_found_text = "not found";
 constexpr double match_row_fraction = 1.0 / 3;  // where a match that was out of view is put
-
-// Text folded for matching, each character with the unit it came from.
-struct folded_text {
-    std::vector<char32_t> chars;
-    std::vector<std::size_t> unit_of;
-};
-
-void append_folded(folded_text& out, const std::string& utf8, std::size_t unit) {
-    int32_t at = 0;
-    const auto length = static_cast<int32_t>(utf8.size());
-    while (at < length) {
-        UChar32 c = 0;
-        U8_NEXT(utf8.data(), at, length, c);
-        if (c < 0) c = 0xFFFD;
-        if (u_isUWhiteSpace(c)) {
-            if (!out.chars.empty() && out.chars.back() != U' ') {
-                out.chars.push_back(U' ');
-                out.unit_of.push_back(unit);
-            }
-            continue;
-        }
-        out.chars.push_back(static_cast<char32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT)));
-        out.unit_of.push_back(unit);
-    }
-}
-
-folded_text fold_page(const page_text& text) {
-    folded_text out;
-    for (std::size_t u = 0; u < text.units.size(); ++u) append_folded(out, text.units[u].text, u);
-    return out;
-}
-
-std::vector<char32_t> fold_query(const std::string& query) {
-    folded_text folded;
-    append_folded(folded, query, 0);
-    std::vector<char32_t>& chars = folded.chars;
-    while (!chars.empty() && chars.back() == U' ') chars.pop_back();
-    return chars;
-}
-
-// Where `query` occurs in `text`: the first place at or after `from`, or
-// (backward) the last place before `from`.
-std::optional<std::size_t> search(const folded_text& text, const std::vector<char32_t>& query,
-                                  std::size_t from, bool backward) {
-    const auto& chars = text.chars;
-    if (query.empty() || chars.size() < query.size()) return std::nullopt;
-    const auto matches_at = [&](std::size_t at) {
-        return std::equal(query.begin(), query.end(), chars.begin() + static_cast<long>(at));
-    };
-    const std::size_t last_start = chars.size() - query.size();
-    if (backward) {
-        for (std::size_t at = std::min(from, last_start + 1); at-- > 0;)
-            if (matches_at(at)) return at;
-    } else {
-        for (std::size_t at = from; at <= last_start; ++at)
-            if (matches_at(at)) return at;
-    }
-    return std::nullopt;
-}
-
-// The first character of the current match in its page's folded text.
-std::size_t folded_start(const folded_text& text, std::size_t unit) {
-    const auto at = std::lower_bound(text.unit_of.begin(), text.unit_of.end(), unit);
-    return static_cast<std::size_t>(at - text.unit_of.begin());
-}
 
 std::optional<text_span> find_from_current(const std::vector<char32_t>& query, bool backward) {
     const bool have_match = span_shown(found_span);
@@ -107,7 +40,7 @@ std::optional<text_span> find_from_current(const std::vector<char32_t>& query, b
             if (!have_match) break;
             from = backward ? folded.chars.size() : 0;
         }
-        if (const auto at = search(folded, query, from, backward)) {
+        if (const auto at = search_folded(folded, query, from, backward)) {
             return make_span(text, page, folded.unit_of[*at],
                              folded.unit_of[*at + query.size() - 1]);
         }

@@ -19,6 +19,8 @@ namespace {
 constexpr std::size_t max_history = 100;
 constexpr const char* link_caption = "Foliovue";
 constexpr const char* confirm_link_format = "Open this link?\n\n%s";
+// Such a link may start any program: Enter must not be enough to say yes.
+constexpr WORD confirm_link_style = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
 
 struct view_place {
     std::string document;
@@ -64,7 +66,7 @@ bool opens_without_asking(const std::string& url) {
 void open_external(HWND window, const std::string& url) {
     if (!opens_without_asking(url)) {
         const std::string question = format_message(confirm_link_format, url.c_str());
-        if (MessageBox(window, question.c_str(), link_caption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (MessageBox(window, question.c_str(), link_caption, confirm_link_style) != IDYES)
             return;
     }
     constexpr HINSTANCE first_success = 33;

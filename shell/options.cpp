@@ -13,6 +13,7 @@
 #include "shell/document_commands.h"
 #include "shell/saved_settings.h"
 #include "shell/scroll_bars.h"
+#include "shell/size_menu.h"
 #include "shell/smooth_text.h"
 
 namespace {
@@ -77,14 +78,6 @@ void reset_margins_command() {
 }
 
 }  // namespace
-
-void check_resolution_item(int16 index, HMENU menu) {
-    if (index < 0 || index >= resolution_count) return;
-    CheckMenuItem(menu, static_cast<WORD>(first_size_command + resolution_index), MF_UNCHECKED);
-    resolution_index = index;
-    CheckMenuItem(menu, static_cast<WORD>(first_size_command + index), MF_CHECKED);
-    font_resolution = static_cast<int32>(resolution_table[index]);
-}
 
 bool option_command(HWND window, HMENU menu, WORD id) {
     if (id >= first_size_command && id < first_size_command + resolution_count) {

@@ -10,5 +10,3 @@ void size_command(HWND window, HMENU menu, int16 index);
 // The same, at `resolution` (a mag number that no Size need have), the Size's
 // check mark left where it is: the Size command returns to the Size's own.
 void resolution_command(HWND window, int32 resolution);
-// Moves the Size check mark to item `index` and takes its resolution.
-void check_resolution_item(int16 index, HMENU menu);

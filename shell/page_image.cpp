@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double dvi_origin_inches = 1.0;  // TeX puts its origin one inch in
 constexpr double reference_dpi = 100.0;
 
 // The view that drawing a page image changes, kept across it.
@@ -54,7 +53,7 @@ bool render_page_image(int16 index, const paper_size& paper, platform::Surface& 
         out.resize(width, height, platform::surface_pixel(GetSysColor(COLOR_WINDOW)));
     client_width = page_width_px = static_cast<int16>(out.width);
     client_height = page_height_px = static_cast<int16>(out.height);
-    origin_x = origin_y = pixels_for(dvi_origin_inches);
+    origin_x = origin_y = pixels_for(tex_origin_inches);
     window_dc = platform::create_surface_dc(&out);
     platform::record_drawing(window_dc, recorder);
     memory_dc = CreateCompatibleDC(window_dc);

@@ -20,9 +20,6 @@
 namespace {
 
 constexpr std::int16_t highlight_milliseconds = 1500;
-constexpr double big_points_per_inch = 72.0;
-constexpr double dvi_origin_inches = 1.0;
-constexpr double units_per_inch_of_num_den = 254000.0;  // num / den is in 10^-7 m
 constexpr int editor_command_size = 256;
 constexpr double band_height_inches = 0.15;
 constexpr double band_width_inches = 6.5;
@@ -53,19 +50,13 @@ std::optional<forward_request> pending;
 std::string told_no_synctex;  // the document that was last said to have none
 bool told_no_editor = false;
 
-double pixels_per_inch() {
-    if (dvi_num == 0) return 0;
-    return conv * units_per_inch_of_num_den * static_cast<double>(static_cast<uint32>(dvi_den)) /
-           static_cast<uint32>(dvi_num);
-}
-
 double pixels_of(double big_points) {
-    return (big_points / big_points_per_inch - dvi_origin_inches) * pixels_per_inch();
+    return (big_points / big_points_per_inch - tex_origin_inches) * pixels_per_inch();
 }
 
 double big_points_of(double pixels) {
     const double ppi = pixels_per_inch();
-    return ppi > 0 ? (pixels / ppi + dvi_origin_inches) * big_points_per_inch : 0;
+    return ppi > 0 ? (pixels / ppi + tex_origin_inches) * big_points_per_inch : 0;
 }
 
 void notice(const char* text) {

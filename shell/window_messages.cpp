@@ -10,9 +10,9 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/named_open.h"
-#include "shell/options.h"
 #include "shell/recent_documents.h"
 #include "shell/scroll_bars.h"
+#include "shell/size_menu.h"
 
 namespace {
 

@@ -7,13 +7,15 @@
 #include <cstring>
 
 #include "core/names.h"
+#include "dvi/postscript_layer.h"
 #include "fonts/glyphs.h"
 #include "fonts/tex_fonts.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/options.h"
+#include "shell/painting.h"
 #include "shell/resources/foliovue_resources.h"
 #include "shell/scroll_bars.h"
+#include "shell/size_menu.h"
 #include "shell/smooth_text.h"
 #include "shell/window_procedure.h"
 
@@ -78,6 +80,9 @@ BOOL register_window_class(HINSTANCE program) {
 int16 WinMain(HINSTANCE program, HINSTANCE previous, const char* line, int16 show) {
     command_line = line != nullptr ? line : "";
     start_tex_fonts("/proc/self/exe");
+    layer_arrived = [] {
+        if (main_window != 0) request_paint(main_window, true);
+    };
     if (previous == 0 && !register_window_class(program)) return 0;
     instance = program;
     const HWND window = create_main_window(program);

@@ -53,7 +53,7 @@ void write_pdf(const Options& options, Outcome& outcome) {
 void write_text(const Options& options, Outcome& outcome) {
     std::vector<int> pages;
     if (!chosen_pages(options, pages, outcome.text_error)) return;
-    std::FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wb");
+    std::FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wbe");
     if (out == nullptr) {
         outcome.text_error = "cannot write " + options.output;
         return;

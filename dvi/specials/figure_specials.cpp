@@ -51,11 +51,11 @@ bool parse_number(std::string_view text, double* value) {
 struct keys {
     double llx = 0, lly = 0, urx = 0, ury = 0, rwi = 0, rhi = 0, hscale = 100, vscale = 100,
            angle = 0;
-    bool have_urx = false, have_ury = false;
+    bool have_urx = false, have_ury = false, clip = false;
 };
 
-// key=value pairs; keys dvips knows and this previewer does not use
-// (hoffset, clip...) are read past.
+// key=value pairs and the flag clip; keys dvips knows and this previewer
+// does not use (hoffset...) are read past.
 bool take_keys(std::string_view s, keys* k) {
     for (;;) {
         s = trimmed_front(s);
@@ -65,7 +65,10 @@ bool take_keys(std::string_view s, keys* k) {
         const std::string_view pair = s.substr(0, end);
         s.remove_prefix(end);
         const std::size_t equals = pair.find('=');
-        if (equals == std::string_view::npos) continue;  // a flag such as clip
+        if (equals == std::string_view::npos) {
+            k->clip = k->clip || pair == "clip";
+            continue;
+        }
         const std::string_view key = pair.substr(0, equals);
         double value = 0;
         if (!parse_number(pair.substr(equals + 1), &value)) {
@@ -107,6 +110,7 @@ std::optional<figure_command> parse_figure_command(const char* text, std::size_t
     f.urx = k.urx;
     f.ury = k.ury;
     f.angle = k.angle;
+    f.clip = k.clip;
     const double box_width = f.urx - f.llx, box_height = f.ury - f.lly;
     if (!sound_extent(box_width) || !sound_extent(box_height)) return std::nullopt;
     // rwi and rhi are in tenths of a big point; one of them alone keeps the

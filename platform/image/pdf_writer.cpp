@@ -106,7 +106,7 @@ struct PdfWriter::Impl {
 
 PdfWriter::PdfWriter(const std::string& path, double width_inches, double height_inches, double dpi)
     : impl_(std::make_unique<Impl>()) {
-    impl_->file = std::fopen(path.c_str(), "wb");
+    impl_->file = std::fopen(path.c_str(), "wbe");
     impl_->width_points = width_inches * points_per_inch;
     impl_->height_points = height_inches * points_per_inch;
     impl_->dpi = dpi;

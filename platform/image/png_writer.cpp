@@ -267,7 +267,7 @@ bool write_png(const Surface& surface, const std::string& path) {
         // libpng takes the rows as non-const but only reads them when writing.
         row_pointers[y] = const_cast<png_bytep>(e.rows.data() + y * e.row_bytes);
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(path.c_str(), "wbe");
     if (file == nullptr) return false;
     bool written = write_file(file, static_cast<png_uint_32>(surface.width),
                               static_cast<png_uint_32>(surface.height), e, row_pointers.data());

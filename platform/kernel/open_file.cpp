@@ -39,7 +39,9 @@ std::FILE* open_regular_file(const char* path, const char* mode) {
     struct stat info;
     // Looked at before the open, since opening a pipe waits for a writer.
     if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-    std::FILE* s = std::fopen(path, mode);
+    // Close-on-exec: a program started meanwhile must not inherit the file.
+    const std::string closing_mode = std::string(mode) + "e";
+    std::FILE* s = std::fopen(path, closing_mode.c_str());
     if (s != nullptr && (fstat(fileno(s), &info) != 0 || !S_ISREG(info.st_mode))) {
         std::fclose(s);
         return nullptr;

@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -110,6 +108,21 @@ void sync_folder(const std::filesystem::path& file) {
     close(fd);
 }
 
+// The file's bytes, read through a close-on-exec descriptor.
+bool read_whole(const std::string& path, std::string& text) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, chunk, sizeof chunk)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return got == 0;
+}
+
 }  // namespace
 
 std::string without_line_breaks(const char* text) {
@@ -126,16 +139,10 @@ Lines read_lines(const std::string& path, bool* complete) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) return lines;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(status)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
+    std::string text;
+    if (!std::filesystem::is_regular_file(status) || !read_whole(path, text)) {
         if (complete) *complete = false;
         return lines;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        if (complete) *complete = false;
-        return {};
     }
     std::size_t start = 0;
     if (text.compare(0, byte_order_mark.size(), byte_order_mark) == 0) {
@@ -187,7 +194,7 @@ bool write_lines_atomically(const std::string& path, const Lines& lines) {
 
     const std::string final_name = target.string();
     std::string temporary = final_name + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     std::string text;
     for (const auto& line : lines) text += line;
@@ -202,7 +209,7 @@ bool write_lines_atomically(const std::string& path, const Lines& lines) {
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;
     if (ok) {
-        // Keep the old file's permissions; mkstemp makes the file private.
+        // Keep the old file's permissions; mkostemp makes the file private.
         const auto old = std::filesystem::status(target, error);
         if (!error && std::filesystem::exists(old)) {
             std::filesystem::permissions(temporary, old.permissions(), error);

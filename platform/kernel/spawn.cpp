@@ -2,6 +2,7 @@
 // to interpret blanks, quotes or other characters in them.
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/kernel.h"
 
@@ -16,6 +17,15 @@ bool spawn_program(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // The program gets standard input, output and error and nothing else of
+    // ours: descriptors a library or our own parent left without close-on-exec
+    // included.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    const bool closes = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
     pid_t child = 0;
-    return posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+    const bool started =
+        closes && posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
 }

@@ -96,6 +96,31 @@ TEST_F(ViewStateTest, ThumbsScaleWithPagesLargerThanTheirTravel) {
     }
 }
 
+// conv as the loader sets it (num read unsigned, den as read); pixels per inch
+// takes them out again, whatever their bits, and is 0 without a unit.
+TEST_F(ViewStateTest, PixelsPerInchTakesTheUnitOutOfConvAsConvTookItIn) {
+    constexpr double dpi = 100.4;
+    struct {
+        uint32 num, den;
+        double expected;
+    } cases[] = {
+        {25400000, 473628672, dpi},   // TeX's own unit
+        {1, 1, dpi},
+        {0x90000000u, 473628672, dpi},  // num of 2^31 or more
+        {25400000, 0x80000010u, dpi},   // den of 2^31 or more, read negative
+        {0, 473628672, 0},              // no unit
+    };
+    for (const auto& c : cases) {
+        dvi_num = static_cast<int32>(c.num);
+        dvi_den = static_cast<int32>(c.den);
+        conv = c.num / static_cast<double>(dvi_den) * dpi / dvi_units_per_inch_at_unit_ratio;
+        EXPECT_NEAR(pixels_per_inch(), c.expected, 1e-9) << c.num << "/" << c.den;
+    }
+    dvi_num = 25400000;
+    dvi_den = 0;
+    EXPECT_EQ(pixels_per_inch(), 0);
+}
+
 TEST(ConversionTest, TruncationRoundingAndLow16Bits) {
     struct Case {
         double value;

@@ -15,6 +15,7 @@ struct Case {
     const char* file;
     double width_bp, height_bp;
     double angle = 0;
+    bool clip = false;
 };
 
 const Case cases[] = {
@@ -22,7 +23,13 @@ const Case cases[] = {
     {"PSfile=\"a b.eps\" llx=10 lly=20 urx=110 ury=70 rwi=500 rhi=1000", true, true, "a b.eps", 50, 100},
     {"PSfile=\"p.eps\" llx=0 lly=0 urx=100 ury=50 rhi=250", true, true, "p.eps", 50, 25},
     {"psfile=plot.eps llx=0 lly=0 urx=144 ury=72 hscale=50 vscale=25", true, true, "plot.eps", 72, 18},
-    {"  PSFILE=p.eps llx=-10.5 lly=0 urx=10.5 ury=1 clip angle=30", true, true, "p.eps", 21, 1, 30},
+    {"  PSFILE=p.eps llx=-10.5 lly=0 urx=10.5 ury=1 clip angle=30", true, true, "p.eps", 21, 1, 30,
+     true},
+    // graphicx's clip option ends the special; a word that merely begins
+    // with clip is not the flag.
+    {"PSfile=\"p.eps\" llx=0 lly=0 urx=10 ury=10 rwi=100 clip", true, true, "p.eps", 10, 10, 0,
+     true},
+    {"PSfile=\"p.eps\" llx=0 lly=0 urx=10 ury=10 clipped", true, true, "p.eps", 10, 10},
     {"psfile=p.eps urx=72 ury=72", true, true, "p.eps", 72, 72},
     // Malformed: no name, no box, an empty box, a number that is not one,
     // an unclosed quote, an absurd size.
@@ -52,6 +59,7 @@ TEST(FigureSpecial, ReadsWhatGraphicxAndEpsfWriteAndRefusesTheMalformed) {
         EXPECT_DOUBLE_EQ(f->width_bp, c.width_bp);
         EXPECT_DOUBLE_EQ(f->height_bp, c.height_bp);
         EXPECT_DOUBLE_EQ(f->angle, c.angle);
+        EXPECT_EQ(f->clip, c.clip);
     }
 }
 

@@ -1,4 +1,5 @@
 // The manual clock and OpenFile's existence checks.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,15 @@ TEST_F(OpenFileTest, MissingFilesAndFoldersDoNotExist) {
          {(folder_ / "absent.dvi").string(), folder_.string(), std::string()}) {
         EXPECT_EQ(OpenFile(name.c_str(), &info, OF_EXIST), HFILE_ERROR) << name;
     }
+}
+
+// A program started while a file is open (the editor, Ghostscript) must not
+// inherit it.
+TEST_F(OpenFileTest, OpenedFilesCloseOnExec) {
+    std::FILE* file = open_regular_file((folder_ / "page.dvi").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(fcntl(fileno(file), F_GETFD) & FD_CLOEXEC, 0);
+    std::fclose(file);
 }
 
 TEST_F(OpenFileTest, LongNamesAreKeptWholeAndTooLongOnesRefused) {

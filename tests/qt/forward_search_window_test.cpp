@@ -5,10 +5,19 @@
 // window is raised at the page asked for.
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTest>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/state.h"
+#include "platform/kernel.h"
+#include "platform/qt/client_view.h"
+#include "platform/qt/main_window.h"
+#include "shell/text_view.h"
 #include "platform/qt/instance_channel.h"
 #include "viewer_session.h"
 
@@ -129,6 +138,44 @@ TEST_F(SecondStart, RefusesAPageThatIsNoNumber) {
         EXPECT_EQ(bad.exitCode(), 2);
         EXPECT_TRUE(bad.readAllStandardError().contains("no page number"));
     }
+}
+
+// The editor that a Ctrl+click starts gets standard input, output and error
+// and no other descriptor of the viewer's (its channel, its files, Qt's own,
+// those it was started with): the stand-in editor lists what `ls` holds, its
+// own listing of the folder being the fourth.
+TEST_F(SecondStart, TheEditorInheritsNoOtherDescriptor) {
+    const platform::InstanceChannel channel(*host_, "Foliovue");
+    ASSERT_TRUE(channel.listening());
+    const std::filesystem::path listing = folder_ / "editor-fds.txt";
+    const std::filesystem::path script = folder_ / "editor.sh";
+    std::ofstream(script) << "#!/bin/sh\nls /proc/self/fd > '" << listing.string()
+                          << ".part'\nmv '" << listing.string() << ".part' '" << listing.string()
+                          << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::ofstream(platform::profile_path(), std::ios::app) << "editor=" << script.string() << " %l\n";
+    then([&] {
+        ASSERT_EQ(document_open, 1);
+        const page_text& text = shown_page_text();
+        ASSERT_FALSE(text.glyphs.empty());
+        const page_glyph& g = text.glyphs.front();
+        QTest::mouseClick(window()->client(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(g.left + g.pixel_width / 2, g.baseline - g.ascent / 3));
+    });
+    int tries = 0;
+    std::function<void()> wait_for_listing = [&] {
+        if (!std::filesystem::exists(listing) && ++tries < 1000) {
+            QTest::qWait(5);
+            then(wait_for_listing);
+            return;
+        }
+        std::ifstream in(listing);
+        const std::vector<std::string> descriptors{std::istream_iterator<std::string>(in), {}};
+        EXPECT_EQ(descriptors, (std::vector<std::string>{"0", "1", "2", "3"}));
+        choose("File", "Exit");
+    };
+    then(wait_for_listing);
+    run(dvi_);
 }
 
 }  // namespace

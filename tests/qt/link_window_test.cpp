@@ -3,6 +3,8 @@
 // the desktop's URL handler (stubbed here, as the desktop would take it).
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QTest>
 #include <QUrl>
@@ -105,6 +107,35 @@ TEST_F(LinkWindow, AnExternalLinkGoesToTheDesktopsHandler) {
     });
     run_document("links-dvips.dvi");
     QDesktopServices::unsetUrlHandler("https");
+}
+
+// A link that would start another program (a file, a script, a desktop
+// entry) is asked about first, and Enter answers No: nothing reaches the
+// desktop's handlers.
+TEST_F(LinkWindow, EnterAnswersNoToALinkThatWouldStartAProgram) {
+    UrlCatcher catcher;
+    for (const char* scheme : {"file", "javascript"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    for (const char* target : {"file:///tmp/launch.desktop", "javascript:alert(1)", "launch.desktop"}) {
+        then([&, target] {
+            ASSERT_EQ(document_open, 1);
+            QTest::mouseClick(window()->client(), Qt::LeftButton, {}, link_point(target));
+        });
+        then([&, target] {
+            QMessageBox* box = host_->box_widget();
+            ASSERT_NE(box, nullptr) << target;
+            EXPECT_EQ(box->text().toStdString(), std::string("Open this link?\n\n") + target);
+            EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No) << target;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        then([&, target] {
+            EXPECT_EQ(host_->box_widget(), nullptr) << target;
+            EXPECT_TRUE(catcher.urls.empty()) << target;
+        });
+    }
+    then([&] { choose("File", "Exit"); });
+    run_document("links-other.dvi");
+    for (const char* scheme : {"file", "javascript"}) QDesktopServices::unsetUrlHandler(scheme);
 }
 
 }  // namespace

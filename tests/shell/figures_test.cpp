@@ -1,6 +1,8 @@
 // EPS figures drawn by Ghostscript, as a user meets them in a LaTeX document
 // made with graphicx (tests/data/figures): the figure at its own size and
-// scaled with width= matches dvipng's drawing of the same page; a missing
+// scaled with width= matches dvipng's drawing of the same page; a figure
+// that paints beyond its box is drawn whole unless clipped, as dvips and
+// Ghostscript print it; a missing
 // figure, one that never ends and one that tries to read and write files each
 // leave a bare frame and one warning, and the page is drawn; a repaint draws
 // the figures from memory.
@@ -18,6 +20,7 @@
 #include "platform/image/png_reader.h"
 #include "platform/user.h"
 #include "shell_run.h"
+#include "support/ink_match.h"
 #include "support/tex_installation.h"
 
 namespace {
@@ -209,6 +212,47 @@ TEST_F(Figures, HeadersComeBeforeTheFigures) {
     const int side = pixels_of_bp(72);
     EXPECT_EQ(bands[0].width(), side);
     EXPECT_NEAR(bands[0].ink, side * side / 2, side);  // the lower right half, filled
+}
+
+// stroke.eps paints half its frame, the frame's mitred corners and a line
+// beyond its box: drawn as it is, with clip, through a viewport without clip
+// (all of it, placed by the viewport's corner) and with viewport and clip,
+// against dvips at 300 dpi printed by Ghostscript, each figure in its place
+// under the square rule at the top left corner. (dvipng places some
+// figures a few pixels off, so dvips is the reference here.)
+TEST_F(Figures, FiguresPaintBeyondTheirBoxUnlessClippedAsDvipsPrintsThem) {
+    if (std::system("command -v dvips >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dvips";
+    constexpr double least_agreement = 0.97;
+    constexpr std::size_t bands_on_the_page = 5;  // the rule and four figures
+    set_profile("params", "17 1.0 1.0");         // Size 300dpi
+    host.set_initial_client_size(1200, 1400);
+    platform::Surface ours;
+    settle([&] { ours = client(); });
+    const std::string dvi = FOLIOVUE_TEST_DATA "/figures/figclip.dvi";
+    run(dvi);
+    EXPECT_TRUE(host.boxes().empty());
+
+    const fs::path ps = temp_dir / "figclip.ps", png = temp_dir / "dvips.png";
+    const std::string line = "cd '" FOLIOVUE_TEST_DATA "/figures' && dvips -q -D 300 -o '" +
+                             ps.string() + "' '" + dvi + "' && gs -q -dSAFER -dBATCH -dNOPAUSE " +
+                             "-sDEVICE=png16m -r300 -dGraphicsAlphaBits=4 -sOutputFile='" +
+                             png.string() + "' '" + ps.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    platform::Surface theirs;
+    ASSERT_TRUE(platform::read_png(png.string(), theirs));
+
+    EXPECT_GE(test_support::agreement(test_support::ink_of(ours), test_support::ink_of(theirs)),
+              least_agreement);
+    const std::vector<test_support::InkImage> our_bands = test_support::ink_bands(ours);
+    const std::vector<test_support::InkImage> their_bands = test_support::ink_bands(theirs);
+    ASSERT_EQ(our_bands.size(), bands_on_the_page);
+    ASSERT_EQ(their_bands.size(), bands_on_the_page);
+    for (std::size_t i = 0; i < bands_on_the_page; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(our_bands[i].width, their_bands[i].width, size_tolerance);
+        EXPECT_NEAR(our_bands[i].height, their_bands[i].height, size_tolerance);
+        EXPECT_GE(test_support::agreement(our_bands[i], their_bands[i]), least_agreement);
+    }
 }
 
 }  // namespace

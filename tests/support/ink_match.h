@@ -22,14 +22,18 @@ struct InkImage {
     int count() const { return static_cast<int>(std::count(ink.begin(), ink.end(), 1)); }
 };
 
+inline bool dark_at(const platform::Surface& s, int x, int y) {
+    return ((s.at(x, y) >> 8) & 0xFF) < 0x80;
+}
+
 // Ink: darker than mid grey (a one-bit page's black, a rendered figure's
-// strokes), cut to its bounding box.
-inline InkImage ink_of(const platform::Surface& s) {
-    auto dark = [&](int x, int y) { return ((s.at(x, y) >> 8) & 0xFF) < 0x80; };
-    int left = s.width, top = s.height, right = -1, bottom = -1;
-    for (int y = 0; y < s.height; ++y)
+// strokes), of the rows from `first_row` up to `end_row`, cut to its bounding box.
+inline InkImage ink_of(const platform::Surface& s, int first_row = 0, int end_row = -1) {
+    if (end_row < 0) end_row = s.height;
+    int left = s.width, top = end_row, right = -1, bottom = -1;
+    for (int y = first_row; y < end_row; ++y)
         for (int x = 0; x < s.width; ++x)
-            if (dark(x, y)) {
+            if (dark_at(s, x, y)) {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
@@ -40,8 +44,25 @@ inline InkImage ink_of(const platform::Surface& s) {
     image.ink.resize(static_cast<std::size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            image.ink[static_cast<std::size_t>(y) * image.width + x] = dark(left + x, top + y);
+            image.ink[static_cast<std::size_t>(y) * image.width + x] = dark_at(s, left + x, top + y);
     return image;
+}
+
+// The page's bands of ink, each its own image, split where a row without ink
+// runs across the page.
+inline std::vector<InkImage> ink_bands(const platform::Surface& s) {
+    std::vector<InkImage> bands;
+    int first = -1;
+    for (int y = 0; y <= s.height; ++y) {
+        bool inked = false;
+        for (int x = 0; y < s.height && x < s.width && !inked; ++x) inked = dark_at(s, x, y);
+        if (inked && first < 0) first = y;
+        if (!inked && first >= 0) {
+            bands.push_back(ink_of(s, first, y));
+            first = -1;
+        }
+    }
+    return bands;
 }
 
 // The share of a's ink that b, shifted by (dx, dy), has within one pixel.

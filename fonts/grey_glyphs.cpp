@@ -1,6 +1,6 @@
 // Grey glyphs go through the same reference point as the one-bit ones: the
 // shrunk glyph's reference pixel lands where the one-bit glyph's does.
-#include "dvi/grey_glyphs.h"
+#include "fonts/grey_glyphs.h"
 
 #include <cstdint>
 
