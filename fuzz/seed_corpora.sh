@@ -6,7 +6,7 @@ out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
     "$out/tex_metrics" "$out/page_list" "$out/xxx_command" "$out/figure_command" "$out/transform_command" "$out/encoding_files" \
-    "$out/postscript_specials" "$out/postscript_answers"
+    "$out/postscript_specials" "$out/postscript_answers" "$out/outline_specials"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -66,3 +66,6 @@ printf 'ps: \0ps::[begin]\0ps:: pgfo\0color push rgb 1 0 0\0ps:: 0 0 moveto pgfs
     > "$out/postscript_specials/pgf"
 printf '%%%%FolioVueMatrix 0 1.0 0.0 0.0 1.0 0.0 0.0\n%%%%FolioVueMatrix 1 0.8944 0.4472 -0.4472 0.8944 56.06 28.03\nError: /undefined\n%%%%FolioVueMatrix 2 1.0 0.0 0.0 1.0 1.0e-05 -3.5\n' \
     > "$out/postscript_answers/two"
+# Bookmarks as hyperref's dvips driver writes them, nested, closed and in UTF-16.
+printf 'ps:SDict begin [/Count -2/Dest (section.1) cvn/Title (\\376\\377\\000G\\000o) /OUT pdfmark end\0ps:SDict begin [/Count 1/Dest (s.2) cvn/Title (Caf\\351) /OUT pdfmark end\0ps:SDict begin [/Count -0/Dest /x/Title <FEFF00E9> /OUT pdfmark end' \
+    > "$out/outline_specials/bookmarks"
