@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +11,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
-#include "dvi/ghostscript.h"
+#include "dvi/figure_rasters.h"
 #include "dvi/paper_size.h"
 #include "dvi/render.h"
 #include "dvi/specials/figure_specials.h"
@@ -31,30 +28,9 @@ namespace {
 // Rasters beyond this many pixels are not drawn (a frame stands for them).
 constexpr long long max_figure_pixels = 16LL * 1000 * 1000;
 constexpr int max_figure_side = 20000;
-constexpr std::size_t max_figure_file_bytes = 64u << 20;
-constexpr std::size_t max_cached_bytes = 256u << 20;
 
-// A figure as Ghostscript drew it; no raster when it could not be drawn.
-struct drawn_figure {
-    std::optional<rgb_raster> raster;
-};
-
-std::map<std::string, drawn_figure> cache;
-std::size_t cached_bytes = 0;
 std::vector<std::string> header_names;  // the document's header= specials, in order
 constexpr std::string_view header_keyword = "header=";
-
-// A block of pixels in the window's client coordinates.
-struct pixel_box {
-    long long left = 0, top = 0, width = 0, height = 0;
-    long long right() const { return left + width; }
-    long long bottom() const { return top + height; }
-    bool empty() const { return width <= 0 || height <= 0; }
-    pixel_box intersection(const pixel_box& o) const {
-        const long long l = std::max(left, o.left), t = std::max(top, o.top);
-        return {l, t, std::min(right(), o.right()) - l, std::min(bottom(), o.bottom()) - t};
-    }
-};
 
 std::string directory_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -79,71 +55,19 @@ bool find_figure_file(const std::string& name, std::string* path, struct stat* s
     return name.front() != '/' && lookup(name.c_str(), path) && is_regular_file(*path, st);
 }
 
-// The PostScript of an EPS file; a DOS EPS binary header leads to it.
-std::optional<std::string> read_postscript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail()) return std::nullopt;
-    const unsigned char dos_magic[4] = {0xC5, 0xD0, 0xD3, 0xC6};
-    if (bytes.size() >= 12 && std::equal(dos_magic, dos_magic + 4, bytes.begin(),
-                                         [](unsigned char a, char b) {
-                                             return a == static_cast<unsigned char>(b);
-                                         })) {
-        auto le32 = [&](std::size_t at) {
-            std::uint32_t v = 0;
-            for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-            return static_cast<std::size_t>(v);
-        };
-        const std::size_t start = le32(4), length = le32(8);
-        if (start > bytes.size() || length > bytes.size() - start) return std::nullopt;
-        return bytes.substr(start, length);
-    }
-    return bytes;
-}
-
-// Each header as a string run inside stopped: a prologue that fails (one
-// written for dvips's own dictionaries, say) leaves the figure to be drawn.
-std::string header_programs() {
-    std::string program;
+// The files of the document's header= specials, those that are found.
+std::vector<std::string> header_paths() {
+    std::vector<std::string> paths;
     for (const std::string& name : header_names) {
         std::string path;
         struct stat st {};
-        if (!find_figure_file(name, &path, &st, find_tex_ps_header) ||
-            static_cast<std::size_t>(st.st_size) > max_figure_file_bytes)
-            continue;
-        const std::optional<std::string> text = read_postscript(path);
-        if (!text) continue;
-        static constexpr char hex[] = "0123456789abcdef";
-        program += "mark { <";
-        for (std::size_t i = 0; i < text->size(); ++i) {
-            const auto c = static_cast<unsigned char>((*text)[i]);
-            program += hex[c >> 4];
-            program += hex[c & 15];
-            if (i % 64 == 63) program += '\n';
-        }
-        program += "> cvx exec } stopped cleartomark\n";
+        if (find_figure_file(name, &path, &st, find_tex_ps_header)) paths.push_back(path);
     }
-    return program;
-}
-
-// The figure's box, scaled to the figure's width x height pixels, of which
-// the part `drawn` (relative to the figure's top left corner) is the page
-// Ghostscript draws; in a save and restore of its own, its showpage made
-// harmless as dvips makes it.
-std::string figure_program(const figure_command& f, const std::string& eps,
-                           const pixel_box& figure, const pixel_box& drawn) {
-    char head[384];
-    std::snprintf(head, sizeof head,
-                  "/FolioVueFigureState save def\n/showpage {} def\n%lld %lld translate\n"
-                  "%.6f %.6f scale %.6f %.6f translate\n%%%%BeginDocument\n",
-                  -drawn.left, drawn.bottom() - figure.height,
-                  static_cast<double>(figure.width) / (f.urx - f.llx),
-                  static_cast<double>(figure.height) / (f.ury - f.lly), -f.llx, -f.lly);
-    return header_programs() + head + eps + "\n%%EndDocument\nFolioVueFigureState restore\nshowpage\n";
+    return paths;
 }
 
 // psfile='s angle= turns the figure within its box, which is not done here.
-void warn_of_angle(const figure_command& f) {
+void warn_of_angle(const figure_special& f) {
     if (f.angle != 0)
         warn_once(f.file + "\nangle",
                   format_message("Figure %s is drawn upright: its angle= is not applied.",
@@ -190,83 +114,6 @@ pixel_box part_on_paper(const pixel_box& figure, double dpi) {
         sheet_of_figure(figure, dpi));
 }
 
-// The file's version, the figure's box and size, its headers and a part of
-// the page: what a raster or an extent depends on.
-std::string figure_key(const figure_command& f, const std::string& path, const struct stat& st,
-                       const pixel_box& figure, const pixel_box& part) {
-    char key_tail[384];
-    std::snprintf(key_tail, sizeof key_tail, "\n%lld.%ld\n%g %g %g %g\n%lldx%lld\n%lld %lld %lldx%lld",
-                  static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec, f.llx, f.lly,
-                  f.urx, f.ury, figure.width, figure.height, part.left, part.top, part.width,
-                  part.height);
-    std::string key = path + key_tail;
-    for (const std::string& name : header_names) key += "\n" + name;
-    return key;
-}
-
-// The part of the paper (`sheet`, relative to the figure's top left corner)
-// that a figure is drawn on when nothing clips it: its box, and beyond each
-// side of the box as far as it paints, with a pixel to spare there for
-// anti-aliased edges. Null when Ghostscript cannot draw the figure.
-std::map<std::string, std::optional<pixel_box>> painted_parts;
-
-std::optional<pixel_box> painted_part(const figure_command& f, const std::string& path,
-                                      const struct stat& st, const pixel_box& figure,
-                                      const pixel_box& sheet) {
-    const std::string key = figure_key(f, path, st, figure, sheet);
-    if (auto found = painted_parts.find(key); found != painted_parts.end()) return found->second;
-    std::optional<painted_extent> e;
-    if (static_cast<std::size_t>(st.st_size) <= max_figure_file_bytes) {
-        if (const std::optional<std::string> eps = read_postscript(path))
-            e = ghostscript_painted_extent(figure_program(f, *eps, figure, sheet),
-                                           static_cast<int>(sheet.width),
-                                           static_cast<int>(sheet.height), figure_time_limit_ms);
-    }
-    std::optional<pixel_box> part;
-    if (e) {
-        constexpr long long spare = 1;
-        long long left = 0, top = 0, right = figure.width, bottom = figure.height;
-        if (!e->empty()) {
-            // The extent counts up from the sheet's bottom edge.
-            const long long ink_left = sheet.left + static_cast<long long>(std::floor(e->left));
-            const long long ink_right = sheet.left + static_cast<long long>(std::ceil(e->right));
-            const long long ink_top =
-                sheet.bottom() - static_cast<long long>(std::ceil(e->top));
-            const long long ink_bottom =
-                sheet.bottom() - static_cast<long long>(std::floor(e->bottom));
-            if (ink_left < left) left = ink_left - spare;
-            if (ink_top < top) top = ink_top - spare;
-            if (ink_right > right) right = ink_right + spare;
-            if (ink_bottom > bottom) bottom = ink_bottom + spare;
-        }
-        part = pixel_box{left, top, right - left, bottom - top}.intersection(sheet);
-    }
-    return painted_parts.emplace(key, part).first->second;
-}
-
-const drawn_figure& drawn(const figure_command& f, const std::string& path,
-                          const struct stat& st, const pixel_box& figure,
-                          const pixel_box& part) {
-    const std::string key = figure_key(f, path, st, figure, part);
-    auto found = cache.find(key);
-    if (found != cache.end()) return found->second;
-    drawn_figure d;
-    if (static_cast<std::size_t>(st.st_size) <= max_figure_file_bytes) {
-        if (std::optional<std::string> eps = read_postscript(path))
-            d.raster = run_ghostscript(figure_program(f, *eps, figure, part),
-                                       static_cast<int>(part.width),
-                                       static_cast<int>(part.height), figure_time_limit_ms);
-    }
-    const std::size_t bytes = d.raster ? d.raster->rgb.size() : 0;
-    if (cached_bytes + bytes > max_cached_bytes) {
-        cache.clear();
-        painted_parts.clear();
-        cached_bytes = 0;
-    }
-    cached_bytes += bytes;
-    return cache.emplace(key, std::move(d)).first->second;
-}
-
 
 int32 pixels_of_bp(double bp, double scale = 1) {
     const double pixels = std::round(bp / big_points_per_inch * pixels_per_inch() * scale);
@@ -289,7 +136,7 @@ double sign_of(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 // every pixel lands on one. At other angles it is drawn at the box's own
 // size on the finest grid the transformation needs and sampled into the
 // turned box.
-turned_layout layout_in_box(const figure_command& f) {
+turned_layout layout_in_box(const figure_special& f) {
     const double scale = glyph_scale();
     const int32 width = pixels_of_bp(f.width_bp, scale), height = pixels_of_bp(f.height_bp, scale);
     const pixel_map& map = grid_to_page();
@@ -380,7 +227,7 @@ pixel_box raster_part(const turned_layout& l, const page_block& block) {
 
 // The figure's file, or false after the one warning that it is missing. A
 // file found is warned of an angle= it cannot apply.
-bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
+bool find_or_warn(const figure_special& f, std::string* path, struct stat* st) {
     if (!find_figure_file(f.file, path, st)) {
         warn_once(f.file, format_message("Figure file %s not found.", f.file.c_str()));
         return false;
@@ -389,28 +236,40 @@ bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
     return true;
 }
 
-void warn_not_drawn(const figure_command& f) {
+void warn_not_drawn(const figure_special& f) {
     warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.", f.file.c_str()));
 }
 
-// The figure's raster for `part` of its `whole` box, or null after the one
-// warning why it cannot be drawn.
-const rgb_raster* raster_or_warn(const figure_command& f, const std::string& path,
-                                 const struct stat& st, const pixel_box& whole,
-                                 const pixel_box& part) {
-    if (part.width * part.height > max_figure_pixels) {
-        warn_once(f.file, format_message("Figure %s is too large to draw.", f.file.c_str()));
-        return nullptr;
-    }
-    const drawn_figure& d = drawn(f, path, st, whole, part);
-    if (!d.raster) {
-        warn_not_drawn(f);
-        return nullptr;
-    }
-    return &*d.raster;
+// What Ghostscript is asked for the figure: `part` of its `whole` box.
+figure_raster_request request_for(const figure_special& f, const std::string& path,
+                                  const struct stat& st, const pixel_box& whole,
+                                  const pixel_box& part) {
+    figure_raster_request request;
+    request.path = path;
+    request.file = st;
+    request.llx = f.llx, request.lly = f.lly, request.urx = f.urx, request.ury = f.ury;
+    request.whole = whole;
+    request.part = part;
+    request.header_names = header_names;
+    request.header_paths = header_paths;
+    return request;
 }
 
-void draw_figure_in_box(const figure_command& f) {
+// The figure's raster for `part` of its `whole` box: ready, still being
+// made (nothing is drawn for it yet), or failed after the one warning why.
+figure_raster raster_or_warn(const figure_special& f, const std::string& path,
+                             const struct stat& st, const pixel_box& whole,
+                             const pixel_box& part) {
+    if (part.width * part.height > max_figure_pixels) {
+        warn_once(f.file, format_message("Figure %s is too large to draw.", f.file.c_str()));
+        return {};
+    }
+    const figure_raster r = find_figure_raster(request_for(f, path, st, whole, part));
+    if (r.state == figure_raster_state::failed) warn_not_drawn(f);
+    return r;
+}
+
+void draw_figure_in_box(const figure_special& f) {
     const turned_layout l = layout_in_box(f);
     std::string path;
     struct stat st {};
@@ -428,11 +287,13 @@ void draw_figure_in_box(const figure_command& f) {
     const pixel_box whole{0, 0, l.width, l.height};
     const pixel_box part = l.along_axes ? raster_part(l, on_paper) : whole;
     if (part.empty()) return;
-    const rgb_raster* raster = raster_or_warn(f, path, st, whole, part);
-    if (raster == nullptr) {
+    const figure_raster r = raster_or_warn(f, path, st, whole, part);
+    if (r.state == figure_raster_state::pending) return;
+    if (r.state == figure_raster_state::failed) {
         draw_turned_frame(l);
         return;
     }
+    const rgb_raster* raster = r.raster;
     raster_placement place = l.place;
     place.origin_x += place.a[0][0] * part.left + place.a[0][1] * part.top;
     place.origin_y += place.a[1][0] * part.left + place.a[1][1] * part.top;
@@ -459,11 +320,11 @@ void forget_figure_headers() {
     header_names.clear();
 }
 
-bool draw_figure_command(const char* text, std::size_t length) {
-    if (!is_figure_command(text, length)) return false;
+bool draw_figure_special(const char* text, std::size_t length) {
+    if (!is_figure_special(text, length)) return false;
     // A pass that draws nothing (reading a page's text) runs no Ghostscript.
     if (window_dc == 0) return true;
-    const std::optional<figure_command> f = parse_figure_command(text, length);
+    const std::optional<figure_special> f = parse_figure_special(text, length);
     if (!f) {
         warn_once(std::string(text, length), "A figure special is malformed; it is not drawn.");
         return true;
@@ -491,14 +352,16 @@ bool draw_figure_command(const char* text, std::size_t length) {
     // all it paints on the paper is drawn, wherever that lies.
     pixel_box part = part_on_paper(figure, pixels_per_inch());
     if (!f->clip && !part.empty()) {
-        const std::optional<pixel_box> painted =
-            painted_part(*f, path, st, figure, sheet_of_figure(figure, pixels_per_inch()));
-        if (!painted) {
+        figure_raster_request on_sheet = request_for(*f, path, st, figure, part);
+        on_sheet.sheet = sheet_of_figure(figure, pixels_per_inch());
+        const figure_painted_part painted = find_painted_part(on_sheet);
+        if (painted.state == figure_raster_state::pending) return true;
+        if (painted.state == figure_raster_state::failed) {
             warn_not_drawn(*f);
             draw_frame(left, top_row, width, height);
             return true;
         }
-        part = *painted;
+        part = painted.part;
     }
     const pixel_box client{0, 0, client_width, client_height};
     // Off the paper or off the client area: nothing to draw, nothing to run.
@@ -507,11 +370,13 @@ bool draw_figure_command(const char* text, std::size_t length) {
             .intersection(client)
             .empty())
         return true;
-    const rgb_raster* raster = raster_or_warn(*f, path, st, figure, part);
-    if (raster == nullptr) {
+    const figure_raster r = raster_or_warn(*f, path, st, figure, part);
+    if (r.state == figure_raster_state::pending) return true;
+    if (r.state == figure_raster_state::failed) {
         draw_frame(left, top_row, width, height);
         return true;
     }
+    const rgb_raster* raster = r.raster;
     // Only partly in the window, the figure is still drawn whole (and kept);
     // MultiplyImage puts on the client only what falls on it.
     MultiplyImage(window_dc, static_cast<int16>(left + part.left),

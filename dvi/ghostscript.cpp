@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,10 +43,8 @@ long long now_ms() {
 // it with whatever the program left there.
 class private_folder {
 public:
-    private_folder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base == '/' ? base : "/tmp") +
-                              "/foliovue-gs-XXXXXX";
+    explicit private_folder(const std::string& base) {
+        std::string pattern = base + "/foliovue-gs-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~private_folder() {
@@ -67,17 +66,38 @@ bool is_variable(const char* entry, std::string_view name) {
     return std::strncmp(entry, name.data(), name.size()) == 0 && entry[name.size()] == '=';
 }
 
-// The environment without GS_OPTIONS, which could undo -dSAFER, and with
-// every temporary folder variable naming the run's own folder.
-std::vector<std::string> ghostscript_environment(const std::string& folder) {
+// The environment without GS_OPTIONS, which could undo -dSAFER, and
+// without the temporary folder variables, which each run sets to its own.
+std::vector<std::string> inherited_environment() {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         bool replaced = is_variable(*e, "GS_OPTIONS");
         for (const char* name : temporary_folder_variables) replaced = replaced || is_variable(*e, name);
         if (!replaced) env.emplace_back(*e);
     }
+    return env;
+}
+
+std::vector<std::string> run_environment(const ghostscript_setting& setting,
+                                         const std::string& folder) {
+    std::vector<std::string> env = setting.environment;
     for (const char* name : temporary_folder_variables) env.push_back(std::string(name) + "=" + folder);
     return env;
+}
+
+// gs's full path from PATH, or its bare name (the spawn then fails).
+std::string program_path(const char* name) {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path != nullptr ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return name;
 }
 
 std::vector<char*> pointers_to(std::vector<std::string>& strings) {
@@ -169,7 +189,9 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
                                       int height, int time_limit_ms,
                                       const ghostscript_options& options, std::size_t most_output) {
     ignore_broken_pipes();
-    const private_folder folder;
+    const ghostscript_setting read_now = options.setting ? ghostscript_setting{} : ghostscript_setting_now();
+    const ghostscript_setting& setting = options.setting ? *options.setting : read_now;
+    const private_folder folder(setting.temporary_base);
     if (!folder.made()) return std::nullopt;
     child_pipes p;
     if (pipe2(p.to_child, O_CLOEXEC) != 0 || pipe2(p.from_child, O_CLOEXEC) != 0)
@@ -205,11 +227,11 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // Nothing else of ours, whoever opened it without close-on-exec.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    std::vector<std::string> env_strings = ghostscript_environment(folder.path());
+    std::vector<std::string> env_strings = run_environment(setting, folder.path());
     std::vector<char*> env = pointers_to(env_strings);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, ghostscript_program, &actions, nullptr,
-                                     const_cast<char* const*>(argv.data()), env.data());
+    const int spawned = posix_spawn(&pid, setting.program.c_str(), &actions, nullptr,
+                                    const_cast<char* const*>(argv.data()), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return std::nullopt;
     close_fd(p.to_child[0]);
@@ -268,7 +290,7 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
     // standard output and go on): it gets what is left of its time.
     int status = 0;
     bool reaped = false;
-    while (finished && !reaped && now_ms() < deadline) {
+    while (finished && !reaped && now_ms() < deadline && !options.stop.stop_requested()) {
         const pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid || (r < 0 && errno != EINTR)) {
             reaped = true;
@@ -299,20 +321,16 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
     return out;
 }
 
-// The last "%%HiResBoundingBox: x0 y0 x1 y1" of the bbox device's report
-// (what the program itself printed comes before it).
-std::optional<painted_extent> parse_extent(const std::string& messages) {
-    static constexpr std::string_view tag = "%%HiResBoundingBox:";
-    const std::size_t at = messages.rfind(tag);
-    if (at == std::string::npos) return std::nullopt;
-    painted_extent e;
-    if (std::sscanf(messages.c_str() + at + tag.size(), "%lf %lf %lf %lf", &e.left, &e.bottom,
-                    &e.right, &e.top) != 4)
-        return std::nullopt;
-    return e;
-}
-
 }  // namespace
+
+ghostscript_setting ghostscript_setting_now() {
+    ghostscript_setting s;
+    s.program = program_path(ghostscript_program);
+    s.environment = inherited_environment();
+    const char* base = std::getenv("TMPDIR");
+    s.temporary_base = base != nullptr && *base == '/' ? base : "/tmp";
+    return s;
+}
 
 std::optional<rgb_raster> run_ghostscript(const std::string& program, int width, int height,
                                           int time_limit_ms) {
@@ -330,11 +348,35 @@ std::optional<rgb_raster> run_ghostscript(const std::string& program, int width,
 
 std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
                                                          int height, int time_limit_ms) {
+    return ghostscript_painted_extent(program, width, height, time_limit_ms, ghostscript_options{});
+}
+
+std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
+                                                         int height, int time_limit_ms,
+                                                         ghostscript_options options) {
     std::string messages;
-    ghostscript_options options;
     options.messages = &messages;
     // Anti-aliased, gs reaches a pixel beyond what a shape covers.
     options.anti_aliased = false;
     if (!run_device("bbox", program, width, height, time_limit_ms, options, 0)) return std::nullopt;
-    return parse_extent(messages);
+    return read_painted_extent(messages, width, height);
+}
+
+std::optional<painted_extent> read_painted_extent(const std::string& report, int width,
+                                                  int height) {
+    static constexpr std::string_view tag = "%%HiResBoundingBox:";
+    const std::size_t at = report.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    painted_extent e;
+    if (std::sscanf(report.c_str() + at + tag.size(), "%lf %lf %lf %lf", &e.left, &e.bottom,
+                    &e.right, &e.top) != 4)
+        return std::nullopt;
+    for (double* d : {&e.left, &e.bottom, &e.right, &e.top})
+        if (!std::isfinite(*d)) return std::nullopt;
+    // gs cuts the extent to the page; a program's own line may not.
+    e.left = std::clamp(e.left, 0.0, static_cast<double>(width));
+    e.right = std::clamp(e.right, 0.0, static_cast<double>(width));
+    e.bottom = std::clamp(e.bottom, 0.0, static_cast<double>(height));
+    e.top = std::clamp(e.top, 0.0, static_cast<double>(height));
+    return e;
 }

@@ -18,16 +18,28 @@ struct rgb_raster {
     std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, top row first
 };
 
+// What a run takes of the process's environment. kpathsea changes the
+// environment on the window's thread, so a run on a worker thread is given
+// this, read beforehand on the window's thread, and reads none of it itself.
+struct ghostscript_setting {
+    std::string program;                   // gs's full path through PATH ("gs" when none)
+    std::vector<std::string> environment;  // without GS_OPTIONS and the temporary folders
+    std::string temporary_base;            // where each run's own folder is made
+};
+ghostscript_setting ghostscript_setting_now();
+
 // How gs draws: its resolution, whether edges are anti-aliased, and where
 // what the program writes on its standard output and error goes (kept up to
-// most_message_bytes, the rest dropped).
+// most_message_bytes, the rest dropped); the setting (null: read now, on
+// this thread), and a stop that kills gs when it is asked (as the time limit
+// does).
 struct ghostscript_options {
     double dots_per_inch = 72;
     bool anti_aliased = true;
     std::string* messages = nullptr;
     std::size_t most_message_bytes = 1u << 20;
     bool program_from_file = false;  // written to the run's folder rather than piped
-    // When asked to stop, gs is killed and the run fails at once.
+    const ghostscript_setting* setting = nullptr;
     std::stop_token stop;
 };
 
@@ -50,3 +62,12 @@ struct painted_extent {
 };
 std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
                                                          int height, int time_limit_ms);
+// The same with the setting and stop of `options` (its messages and edges are the run's own).
+std::optional<painted_extent> ghostscript_painted_extent(const std::string& program, int width,
+                                                         int height, int time_limit_ms,
+                                                         ghostscript_options options);
+// The extent in the last "%%HiResBoundingBox:" line of the bbox device's
+// report (what the program printed itself comes before it, and may forge
+// one), cut to the page; null without one of four finite numbers.
+std::optional<painted_extent> read_painted_extent(const std::string& report, int width,
+                                                  int height);

@@ -55,6 +55,7 @@ std::shared_ptr<const layer_raster> draw_layer(const layer_request& request, std
     options.messages = &messages;
     options.most_message_bytes = most_message_bytes;
     options.program_from_file = true;
+    options.setting = &request.setting;
     options.stop = std::move(stop);
     const std::optional<rgb_raster> raster =
         run_ghostscript(postscript_of(request.program), request.width, request.height,

@@ -10,6 +10,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "dvi/ghostscript.h"
 #include "dvi/postscript_answers.h"
 #include "dvi/postscript_program.h"
 
@@ -18,6 +19,8 @@ struct layer_request {
     int width = 0, height = 0;  // the paper in pixels
     bool anti_aliased = false;
     int time_limit_ms = 0;
+    // Taken on the window's thread, so that a run elsewhere reads no environment.
+    ghostscript_setting setting = ghostscript_setting_now();
 };
 
 struct layer_raster {

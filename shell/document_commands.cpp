@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/names.h"
 #include "dvi/document.h"
+#include "dvi/figure_rasters.h"
 #include "dvi/render.h"
 #include "fonts/tex_fonts.h"
 #include "platform/gdi.h"
@@ -32,7 +33,10 @@ constexpr const char* no_file_paths_text =
     "There are no filepaths specified in your WIN.INI file. \n\n Please install them with the "
     "'filepaths' item on the Options menu.";
 
+// Figures still being made are the closed document's: a Size or a reload
+// keeps them, since they are the same figures.
 void close_command(HWND window) {
+    cancel_figure_jobs();
     close_document();
     clear_client_area(window);
 }
@@ -111,7 +115,10 @@ void open_command(HWND window) {
     if (named) take_start_size(window);
     reset_view();
     current_page = 0;
-    if (document_open != 0) close_document();
+    if (document_open != 0) {
+        cancel_figure_jobs();
+        close_document();
+    }
     if (name_from_command_line == 0) run_dialog("Open", OPENDLG);
     name_from_command_line = 0;
     if (have_dvi_name == 0) return;

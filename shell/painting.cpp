@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dvi/document.h"
+#include "dvi/figure_rasters.h"
 #include "dvi/postscript_layer.h"
 #include "dvi/render.h"
 #include "platform/gdi.h"
@@ -39,13 +40,22 @@ bool page_exists() {
     return current_page >= 0 && current_page < page_count;
 }
 
+void repaint_with_figure() {
+    request_paint(main_window, true);
+}
+
 void draw_current_page() {
     memory_dc = CreateCompatibleDC(window_dc);
     glyph_bitmap = CreateBitmap(32, 32, 1, 1, nullptr);
     SetCursor(LoadCursor(0, IDC_WAIT));
     ShowCursor(TRUE);
+    // Figures and PostScript layers are made off the window's thread: the
+    // page is shown at once, and again with each once it is there.
     const layers_off_the_window_thread off_thread;
-    if (render_page(current_page) != 0) {
+    when_figure_made = repaint_with_figure;
+    const int16 failed = render_page(current_page);
+    when_figure_made = nullptr;
+    if (failed != 0) {
         document_open = 0;
         close_document();
     }

@@ -12,6 +12,7 @@
 #include "apps/render/page_list.h"
 #include "core/state.h"
 #include "fonts/font_making.h"
+#include "platform/host.h"
 
 namespace render {
 
@@ -69,8 +70,10 @@ void add_share(std::size_t length, long share, long jobs, std::vector<std::size_
 // and none loads it again. A share whose process cannot start stays here.
 void share_pages(long jobs, Batch& batch) {
     std::vector<long> shares_here = {0};
-    // A thread does not survive a fork; fonts still being made are waited for.
+    // A thread does not survive a fork; fonts and figures still being made
+    // are waited for.
     settle_font_making();
+    platform::settle_background_jobs();
     std::fflush(nullptr);
     for (long k = 1; k < jobs; ++k) {
         const pid_t pid = fork();

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,7 +54,8 @@ bool deliver(const std::string& window_class, const std::string& message) {
 
 // One connection of a sender: it reads framed messages as they arrive and
 // answers each once the window has seen it. It goes when the sender closes,
-// the connection breaks, or a frame announces more than a message may hold.
+// the connection breaks, a frame announces more than a message may hold, or
+// the sender stays silent while no answer is due.
 class Sender : public QObject {
 public:
     Sender(QObject* parent, QtHost& host, std::string window_class, UnixSocket socket)
@@ -62,13 +64,19 @@ public:
           window_class_(std::move(window_class)),
           socket_(std::move(socket)),
           readable_(new QSocketNotifier(static_cast<qintptr>(socket_.descriptor()),
-                                        QSocketNotifier::Read, this)) {
+                                        QSocketNotifier::Read, this)),
+          idle_(new QTimer(this)) {
         connect(readable_, &QSocketNotifier::activated, this, &Sender::read);
+        idle_->setSingleShot(true);
+        idle_->setInterval(channel_idle_ms);
+        connect(idle_, &QTimer::timeout, this, &Sender::idle_out);
+        idle_->start();
     }
 
 private:
     void read() {
         if (!socket_.receive_available(buffer_)) return close();
+        idle_->start();
         for (;;) {
             std::string message;
             switch (take_frame(buffer_, message)) {
@@ -86,11 +94,21 @@ private:
     // The window is reached when the program next waits for input.
     void post(std::string message) {
         QPointer<Sender> reply(this);
+        ++answers_due_;
         host_.post([reply, message = std::move(message), window_class = window_class_] {
             const bool answer = deliver(window_class, message);
+            if (!reply) return;
             // A sender that reads no answers loses them rather than hold up the window.
-            if (reply) reply->socket_.send_all(answer ? &taken : &refused, 1, no_wait_ms);
+            reply->socket_.send_all(answer ? &taken : &refused, 1, no_wait_ms);
+            --reply->answers_due_;
+            reply->idle_->start();
         });
+    }
+
+    // The window may take its time over a message; the sender waits for it.
+    void idle_out() {
+        if (answers_due_ > 0) return idle_->start();
+        close();
     }
 
     void close() {
@@ -102,6 +120,8 @@ private:
     std::string window_class_;
     UnixSocket socket_;
     QSocketNotifier* readable_;
+    QTimer* idle_;
+    int answers_due_ = 0;
     std::string buffer_;
 };
 
@@ -147,6 +167,7 @@ InstanceChannel::~InstanceChannel() {
     if (!listening()) return;
     // The notifier and the senders go before their descriptors close.
     delete incoming_;
+    incoming_ = nullptr;
     qDeleteAll(children());
     ::unlink(path_.c_str());
 }
@@ -156,8 +177,20 @@ bool InstanceChannel::listening() const {
 }
 
 void InstanceChannel::accept() {
-    for (UnixSocket socket = server_.accept_next(); socket.valid(); socket = server_.accept_next())
-        new Sender(this, host_, window_class_, std::move(socket));
+    while (senders_ < channel_max_senders) {
+        UnixSocket socket = server_.accept_next();
+        if (!socket.valid()) return;
+        auto* sender = new Sender(this, host_, window_class_, std::move(socket));
+        ++senders_;
+        connect(sender, &QObject::destroyed, this, &InstanceChannel::sender_gone);
+    }
+    // The rest wait in the socket's queue until a sender goes.
+    incoming_->setEnabled(false);
+}
+
+void InstanceChannel::sender_gone() {
+    --senders_;
+    if (incoming_ != nullptr) incoming_->setEnabled(true);
 }
 
 }  // namespace platform

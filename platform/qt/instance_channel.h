@@ -21,6 +21,12 @@ std::string instance_channel_path();
 // Sends `message` to the running viewer; true when its window took it.
 bool hand_over(const std::string& message);
 
+// A sender that sends nothing for this long, with no answer of ours pending,
+// is dropped; at most this many are served at once, the others waiting in the
+// socket's queue until one goes.
+constexpr int channel_idle_ms = 3000;
+constexpr int channel_max_senders = 8;
+
 class InstanceChannel : public QObject {
 public:
     // Listens unless another viewer already does; messages go to the first
@@ -31,12 +37,14 @@ public:
 
 private:
     void accept();
+    void sender_gone();
 
     QtHost& host_;
     std::string window_class_;
     std::string path_;
     UnixSocket server_;
     QSocketNotifier* incoming_ = nullptr;
+    int senders_ = 0;
 };
 
 }  // namespace platform

@@ -7,11 +7,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/socket/channel_frames.h"
 #include "platform/socket/unix_socket.h"
@@ -90,6 +94,62 @@ TEST_F(InstanceChannelTest, EachFrameIsAnsweredAndABadOneDropsOnlyItsConnection)
         // The next sender is served as ever.
         EXPECT_EQ(exchange(framed("next.dvi")), '0');
     }
+}
+
+// The descriptors this process holds.
+long open_descriptors() {
+    const std::filesystem::directory_iterator listing("/proc/self/fd");
+    return std::distance(begin(listing), end(listing));
+}
+
+// Peers that connect and send nothing: the channel serves only a few at once
+// and drops each after a few seconds, so that they can hold neither its
+// descriptors nor the next real sender for long.
+TEST_F(InstanceChannelTest, SilentSendersAreDroppedAndFewAreHeldAtOnce) {
+    const platform::InstanceChannel channel(*host_, "NoSuchWindow");
+    ASSERT_TRUE(channel.listening());
+    const std::string path = platform::instance_channel_path();
+    const long before = open_descriptors();
+    constexpr int silent_count = platform::channel_max_senders + 4;
+    std::vector<platform::UnixSocket> silent;
+    for (int k = 0; k < silent_count; ++k) {
+        silent.push_back(platform::UnixSocket::connect_to(path, wait_ms));
+        ASSERT_TRUE(silent.back().valid());
+    }
+    const auto pump = [&](std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < until) host_->QtHost::wait_for_input(10);
+    };
+    pump(300ms);
+    EXPECT_EQ(open_descriptors() - before - silent_count, platform::channel_max_senders);
+
+    // A real sender behind them is answered once silent ones have gone.
+    const auto round = std::chrono::milliseconds(platform::channel_idle_ms);
+    auto sender = std::async(std::launch::async, [&]() -> std::optional<char> {
+        const std::string bytes = framed("file.dvi");
+        const auto socket = platform::UnixSocket::connect_to(path, wait_ms);
+        const int patience = static_cast<int>(3 * round.count());
+        char answer = 0;
+        if (!socket.valid() || !socket.send_all(bytes.data(), bytes.size(), patience) ||
+            !socket.receive_byte(answer, patience))
+            return std::nullopt;
+        return answer;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 3 * round;
+    const auto dropped = [&] {
+        return std::all_of(silent.begin(), silent.end(), [](const platform::UnixSocket& s) {
+            char byte = 0;  // the socket does not block: 0 is the end, -1 nothing yet
+            return ::recv(s.descriptor(), &byte, 1, 0) == 0;
+        });
+    };
+    while ((!dropped() || sender.wait_for(0ms) != std::future_status::ready) &&
+           std::chrono::steady_clock::now() < deadline)
+        pump(50ms);
+    EXPECT_TRUE(dropped());
+    EXPECT_EQ(sender.get(), '0');
+    // Nothing is held for them any more.
+    pump(100ms);
+    EXPECT_EQ(open_descriptors() - before, silent_count);
 }
 
 TEST_F(InstanceChannelTest, ASocketLeftByACrashIsTakenOverAndOneThatAnswersIsKept) {

@@ -204,6 +204,27 @@ TEST_F(Renderer, EveryPageIsTheOneThatARunOfItsOwnWrites) {
     EXPECT_FALSE(fs::exists(dir / "basic1.png"));
 }
 
+// Figures are made off the window's thread, and each page is written with
+// its figures all the same: alone, in a batch and in a forked share of one.
+TEST_F(Renderer, PagesAreWrittenWithTheirFigures) {
+    if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Ghostscript";
+    const std::string figures = "'" FOLIOVUE_TEST_DATA "/figures/figures.dvi'";
+    ASSERT_EQ(run(with_ini("-o single.png " + figures)), 0) << errors;
+    ASSERT_EQ(run(with_ini("-q --jobs 2 --pages 1,4 -o 'batch%d.png' " + figures)), 0) << errors;
+    const auto blue_pixels = [](const platform::Surface& s) {
+        const std::vector<std::uint32_t> pixels = s.rgb();
+        return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
+            return (p & 0xFF) > 0xA0 && (p >> 16 & 0xFF) < 0x60;
+        });
+    };
+    const platform::Surface single = image("single.png");
+    EXPECT_GT(blue_pixels(single), 1000);  // the plot's triangles
+    EXPECT_EQ(image("batch1.png").rgb(), single.rgb());
+    // A triangle drawn by its header's procedure, not the frame of a figure that failed.
+    const std::vector<std::uint32_t> stamp = image("batch4.png").rgb();
+    EXPECT_GT(std::count(stamp.begin(), stamp.end(), 0u), 2000);
+}
+
 // Sizes given first and a page number then are where the document opens (one
 // load, no page drawn on the way); the pixels are those of the same steps taken
 // after an open at the profile's Size on page 1. A blank before a page number
