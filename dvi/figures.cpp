@@ -19,7 +19,6 @@
 #include "dvi/turned_rasters.h"
 #include "fonts/tex_fonts.h"
 #include "platform/gdi.h"
-#include "platform/user.h"
 
 int figure_time_limit_ms = 5000;
 
