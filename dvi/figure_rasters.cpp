@@ -9,7 +9,7 @@
 #include <optional>
 #include <set>
 
-#include "dvi/figures.h"
+#include "dvi/ghostscript.h"
 #include "platform/desktop.h"
 #include "platform/host.h"
 

@@ -20,7 +20,6 @@
 #include "fonts/tex_fonts.h"
 #include "platform/gdi.h"
 
-int figure_time_limit_ms = 5000;
 
 namespace {
 

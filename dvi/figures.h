@@ -16,6 +16,3 @@ bool draw_figure_special(const char* text, std::size_t length);
 // drawn beyond the document's paper (document_paper).
 void note_figure_header_special(std::string_view text);
 void forget_figure_headers();
-
-// How long Ghostscript may take for one figure.
-extern int figure_time_limit_ms;

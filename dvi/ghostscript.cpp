@@ -24,6 +24,8 @@
 
 extern char** environ;
 
+int figure_time_limit_ms = 5000;
+
 namespace {
 
 constexpr const char* ghostscript_program = "gs";

@@ -28,6 +28,9 @@ struct ghostscript_setting {
 };
 ghostscript_setting ghostscript_setting_now();
 
+// How long Ghostscript may take for one figure or one page's PostScript layer.
+extern int figure_time_limit_ms;
+
 // How gs draws: its resolution, whether edges are anti-aliased, and where
 // what the program writes on its standard output and error goes (kept up to
 // most_message_bytes, the rest dropped); the setting (null: read now, on

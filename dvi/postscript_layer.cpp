@@ -18,7 +18,7 @@
 
 #include "core/messages.h"
 #include "core/smoothing.h"
-#include "dvi/figures.h"
+#include "dvi/ghostscript.h"
 #include "dvi/layer_raster.h"
 #include "dvi/paper_size.h"
 #include "dvi/specials/postscript_specials.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "dvi/document.h"
-#include "dvi/figures.h"
+#include "dvi/ghostscript.h"
 #include "dvi/render.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"

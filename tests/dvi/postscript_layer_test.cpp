@@ -16,7 +16,7 @@
 
 #include "core/smoothing.h"
 #include "dvi/document.h"
-#include "dvi/figures.h"
+#include "dvi/ghostscript.h"
 #include "dvi/render.h"
 #include "fonts/tex_fonts.h"
 #include "platform/headless/headless_host.h"

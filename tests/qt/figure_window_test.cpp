@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "core/state.h"
-#include "dvi/figures.h"
+#include "dvi/ghostscript.h"
 #include "platform/host.h"
 #include "viewer_session.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/commands.h"
-#include "dvi/figures.h"
+#include "dvi/ghostscript.h"
 #include "platform/host.h"
 #include "platform/image/png_reader.h"
 #include "platform/user.h"

@@ -12,7 +12,7 @@
 
 #include "core/commands.h"
 #include "core/state.h"
-#include "dvi/figures.h"
+#include "dvi/ghostscript.h"
 #include "dvi/postscript_layer.h"
 #include "platform/host.h"
 #include "platform/user.h"
