@@ -67,7 +67,7 @@ std::vector<std::string> header_paths() {
 }
 
 // psfile='s angle= turns the figure within its box, which is not done here.
-void warn_of_angle(const figure_command& f) {
+void warn_of_angle(const figure_special& f) {
     if (f.angle != 0)
         warn_once(f.file + "\nangle",
                   format_message("Figure %s is drawn upright: its angle= is not applied.",
@@ -136,7 +136,7 @@ double sign_of(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 // every pixel lands on one. At other angles it is drawn at the box's own
 // size on the finest grid the transformation needs and sampled into the
 // turned box.
-turned_layout layout_in_box(const figure_command& f) {
+turned_layout layout_in_box(const figure_special& f) {
     const double scale = glyph_scale();
     const int32 width = pixels_of_bp(f.width_bp, scale), height = pixels_of_bp(f.height_bp, scale);
     const pixel_map& map = grid_to_page();
@@ -227,7 +227,7 @@ pixel_box raster_part(const turned_layout& l, const page_block& block) {
 
 // The figure's file, or false after the one warning that it is missing. A
 // file found is warned of an angle= it cannot apply.
-bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
+bool find_or_warn(const figure_special& f, std::string* path, struct stat* st) {
     if (!find_figure_file(f.file, path, st)) {
         warn_once(f.file, format_message("Figure file %s not found.", f.file.c_str()));
         return false;
@@ -236,12 +236,12 @@ bool find_or_warn(const figure_command& f, std::string* path, struct stat* st) {
     return true;
 }
 
-void warn_not_drawn(const figure_command& f) {
+void warn_not_drawn(const figure_special& f) {
     warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.", f.file.c_str()));
 }
 
 // What Ghostscript is asked for the figure: `part` of its `whole` box.
-figure_raster_request request_for(const figure_command& f, const std::string& path,
+figure_raster_request request_for(const figure_special& f, const std::string& path,
                                   const struct stat& st, const pixel_box& whole,
                                   const pixel_box& part) {
     figure_raster_request request;
@@ -257,7 +257,7 @@ figure_raster_request request_for(const figure_command& f, const std::string& pa
 
 // The figure's raster for `part` of its `whole` box: ready, still being
 // made (nothing is drawn for it yet), or failed after the one warning why.
-figure_raster raster_or_warn(const figure_command& f, const std::string& path,
+figure_raster raster_or_warn(const figure_special& f, const std::string& path,
                              const struct stat& st, const pixel_box& whole,
                              const pixel_box& part) {
     if (part.width * part.height > max_figure_pixels) {
@@ -269,7 +269,7 @@ figure_raster raster_or_warn(const figure_command& f, const std::string& path,
     return r;
 }
 
-void draw_figure_in_box(const figure_command& f) {
+void draw_figure_in_box(const figure_special& f) {
     const turned_layout l = layout_in_box(f);
     std::string path;
     struct stat st {};
@@ -320,11 +320,11 @@ void forget_figure_headers() {
     header_names.clear();
 }
 
-bool draw_figure_command(const char* text, std::size_t length) {
-    if (!is_figure_command(text, length)) return false;
+bool draw_figure_special(const char* text, std::size_t length) {
+    if (!is_figure_special(text, length)) return false;
     // A pass that draws nothing (reading a page's text) runs no Ghostscript.
     if (window_dc == 0) return true;
-    const std::optional<figure_command> f = parse_figure_command(text, length);
+    const std::optional<figure_special> f = parse_figure_special(text, length);
     if (!f) {
         warn_once(std::string(text, length), "A figure special is malformed; it is not drawn.");
         return true;

@@ -8,7 +8,7 @@
 
 // Draws the special when it is a figure special and returns true; returns
 // false, drawing nothing, for every other special.
-bool draw_figure_command(const char* text, std::size_t length);
+bool draw_figure_special(const char* text, std::size_t length);
 
 // Notes a `header=` special met anywhere in the document (a PostScript
 // prologue, such as dvips reads before the first page), which every figure

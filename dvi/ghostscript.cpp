@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -320,19 +321,6 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
     return out;
 }
 
-// The last "%%HiResBoundingBox: x0 y0 x1 y1" of the bbox device's report
-// (what the program itself printed comes before it).
-std::optional<painted_extent> parse_extent(const std::string& messages) {
-    static constexpr std::string_view tag = "%%HiResBoundingBox:";
-    const std::size_t at = messages.rfind(tag);
-    if (at == std::string::npos) return std::nullopt;
-    painted_extent e;
-    if (std::sscanf(messages.c_str() + at + tag.size(), "%lf %lf %lf %lf", &e.left, &e.bottom,
-                    &e.right, &e.top) != 4)
-        return std::nullopt;
-    return e;
-}
-
 }  // namespace
 
 ghostscript_setting ghostscript_setting_now() {
@@ -371,5 +359,24 @@ std::optional<painted_extent> ghostscript_painted_extent(const std::string& prog
     // Anti-aliased, gs reaches a pixel beyond what a shape covers.
     options.anti_aliased = false;
     if (!run_device("bbox", program, width, height, time_limit_ms, options, 0)) return std::nullopt;
-    return parse_extent(messages);
+    return read_painted_extent(messages, width, height);
+}
+
+std::optional<painted_extent> read_painted_extent(const std::string& report, int width,
+                                                  int height) {
+    static constexpr std::string_view tag = "%%HiResBoundingBox:";
+    const std::size_t at = report.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    painted_extent e;
+    if (std::sscanf(report.c_str() + at + tag.size(), "%lf %lf %lf %lf", &e.left, &e.bottom,
+                    &e.right, &e.top) != 4)
+        return std::nullopt;
+    for (double* d : {&e.left, &e.bottom, &e.right, &e.top})
+        if (!std::isfinite(*d)) return std::nullopt;
+    // gs cuts the extent to the page; a program's own line may not.
+    e.left = std::clamp(e.left, 0.0, static_cast<double>(width));
+    e.right = std::clamp(e.right, 0.0, static_cast<double>(width));
+    e.bottom = std::clamp(e.bottom, 0.0, static_cast<double>(height));
+    e.top = std::clamp(e.top, 0.0, static_cast<double>(height));
+    return e;
 }

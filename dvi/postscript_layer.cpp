@@ -193,7 +193,11 @@ bool record_page(int page) {
     pass.record.clear();
     pass.record_bytes = 0;
     pass.colours = census.pages[static_cast<std::size_t>(page)].colours;
+    // A page that fails shows its error when it is drawn, not twice.
+    captured_messages messages;
     const bool read = render_page(static_cast<int16>(page)) == 0;
+    messages.stop();
+    messages.replay_warnings();
     pass.recording = false;
     observe_char = kept_observer;
     window_dc = kept_dc;

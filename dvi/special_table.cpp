@@ -12,7 +12,7 @@
 #include "dvi/page_scan.h"
 #include "dvi/paper_size.h"
 #include "dvi/postscript_layer.h"
-#include "dvi/source_commands.h"
+#include "dvi/source_marks.h"
 #include "dvi/specials/special_text.h"
 #include "dvi/transforms.h"
 
@@ -31,7 +31,7 @@ constexpr special_family families[] = {
      follow_layer_special, nullptr, nullptr, forget_page_layers, nullptr},
     {"figures", figure_prefixes, false, false,
      [](std::string_view text, int, int32) { note_figure_header_special(text); },
-     [](std::string_view text) { draw_figure_command(text.data(), text.size()); }, nullptr,
+     [](std::string_view text) { draw_figure_special(text.data(), text.size()); }, nullptr,
      nullptr, forget_figure_headers, nullptr},
     {"paper", paper_prefixes, false, false,
      [](std::string_view text, int, int32) { note_paper_special(text); }, nullptr, nullptr,
@@ -48,7 +48,7 @@ constexpr special_family families[] = {
     {"links", link_prefixes, true, false, note_target_special,
      note_link_special, begin_page_links, end_page_links, forget_link_targets, nullptr},
     {"source marks", source_prefixes, false, false, note_source_special,
-     nullptr, nullptr, nullptr, forget_source_commands, nullptr},
+     nullptr, nullptr, nullptr, forget_source_marks, nullptr},
 };
 
 bool starts_with_nocase(std::string_view text, std::string_view prefix) {

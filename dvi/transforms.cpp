@@ -45,7 +45,7 @@ double snapped(double value) {
 
 // The matrix of a special in DVI terms (x right, y down): PostScript's
 // `A neg rotate` in dvips's downward space turns counterclockwise on paper.
-void matrix_of(const transform_command& c, double t[2][2]) {
+void matrix_of(const transform_special& c, double t[2][2]) {
     if (c.kind == transform_kind::rotate) {
         const double turns = std::fmod(c.angle, degrees_per_turn);
         double cosine, sine;
@@ -88,7 +88,7 @@ bool is_exact(const double a[2][2]) {
     return true;
 }
 
-void begin_box(const transform_command& c, transform_kind ends_with) {
+void begin_box(const transform_special& c, transform_kind ends_with) {
     const frame& outer = frames[depth];
     frame& f = frames[depth + 1];
     double t[2][2];
@@ -203,7 +203,7 @@ uint32 transform_grid_id() {
 }
 
 bool apply_transform_special(std::string_view text) {
-    const transform_command c = parse_transform_command(text.data(), text.size());
+    const transform_special c = parse_transform_special(text.data(), text.size());
     // A malformed special still begins or ends its box, so that the ends
     // that follow pair up as they should; its box is drawn as its
     // enclosing one.
@@ -215,7 +215,7 @@ bool apply_transform_special(std::string_view text) {
             if (depth == max_transform_depth || ignored > 0)
                 ++ignored;
             else
-                begin_box(malformed ? transform_command{} : c, end_of(kind));
+                begin_box(malformed ? transform_special{} : c, end_of(kind));
             return true;
         case transform_kind::restore:
         case transform_kind::unscale:
@@ -305,7 +305,7 @@ void begin_transform_census() {
 }
 
 void note_transform_special(std::string_view text, int page) {
-    const transform_command c = parse_transform_command(text.data(), text.size());
+    const transform_special c = parse_transform_special(text.data(), text.size());
     if (page != open_census.page) {
         open_census.page = page;
         open_census.depth = 0;

@@ -5,8 +5,9 @@ set -eu
 out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
-    "$out/tex_metrics" "$out/page_list" "$out/xxx_command" "$out/figure_command" "$out/transform_command" "$out/encoding_files" \
-    "$out/postscript_specials" "$out/postscript_answers"
+    "$out/tex_metrics" "$out/page_list" "$out/special_table" "$out/figure_specials" "$out/transform_specials" "$out/encoding_files" \
+    "$out/postscript_specials" "$out/postscript_answers" "$out/ghostscript_report" \
+    "$out/font_map" "$out/outline_font"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -38,14 +39,14 @@ printf '3,5,9-12,7-\nout-%%d-%%%%.png' > "$out/page_list/mixed"
 printf 'all\nplain.png' > "$out/page_list/all"
 # Special seeds: the colour and link specials that xcolor and hyperref write.
 printf 'color push rgb 1 0 0\0color push cmyk 0 0 1 0\0color pop\0background gray 0.5\0color Red\0color pop' \
-    > "$out/xxx_command/colour"
-printf 'html:<a href="#far">\0html:<a name="far">\0html:</a>\0html:</a>' > "$out/xxx_command/hypertex"
+    > "$out/special_table/colour"
+printf 'html:<a href="#far">\0html:<a name="far">\0html:</a>\0html:</a>' > "$out/special_table/hypertex"
 printf 'ps:SDict begin H.S end\0ps:SDict begin 14 H.L end\0ps:SDict begin [/Subtype /Link/Dest (far) cvn H.B /ANN pdfmark end\0ps:SDict begin [/View [/XYZ H.V]/Dest (far) cvn /DEST pdfmark end\0ps:SDict begin [/Action <</Subtype/URI/URI(https://example.org/a\\040b)>>/Subtype /Link H.B /ANN pdfmark end' \
-    > "$out/xxx_command/dvips"
+    > "$out/special_table/dvips"
 # Figure specials as graphicx and the epsf macros write them.
-printf 'PSfile="plot.eps" llx=0 lly=0 urx=144 ury=72 rwi=1440 ' > "$out/figure_command/graphicx"
-printf 'psfile=plot.eps llx=0 lly=0 urx=144 ury=72 hscale=50 vscale=50' > "$out/figure_command/epsf"
-printf 'PSfile="a b.eps" llx=-10.5 lly=3 urx=20 ury=40 rwi=100 rhi=200 clip' > "$out/figure_command/both"
+printf 'PSfile="plot.eps" llx=0 lly=0 urx=144 ury=72 rwi=1440 ' > "$out/figure_specials/graphicx"
+printf 'psfile=plot.eps llx=0 lly=0 urx=144 ury=72 hscale=50 vscale=50' > "$out/figure_specials/epsf"
+printf 'PSfile="a b.eps" llx=-10.5 lly=3 urx=20 ury=40 rwi=100 rhi=200 clip' > "$out/figure_specials/both"
 printf '%% 8r\n/TeXBase1Encoding [ /.notdef /A /f_i /uni00E9 /u1F600 /a.sc ] def\n' \
     > "$out/encoding_files/enc"
 printf 'ptmr8r NimbusRomNo9L-Regu " TeXBase1Encoding ReEncodeFont " <8r.enc <utmr8a.pfb\n' \
@@ -53,16 +54,29 @@ printf 'ptmr8r NimbusRomNo9L-Regu " TeXBase1Encoding ReEncodeFont " <8r.enc <utm
 printf '# list\nA;0041\nDelta;2206,0394\nSS;0053 0053\nfi;FB01\n' > "$out/encoding_files/glyphlist"
 # Transformation seeds: what graphicx writes for dvips, and a raw special.
 printf 'ps: gsave currentpoint currentpoint translate 90 neg rotate neg exch neg exch translate' \
-    > "$out/transform_command/rotate"
-printf 'ps: currentpoint grestore moveto' > "$out/transform_command/restore"
+    > "$out/transform_specials/rotate"
+printf 'ps: currentpoint grestore moveto' > "$out/transform_specials/restore"
 printf 'ps: currentpoint currentpoint translate -1 1 scale neg exch neg exch translate' \
-    > "$out/transform_command/reflect"
+    > "$out/transform_specials/reflect"
 printf 'ps: currentpoint currentpoint translate 1 4.96985 div 1 4.96985 div scale neg exch neg exch translate' \
-    > "$out/transform_command/unscale"
-printf '" 0 0 moveto (raw) show' > "$out/transform_command/literal"
+    > "$out/transform_specials/unscale"
+printf '" 0 0 moveto (raw) show' > "$out/transform_specials/literal"
 # PostScript layer seeds: what pgf and PSTricks write for dvips, and the
 # probes' answers of a page with two specials.
 printf 'ps: \0ps::[begin]\0ps:: pgfo\0color push rgb 1 0 0\0ps:: 0 0 moveto pgfstr\0color pop\0ps::[end]\0" tx@Dict begin STP end\0! /pgfsc{}bind def\0header=pstricks.pro' \
     > "$out/postscript_specials/pgf"
 printf '%%%%FolioVueMatrix 0 1.0 0.0 0.0 1.0 0.0 0.0\n%%%%FolioVueMatrix 1 0.8944 0.4472 -0.4472 0.8944 56.06 28.03\nError: /undefined\n%%%%FolioVueMatrix 2 1.0 0.0 0.0 1.0 1.0e-05 -3.5\n' \
     > "$out/postscript_answers/two"
+# Ghostscript's bbox report, after a figure's own output.
+printf '\100\100(printed) %%%%BoundingBox: 0 0 900 450\n%%%%HiResBoundingBox: 0.000000 0.000000 900.000000 450.000000\n' \
+    > "$out/ghostscript_report/bbox"
+# Map lines as updmap writes them; outline fonts of the TeX installation, when
+# there is one, at 10 and 120 points (the size byte) and upright or slanted.
+cp "$out/encoding_files/map" "$out/font_map/map"
+printf 'ec-lmr10 LMRoman10-Regular " enclmec ReEncodeFont " <lm-ec.enc <lmr10.pfb\nptmro8r NimbusRomNo9L-Regu " .167 SlantFont TeXBase1Encoding ReEncodeFont " <8r.enc <utmr8a.pfb\npplrre8r URWPalladioL-Roma " 1.2 ExtendFont " <[8r.enc <<uplr8a.pfa\n' \
+    > "$out/font_map/updmap"
+for font in lmr10.pfb utmr8a.pfb lmroman10-regular.otf; do
+    file=$(kpsewhich "$font" 2>/dev/null) || continue
+    { printf '\005\200'; cat "$file"; } > "$out/outline_font/$font-10"
+    { printf '\073\240'; cat "$file"; } > "$out/outline_font/$font-120"
+done

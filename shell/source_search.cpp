@@ -10,7 +10,7 @@
 
 #include "core/messages.h"
 #include "dvi/source_map.h"
-#include "dvi/source_commands.h"
+#include "dvi/source_marks.h"
 #include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -69,7 +69,7 @@ enum class search_means { none, synctex, source_commands };
 // document's source specials.
 search_means means_for_document() {
     if (open_source_map(dvi_path)) return search_means::synctex;
-    if (have_source_commands()) return search_means::source_commands;
+    if (have_source_marks()) return search_means::source_commands;
     if (told_no_synctex != dvi_path) {
         told_no_synctex = dvi_path;
         notice(no_synctex_text);

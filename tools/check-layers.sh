@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when an include runs against the layers or Qt appears outside its wing.
+# Fails when an include runs against the layers, when headers of one room
+# include each other in a circle, or when Qt appears outside its wing.
 # Layers, bottom to top: platform/types.h and text.h; the kernel, gdi, resource and
 # socket pieces; the user piece (user.h, desktop.h, host.h) and the PNG files of
 # surfaces (platform/image/); the two hosts; core; fonts; what a special says
@@ -129,8 +130,21 @@ while IFS= read -r hit; do
 done < <(grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' \
     "${product_dirs[@]}" tests bench fuzz 2>/dev/null)
 
+# An include circle among the headers of one room (the only files that are
+# included, so the only ones that can form one): tsort names its members.
+while IFS= read -r hit; do
+    file=${hit%%:*}
+    header=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"${hit#*:}")
+    [ -n "$header" ] && [ "$(room_of "$file")" = "$(room_of "$header")" ] && echo "$header $file"
+done < <(grep -rE --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+    "${product_dirs[@]}" 2>/dev/null) >"${TMPDIR:-/tmp}/check-layers-edges.$$"
+circle=$(tsort "${TMPDIR:-/tmp}/check-layers-edges.$$" 2>&1 >/dev/null | sed -n 's/^tsort: \([^:]*\)$/\1/p' |
+    grep -v '^-$' | tr '\n' ' ')
+rm -f "${TMPDIR:-/tmp}/check-layers-edges.$$"
+[ -n "$circle" ] && fail "an include circle among the headers of one room: ${circle% }"
+
 if [ "$failures" -gt 0 ]; then
     echo "check-layers: $failures include(s) against the layers" >&2
     exit 1
 fi
-echo "check-layers: every include runs downward; Qt stays in platform/qt/"
+echo "check-layers: every include runs downward, no headers include each other in a circle; Qt stays in platform/qt/"

@@ -93,15 +93,15 @@ bool sound_extent(double d) { return d > 0 && d <= max_extent_bp; }
 
 }  // namespace
 
-bool is_figure_command(const char* text, std::size_t length) {
+bool is_figure_special(const char* text, std::size_t length) {
     return starts_with_keyword(trimmed_front(std::string_view(text, length)));
 }
 
-std::optional<figure_command> parse_figure_command(const char* text, std::size_t length) {
+std::optional<figure_special> parse_figure_special(const char* text, std::size_t length) {
     std::string_view s = trimmed_front(std::string_view(text, length));
     if (!starts_with_keyword(s)) return std::nullopt;
     s.remove_prefix(keyword.size());
-    figure_command f;
+    figure_special f;
     keys k;
     if (!take_name(s, &f.file) || !take_keys(s, &k) || !k.have_urx || !k.have_ury)
         return std::nullopt;

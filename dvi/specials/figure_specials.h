@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-struct figure_command {
+struct figure_special {
     std::string file;
     double llx = 0, lly = 0, urx = 0, ury = 0;  // the bounding box, in big points
     double width_bp = 0, height_bp = 0;         // the size drawn on the page
@@ -15,9 +15,9 @@ struct figure_command {
     bool clip = false;  // the flag clip: nothing of the figure beyond its box is drawn
 };
 
-// Whether the special is one of these at all (then parse_figure_command
+// Whether the special is one of these at all (then parse_figure_special
 // either reads it or it is malformed).
-bool is_figure_command(const char* text, std::size_t length);
+bool is_figure_special(const char* text, std::size_t length);
 // Null when the special is malformed: no name, a number that is not one, an
 // empty or absurd box.
-std::optional<figure_command> parse_figure_command(const char* text, std::size_t length);
+std::optional<figure_special> parse_figure_special(const char* text, std::size_t length);

@@ -64,7 +64,7 @@ layer_special read_layer_special(std::string_view text) {
     if (text.starts_with(hyperref_ps_prefix)) return {};
     const std::string_view rest = text.substr(ps_prefix.size());
     if (rest.starts_with(plotfile_prefix)) return {};
-    const transform_command c = parse_transform_command(text.data(), text.size());
+    const transform_special c = parse_transform_special(text.data(), text.size());
     if (c.kind != transform_kind::raw_postscript)
         return {layer_special_kind::transform, true, std::string(rest)};
     return code_of(rest, true);

@@ -100,8 +100,8 @@ bool sound_factor(double f) {
     return m >= min_scale_factor && m <= max_scale_factor;
 }
 
-transform_command classify(const std::vector<std::string_view>& tokens) {
-    transform_command c;
+transform_special classify(const std::vector<std::string_view>& tokens) {
+    transform_special c;
     double n[2] = {0, 0};
     match m = match_pattern(tokens, rotate_pattern, n);
     if (m != match::no) {
@@ -136,18 +136,18 @@ transform_command classify(const std::vector<std::string_view>& tokens) {
 
 }  // namespace
 
-transform_command parse_transform_command(const char* text, std::size_t length) {
+transform_special parse_transform_special(const char* text, std::size_t length) {
     const std::string_view s(text, length);
     const bool ps = s.substr(0, ps_prefix.size()) == ps_prefix;
     if (!ps) {
-        transform_command c;
+        transform_special c;
         if (s.substr(0, literal_prefix.size()) == literal_prefix)
             c.kind = transform_kind::raw_postscript;
         return c;
     }
     std::vector<std::string_view> tokens;
     if (!split(s.substr(ps_prefix.size()), &tokens)) {
-        transform_command c;
+        transform_special c;
         c.kind = transform_kind::raw_postscript;
         return c;
     }

@@ -22,7 +22,7 @@ enum class transform_kind {
     raw_postscript,  // any other "ps:" or literal `"` PostScript
 };
 
-struct transform_command {
+struct transform_special {
     transform_kind kind = transform_kind::none;
     double angle = 0;     // degrees, for rotate
     double x = 1, y = 1;  // factors, for scale and unscale
@@ -37,4 +37,4 @@ constexpr double max_scale_factor = 1024;
 // Angles beyond this many degrees are refused as absurd.
 constexpr double max_rotation_degrees = 1e6;
 
-transform_command parse_transform_command(const char* text, std::size_t length);
+transform_special parse_transform_special(const char* text, std::size_t length);

@@ -26,14 +26,22 @@ bool bit_set(const std::uint8_t* row, int x) {
 }  // namespace
 
 void Surface::resize(int w, int h, std::uint32_t fill_pixel) {
+    const bool same_size = (w > 0 ? w : 0) == width && (h > 0 ? h : 0) == height;
     width = w > 0 ? w : 0;
     height = h > 0 ? h : 0;
     const std::size_t row_bytes = (static_cast<std::size_t>(width) + 7) / 8;
     bit_stride_ = (row_bytes + row_alignment - 1) / row_alignment * row_alignment;
     // Every byte of the rows is written by the fill below: a surface of the
     // same size again (the next page) keeps its memory and is filled once.
+    // Another size gives back what it no longer needs, so that a window
+    // shrunk after being huge does not keep a huge surface.
     bits_.resize(2 * bit_margin + bit_stride_ * static_cast<std::size_t>(height));
-    pixels_ = {};
+    if (same_size) {
+        pixels_.clear();
+    } else {
+        bits_.shrink_to_fit();
+        std::vector<std::uint32_t>().swap(pixels_);
+    }
     form_ = Form::two_colours;
     needs_full_colour_ = false;
     fill(fill_pixel);

@@ -19,10 +19,14 @@ namespace {
 constexpr double points_per_inch = 72.0;
 constexpr std::uint32_t white = 0x00FFFFFFu;
 constexpr std::size_t rgb_bytes = 3;
-// Glyph rasters lie a quarter pixel right of and below their pixels' corner:
-// a raster edge on a pixel edge is drawn on either side of it by renderers
-// as the rounding of its position falls (poppler does both).
-constexpr double glyph_nudge = 0.25;
+// Glyph rasters lie a quarter pixel right of and below their pixels' corner: a raster edge on a pixel edge is drawn on either side of
+// it by renderers as the rounding of its position falls (poppler does both).
+constexpr double raster_nudge = 0.25;
+// Images lie a hundredth of a pixel inside their pixels: poppler draws an
+// image to the pixel after its right and bottom edges (so that images side by
+// side leave no gap), a column and row too many for one on pixel edges, and
+// renderers that take each pixel's centre still find the same pixels.
+constexpr double image_inset = 0.001;
 
 double channel(std::uint32_t pixel, int shift) {
     return static_cast<double>((pixel >> shift) & 0xFFu) / 255.0;
@@ -38,46 +42,67 @@ std::uint8_t reversed(std::uint8_t byte) {
     return static_cast<std::uint8_t>((byte & 0xAA) >> 1 | (byte & 0x55) << 1);
 }
 
+// `width` pixels of a row from pixel `first_bit`, in whole bytes from the
+// top bit; the bits past the last pixel clear.
+void extract_row(const std::uint8_t* row, int first_bit, int width, std::uint8_t* out) {
+    const int whole = first_bit / 8, shift = first_bit % 8;
+    const int bytes = (width + 7) / 8;
+    const int source_bytes = (first_bit + width + 7) / 8 - whole;
+    row += whole;
+    for (int k = 0; k < bytes; ++k) {
+        unsigned value = static_cast<unsigned>(row[k]) << shift;
+        if (shift > 0 && k + 1 < source_bytes) value |= row[k + 1] >> (8 - shift);
+        out[k] = static_cast<std::uint8_t>(value);
+    }
+    if (width % 8 != 0) out[bytes - 1] &= static_cast<std::uint8_t>(0xFFu << (8 - width % 8));
+}
+
 // A raster's rows cut to its ink, from its first inked column, in whole
 // bytes (leftmost pixel in the top bit); no width when it has no ink.
 struct InkRows {
     int left = 0, top = 0, width = 0, height = 0;
     std::size_t row_bytes = 0;
     std::vector<std::uint8_t> rows;
+    std::vector<std::uint8_t> whole;  // the uncut rows, from their first pixel
 
     void cut(int full_width, int full_height, const std::uint8_t* bits, std::size_t stride,
              int first_bit) {
-        auto inked = [&](int x, int y) {
-            const int bit = first_bit + x;
-            return (bits[static_cast<std::size_t>(y) * stride + bit / 8] & (0x80u >> (bit % 8))) != 0;
-        };
-        int x0 = full_width, x1 = -1, y0 = full_height, y1 = -1;
+        const auto full_bytes = static_cast<std::size_t>((full_width + 7) / 8);
+        whole.resize(full_bytes * static_cast<std::size_t>(full_height));
+        std::vector<std::uint8_t> columns(full_bytes, 0);  // every row's bits or'ed
+        int y0 = full_height, y1 = -1;
         for (int y = 0; y < full_height; ++y) {
-            for (int x = 0; x < full_width; ++x) {
-                if (!inked(x, y)) continue;
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
+            std::uint8_t* row = whole.data() + static_cast<std::size_t>(y) * full_bytes;
+            extract_row(bits + static_cast<std::size_t>(y) * stride, first_bit, full_width, row);
+            std::uint8_t any = 0;
+            for (std::size_t k = 0; k < full_bytes; ++k) {
+                columns[k] |= row[k];
+                any |= row[k];
+            }
+            if (any != 0) {
                 y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
+                y1 = y;
             }
         }
         rows.clear();
-        if (x1 < 0) {
+        if (y1 < 0) {
             left = top = width = height = 0;
             row_bytes = 0;
             return;
         }
-        left = x0;
+        std::size_t first = 0, last = full_bytes - 1;
+        while (columns[first] == 0) ++first;
+        while (columns[last] == 0) --last;
+        left = static_cast<int>(first) * 8 + std::countl_zero(columns[first]);
+        const int right = static_cast<int>(last) * 8 + 7 - std::countr_zero(columns[last]);
         top = y0;
-        width = x1 - x0 + 1;
+        width = right - left + 1;
         height = y1 - y0 + 1;
         row_bytes = (static_cast<std::size_t>(width) + 7) / 8;
-        rows.assign(row_bytes * height, 0);
+        rows.resize(row_bytes * static_cast<std::size_t>(height));
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (inked(x0 + x, y0 + y))
-                    rows[static_cast<std::size_t>(y) * row_bytes + x / 8] |=
-                        static_cast<std::uint8_t>(0x80u >> (x % 8));
+            extract_row(whole.data() + static_cast<std::size_t>(y0 + y) * full_bytes, left, width,
+                        rows.data() + static_cast<std::size_t>(y) * row_bytes);
     }
 };
 
@@ -280,7 +305,7 @@ void GlyphPdf::ink(int x, int y, int width, int height, const std::uint8_t* bits
     pdf.ink_rows.cut(width, height, bits, stride, first_bit);
     const unsigned long index = pdf.glyph_of(font, x - m.reference_x, y - m.reference_y, pdf.ink_rows);
     pdf.run.glyphs.push_back(
-        {index, m.reference_x + glyph_nudge, m.reference_y + glyph_nudge});
+        {index, m.reference_x + raster_nudge, m.reference_y + raster_nudge});
     if (m.unit >= 0 && m.unit == pdf.run.last_unit) {
         ++pdf.run.clusters.back().num_glyphs;
         return;
@@ -308,7 +333,7 @@ void GlyphPdf::fill(int left, int top, int right, int bottom, std::uint32_t colo
     cairo_fill(pdf.cr);
 }
 
-void GlyphPdf::multiply(int x, int y, int width, int height, const std::uint8_t* rgb) {
+void GlyphPdf::image(int x, int y, int width, int height, const std::uint8_t* rgb) {
     Impl& pdf = *impl_;
     if (width <= 0 || height <= 0 || rgb == nullptr) return;
     pdf.page_drawn = true;
@@ -329,32 +354,45 @@ void GlyphPdf::multiply(int x, int y, int width, int height, const std::uint8_t*
     }
     cairo_surface_mark_dirty(image);
     cairo_save(pdf.cr);
-    cairo_set_operator(pdf.cr, CAIRO_OPERATOR_MULTIPLY);
-    cairo_set_source_surface(pdf.cr, image, x, y);
+    cairo_translate(pdf.cr, x + image_inset, y + image_inset);
+    cairo_scale(pdf.cr, (width - 2 * image_inset) / width, (height - 2 * image_inset) / height);
+    cairo_set_source_surface(pdf.cr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(pdf.cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(pdf.cr, x, y, width, height);
-    cairo_fill(pdf.cr);
+    cairo_paint(pdf.cr);
     cairo_restore(pdf.cr);
     cairo_surface_destroy(image);
 }
 
 void GlyphPdf::link(const LinkArea& link) {
     Impl& pdf = *impl_;
-    if (link.right <= link.left || link.bottom <= link.top) return;
+    // One annotation for all the link's areas, in points of the page.
+    std::string rects;
+    for (const LinkArea::Box& box : link.boxes) {
+        if (box.right <= box.left || box.bottom <= box.top) continue;
+        rects += (rects.empty() ? "" : " ") + number(box.left * pdf.scale) + " " +
+                 number(box.top * pdf.scale) + " " + number((box.right - box.left) * pdf.scale) +
+                 " " + number((box.bottom - box.top) * pdf.scale);
+    }
+    if (rects.empty()) return;
     pdf.flush();
-    // The area in points of the page, as the link tag takes it.
-    std::string attributes = "rect=[" + number(link.left * pdf.scale) + " " +
-                             number(link.top * pdf.scale) + " " +
-                             number((link.right - link.left) * pdf.scale) + " " +
-                             number((link.bottom - link.top) * pdf.scale) + "]";
-    if (link.target_page > 0) {
-        attributes += " page=" + std::to_string(link.target_page) + " pos=[0 " +
-                      number(link.target_y * pdf.scale) + "]";
+    std::string attributes = "rect=[" + rects + "]";
+    // Named targets: a link may lead to a page not yet written.
+    if (!link.target.empty()) {
+        attributes += " dest=" + quoted(link.target);
     } else {
         attributes += " uri=" + quoted(link.uri);
     }
     cairo_tag_begin(pdf.cr, CAIRO_TAG_LINK, attributes.c_str());
     cairo_tag_end(pdf.cr, CAIRO_TAG_LINK);
+}
+
+void GlyphPdf::target(const std::string& name, double y) {
+    Impl& pdf = *impl_;
+    pdf.flush();
+    const std::string attributes =
+        "name=" + quoted(name) + " x=0 y=" + number(y * pdf.scale);
+    cairo_tag_begin(pdf.cr, CAIRO_TAG_DEST, attributes.c_str());
+    cairo_tag_end(pdf.cr, CAIRO_TAG_DEST);
 }
 
 int GlyphPdf::add_outline_entry(int parent, const std::string& title, int page, double y) {

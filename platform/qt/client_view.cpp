@@ -16,6 +16,7 @@
 #include "platform/gdi.h"
 #include "platform/qt/key_map.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/screen_room.h"
 #include "platform/qt/scroll_bar_input.h"
 #include "platform/user.h"
 
@@ -93,7 +94,12 @@ void ClientView::paintEvent(QPaintEvent* event) {
 
 void ClientView::resizeEvent(QResizeEvent*) {
     const Window* window = find_window(window_);
-    const QSize size = device_size();
+    // A window larger than the screens (a window system allows 32767 x 32767)
+    // gets a surface no larger than they are; the rest is painted as
+    // background.
+    QSize size = device_size();
+    const QSize room = desktop_device_size();
+    if (!room.isEmpty()) size = size.boundedTo(room);
     if (!window || (window->client.width == size.width() && window->client.height == size.height()))
         return;
     const HWND handle = window_;

@@ -5,6 +5,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
@@ -15,6 +17,7 @@
 #include "platform/qt/find_bar.h"
 #include "platform/qt/icon.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/screen_room.h"
 #include "platform/qt/scroll_bar_input.h"
 #include "platform/qt/window_menu.h"
 
@@ -51,6 +54,20 @@ MainWindow::MainWindow(QtHost& host, const Window& window) : host_(host), handle
     show_title(window);
     show_scroll(window, SB_VERT);
     show_scroll(window, SB_HORZ);
+
+    // No larger than the screens, whatever size is asked for: Qt's own
+    // buffer of the window is as large as the window.
+    fit_to_screens();
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &MainWindow::fit_to_screens);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &MainWindow::fit_to_screens);
+}
+
+void MainWindow::fit_to_screens() {
+    for (const QScreen* screen : QGuiApplication::screens())
+        connect(screen, &QScreen::geometryChanged, this, &MainWindow::fit_to_screens,
+                Qt::UniqueConnection);
+    const QSize room = desktop_size();
+    if (!room.isEmpty()) setMaximumSize(room);
 }
 
 MainWindow::~MainWindow() = default;

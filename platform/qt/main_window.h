@@ -49,6 +49,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void fit_to_screens();
+
     QtHost& host_;
     HWND handle_;
     ClientView* client_;

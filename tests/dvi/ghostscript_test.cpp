@@ -1,7 +1,8 @@
 // The Ghostscript runner on its own: a page comes back at the size asked; a
 // program that fails, draws no page or will not end (even one that closes its
 // standard output first) gives nothing, within its time limit; a program
-// reaches no file of the temporary folder it was started under.
+// reaches no file of the temporary folder it was started under; the extent a
+// program paints, and the reading of gs's report of it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -80,6 +81,54 @@ TEST(Ghostscript, ReachesNoFileOfTheTemporaryFolderItWasStartedUnder) {
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"kept"}) << "written, moved, or gs's folder left behind";
+}
+
+TEST(Ghostscript, FindsWhatAProgramPaintsCutToThePage) {
+    if (!have_gs()) GTEST_SKIP() << "no Ghostscript";
+    // A square from (10, 5) to (30, 25), and a line off the page's right edge.
+    const auto e = ghostscript_painted_extent(
+        "10 5 moveto 20 0 rlineto 0 20 rlineto -20 0 rlineto fill\n"
+        "4 setlinewidth 0 40 moveto 500 40 lineto stroke showpage\n",
+        100, 60, 5000);
+    ASSERT_TRUE(e);
+    // gs counts the pixels a shape touches: up to one beyond its outline.
+    constexpr double pixel = 1;
+    EXPECT_DOUBLE_EQ(e->left, 0);
+    EXPECT_NEAR(e->bottom, 5, pixel);
+    EXPECT_DOUBLE_EQ(e->right, 100);
+    EXPECT_NEAR(e->top, 42, pixel);
+    const auto blank = ghostscript_painted_extent("showpage\n", 100, 60, 5000);
+    ASSERT_TRUE(blank);
+    EXPECT_TRUE(blank->empty());
+    EXPECT_FALSE(ghostscript_painted_extent("{} loop\n", 100, 60, time_limit_ms));
+}
+
+// The report's last line counts (a program may print one of its own before
+// it), cut to the page; a report without four finite numbers gives none.
+TEST(Ghostscript, ReadsTheLastExtentOfTheReport) {
+    const struct {
+        const char* report;
+        bool read;
+        double left, bottom, right, top;
+    } cases[] = {
+        {"%%HiResBoundingBox: 1 2 3 4\n%%HiResBoundingBox: 5.5 6 7 8.25\n", true, 5.5, 6, 7, 8.25},
+        {"%%HiResBoundingBox: -5 -1e300 1e9 30\n", true, 0, 0, 100, 30},
+        {"%%HiResBoundingBox: 0 0 nan 4\n", false, 0, 0, 0, 0},
+        {"%%HiResBoundingBox: 0 0 inf 4\n", false, 0, 0, 0, 0},
+        {"%%HiResBoundingBox: 1 2 3\n", false, 0, 0, 0, 0},
+        {"%%BoundingBox: 1 2 3 4\n", false, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        const auto e = read_painted_extent(c.report, 100, 60);
+        ASSERT_EQ(e.has_value(), c.read);
+        if (!e) continue;
+        EXPECT_DOUBLE_EQ(e->left, c.left);
+        EXPECT_DOUBLE_EQ(e->bottom, c.bottom);
+        EXPECT_DOUBLE_EQ(e->right, c.right);
+        EXPECT_DOUBLE_EQ(e->top, c.top);
+    }
 }
 
 }  // namespace

@@ -252,6 +252,21 @@ TEST_P(HostilePostScript, StaysInsideItsPageAndTheRuleIsDrawn) {
     EXPECT_EQ(host.boxes().size(), boxes);
 }
 
+// The page is read once for its PostScript before it is drawn: its error
+// (here a font it never defined) is told once, by the drawing.
+TEST_F(PictureLayer, ABrokenPageWithPostScriptTellsItsErrorOnce) {
+    test_support::TempDir temp;
+    test_dvi::DviPlan plan;
+    plan.page_body = page_with("ps: newpath");
+    plan.page_body.push_back(171 + 5);  // fnt_num_5, never defined
+    const std::string dvi = temp.write("broken.dvi", test_dvi::build_dvi(plan).data);
+    test_support::Canvas canvas(800, 1100);
+    ASSERT_NO_FATAL_FAILURE(open(dvi, size_100dpi));
+    EXPECT_EQ(render_page(0), 1);
+    ASSERT_EQ(host.boxes().size(), 1u);
+    EXPECT_NE(host.boxes()[0].text.find("font 5 undefined"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Attacks, HostilePostScript,
     ::testing::Values(

@@ -1,4 +1,4 @@
-#include "dvi/source_commands.h"
+#include "dvi/source_marks.h"
 
 #include <vector>
 
@@ -31,12 +31,12 @@ void note_source_special(std::string_view special, int page, int32 v) {
     marks.push_back({page, v, file, line});
 }
 
-void forget_source_commands() {
+void forget_source_marks() {
     marks.clear();
     last_file.clear();
 }
 
-bool have_source_commands() {
+bool have_source_marks() {
     return !marks.empty();
 }
 

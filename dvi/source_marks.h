@@ -16,8 +16,8 @@ struct source_mark {
 };
 
 void note_source_special(std::string_view special, int page, int32 v);
-void forget_source_commands();
-bool have_source_commands();
+void forget_source_marks();
+bool have_source_marks();
 // The mark of `file` at `line`, or else the nearest one before it, or else the
 // first one after it.
 bool source_mark_for(const std::string& file, int line, source_mark* mark);

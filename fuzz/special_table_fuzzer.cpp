@@ -9,7 +9,7 @@
 
 #include "core/state.h"
 #include "dvi/links.h"
-#include "dvi/source_commands.h"
+#include "dvi/source_marks.h"
 #include "dvi/special_table.h"
 #include "dvi/specials/colour_specials.h"
 #include "dvi/specials/link_specials.h"

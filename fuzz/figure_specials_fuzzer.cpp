@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const char* text = reinterpret_cast<const char*>(data);
-    const bool figure = is_figure_command(text, size);
-    const auto f = parse_figure_command(text, size);
+    const bool figure = is_figure_special(text, size);
+    const auto f = parse_figure_special(text, size);
     if (f && !figure) std::abort();
     if (f && (f->file.empty() || !(f->urx > f->llx) || !(f->ury > f->lly) ||
               !(f->width_bp > 0) || !(f->height_bp > 0) || !std::isfinite(f->width_bp) ||

@@ -10,7 +10,7 @@ namespace {
 
 struct Case {
     const char* text;
-    bool figure;  // is_figure_command
+    bool figure;  // is_figure_special
     bool parsed;
     const char* file;
     double width_bp, height_bp;
@@ -51,8 +51,8 @@ TEST(FigureSpecial, ReadsWhatGraphicxAndEpsfWriteAndRefusesTheMalformed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::size_t length = std::strlen(c.text);
-        EXPECT_EQ(is_figure_command(c.text, length), c.figure);
-        const auto f = parse_figure_command(c.text, length);
+        EXPECT_EQ(is_figure_special(c.text, length), c.figure);
+        const auto f = parse_figure_special(c.text, length);
         ASSERT_EQ(f.has_value(), c.parsed);
         if (!f) continue;
         EXPECT_EQ(f->file, c.file);
@@ -66,7 +66,7 @@ TEST(FigureSpecial, ReadsWhatGraphicxAndEpsfWriteAndRefusesTheMalformed) {
 // The special's length bounds the reading: a name runs to the end, never past it.
 TEST(FigureSpecial, ReadsNoFurtherThanItsLength) {
     const char text[] = "PSfile=\"p.eps\" llx=0 lly=0 urx=10 ury=10 rwi=9999";
-    const auto f = parse_figure_command(text, std::strlen(text) - 5);  // "rwi=9999" cut to "rwi"
+    const auto f = parse_figure_special(text, std::strlen(text) - 5);  // "rwi=9999" cut to "rwi"
     ASSERT_TRUE(f);
     EXPECT_DOUBLE_EQ(f->width_bp, 10);
 }

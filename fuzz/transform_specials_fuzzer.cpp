@@ -8,7 +8,7 @@
 #include "dvi/specials/transform_specials.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto c = parse_transform_command(reinterpret_cast<const char*>(data), size);
+    const auto c = parse_transform_special(reinterpret_cast<const char*>(data), size);
     const bool scaling = c.kind == transform_kind::scale || c.kind == transform_kind::unscale;
     if (scaling && !(std::fabs(c.x) >= min_scale_factor && std::fabs(c.x) <= max_scale_factor &&
                      std::fabs(c.y) >= min_scale_factor && std::fabs(c.y) <= max_scale_factor))

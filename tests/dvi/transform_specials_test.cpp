@@ -59,10 +59,10 @@ const Case cases[] = {
     {"", transform_kind::none, 0, 0},
 };
 
-TEST(TransformCommandTest, PatternsNearMissesAndOtherSpecials) {
+TEST(TransformSpecialTest, PatternsNearMissesAndOtherSpecials) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const transform_command t = parse_transform_command(c.text, std::strlen(c.text));
+        const transform_special t = parse_transform_special(c.text, std::strlen(c.text));
         EXPECT_EQ(t.kind, c.kind);
         if (c.kind == transform_kind::rotate) {
             EXPECT_DOUBLE_EQ(t.angle, c.a);
@@ -74,13 +74,13 @@ TEST(TransformCommandTest, PatternsNearMissesAndOtherSpecials) {
     }
 }
 
-TEST(TransformCommandTest, TextWithZerosAndEndlessTokensIsRaw) {
+TEST(TransformSpecialTest, TextWithZerosAndEndlessTokensIsRaw) {
     const char with_zero[] = "ps: currentpoint\0grestore moveto";
-    EXPECT_EQ(parse_transform_command(with_zero, sizeof with_zero - 1).kind,
+    EXPECT_EQ(parse_transform_special(with_zero, sizeof with_zero - 1).kind,
               transform_kind::raw_postscript);
     std::string many = "ps:";
     for (int i = 0; i < 1000; ++i) many += " 1";
-    EXPECT_EQ(parse_transform_command(many.data(), many.size()).kind,
+    EXPECT_EQ(parse_transform_special(many.data(), many.size()).kind,
               transform_kind::raw_postscript);
 }
 
