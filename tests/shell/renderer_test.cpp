@@ -639,6 +639,34 @@ TEST_F(Renderer, PdfLinksLeadWhereTheWindowsLinksLead) {
         EXPECT_EQ(count_of(pdf, name), 1u) << name;
 }
 
+// hyperref's bookmarks are the file's outline, nested as they are, titles
+// in Unicode; a PDF of some pages keeps the entries of those pages, a child
+// of an entry left out under the entry above it.
+TEST_F(Renderer, PdfOutlineIsTheDocumentsBookmarks) {
+    const std::string outline_dvi = "'" FOLIOVUE_TEST_DATA "/latex/outline.dvi'";
+    ASSERT_EQ(run(with_ini("--size 100dpi -o " + png("all.pdf") + " --pages all " + outline_dvi)),
+              0)
+        << errors;
+    const std::string all = read_all(dir / "all.pdf");
+    EXPECT_EQ(count_of(all, "/Title "), 7u);
+    EXPECT_EQ(count_of(all, "/Type /Outlines"), 1u);
+    // Caf\'e na\"ive, and the title of \texorpdfstring with an alpha.
+    EXPECT_EQ(count_of(all, "/Title <FEFF00430061006600E90020006E006100EF00760065>"), 1u);
+    EXPECT_EQ(count_of(all, "/Title <FEFF005400680065002003B1002000720075006C0065>"), 1u);
+    const std::size_t nested = all.find("/Title (A nested part)");
+    ASSERT_NE(nested, std::string::npos);
+    EXPECT_NE(all.find("/Parent", nested), std::string::npos);
+
+    ASSERT_EQ(run(with_ini("--size 100dpi -o " + png("some.pdf") + " --pages 2-3 " + outline_dvi)),
+              0)
+        << errors;
+    const std::string some = read_all(dir / "some.pdf");
+    EXPECT_EQ(count_of(some, "/Title (Getting started)"), 0u);
+    EXPECT_EQ(count_of(some, "/Title (A nested part)"), 0u);
+    EXPECT_EQ(count_of(some, "/Title (Deeper still)"), 1u);
+    EXPECT_EQ(count_of(some, "/Title "), 4u);  // and the last section lies on page 4
+}
+
 // The paper of the document's papersize special (LaTeX's geometry package
 // with a4paper and dvips), every page on it.
 TEST_F(Renderer, PdfOnThePaperOfTheDocumentsPapersizeSpecial) {
