@@ -553,7 +553,8 @@ int pixels_unlike(const platform::Surface& a, const platform::Surface& b, int to
     return unlike;
 }
 
-// Colours, colour boxes, figures and pictures arrive as they are drawn: the
+// Colours, colour boxes, figures, PostScript pictures and turned, scaled and
+// mirrored boxes arrive as they are drawn: the
 // PDF at Size 100dpi, rendered at 100 dpi, has the window's pixels with the
 // DVI origin one inch in, each colour within one step of a channel (PDF
 // colours are fractions).
@@ -571,6 +572,10 @@ TEST_F(Renderer, PdfKeepsColoursAndFigures) {
         {"latex/colour.dvi", "2", 3},
         {"figures/figures.dvi", "1", 20},
         {"pictures/pictures.dvi", "1", 2},
+        {"pictures/pictures.dvi", "2", 2},
+        {"transforms/transforms.dvi", "1", 2},
+        {"transforms/scalebox.dvi", "1", 2},
+        {"figures/figturn.dvi", "1", 20},
     };
     std::ofstream(ini, std::ios::app) << "params=10 1.0 1.0\n";
     for (const Case& c : cases) {
