@@ -113,6 +113,14 @@ bool find_link_target(const std::string& name, link_target* target) {
     return true;
 }
 
+std::vector<std::string> link_targets_on_page(int page) {
+    std::vector<std::string> names;
+    for (const auto& [name, target] : targets)
+        if (target.page == page) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void begin_page_links(int page) {
     drawn = drawing_links{};
     drawn.drawing = true;

@@ -34,6 +34,8 @@ struct page_link {
 void note_target_special(std::string_view special, int page, int32 v);
 void forget_link_targets();
 bool find_link_target(const std::string& name, link_target* target);
+// The names of the targets on `page` (counted from 0), in order of name.
+std::vector<std::string> link_targets_on_page(int page);
 
 // While a page is drawn: link starts and ends, and the ink drawn between them.
 void begin_page_links(int page);

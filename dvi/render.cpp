@@ -22,6 +22,7 @@
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
 #include "fonts/grey_glyphs.h"
+#include "fonts/outline_fonts.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -312,7 +313,7 @@ void set_char(uint32 c, bool advance) {
         if (advance) advance_by_char(tfm_width, pixel_advance);
         return;
     }
-    const char_entry& ce = font->chars[c];
+    const char_entry& ce = glyph_record(font, static_cast<uint8>(c));
     int32 tfm_width = ce.tfm_width;
     int32 pixel_advance = ce.pixel_advance;
     glyph_x = hh;

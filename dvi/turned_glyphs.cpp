@@ -15,6 +15,7 @@
 #include "dvi/transforms.h"
 #include "fonts/font_records.h"
 #include "fonts/glyphs.h"
+#include "fonts/outline_fonts.h"
 #include "fonts/shrunk_glyphs.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -156,7 +157,7 @@ void draw_resampled(const raster_view& r, const double m[2][2], double rx, doubl
 void draw_char(uint8 c, double raster_scale) {
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return;
-    char_entry& ce = font->chars[c];
+    char_entry& ce = glyph_record(font, c);
     if (ce.width == 0 || ce.height == 0) {
         GlobalUnlock(current_font);
         return;

@@ -155,7 +155,13 @@ int16 load_font_directory(font_entry* font, HGLOBAL) {
     if (find_virtual_font(font, &virtual_path))
         return load_virtual_font(font, current_font, virtual_path.c_str());
 
-    if (outline_wanted(font) && load_outline_font(font)) return 0;
+    if (outline_wanted(font)) {
+        // While the document loads, an outline font waits for the first page
+        // that uses it: a page costs only its own fonts. A virtual font's
+        // fonts are selected without asking, so they load at once.
+        font->deferred = loading_fonts != 0 && font->local_font == 0 ? 1 : 0;
+        if (font->deferred != 0 || load_outline_font(font)) return 0;
+    }
 
     open_font_file(font->font_name, false);
     if (pk_file == nullptr) {

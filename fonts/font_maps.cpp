@@ -110,7 +110,8 @@ font_map parse_font_map(std::string_view file) {
 
 const font_map_entry* installation_map_entry(const char* tfm_name) {
     if (!tex_fonts_on()) return nullptr;
-    static const font_map map = [] {
+    // Never destroyed: read once a run, needed to the end.
+    static const font_map& map = *new font_map([] {
         std::string path;
         for (const char* name : {"pdftex.map", "psfonts.map"}) {
             if (!find_tex_support_file(tex_support_file::font_map, name, &path)) continue;
@@ -118,7 +119,7 @@ const font_map_entry* installation_map_entry(const char* tfm_name) {
             return parse_font_map(std::string(std::istreambuf_iterator<char>(in), {}));
         }
         return font_map{};
-    }();
+    }());
     const auto found = map.find(std::string_view(tfm_name));
     return found != map.end() ? &found->second : nullptr;
 }

@@ -16,6 +16,7 @@ struct char_entry {
     int32 tfm_width = 0;         // DVI units
     int16 pixel_advance = 0;     // whole pixels
     HGLOBAL raster = 0;          // decoded rows, 0 while not loaded
+    uint8 box_pending = 0;       // 1: an outline glyph whose box is found on first use (glyph_record)
 };
 
 struct virtual_font;
@@ -34,7 +35,7 @@ struct font_entry {
     int32 hppp;        // from the PK preamble; 0 until a directory was read
     uint8 area_length;
     uint8 name_length;
-    uint8 deferred;  // 1 while mktexpk makes its PK file: the directory is read on first use
+    uint8 deferred;  // 1 while mktexpk makes its PK file, or an outline font waits: loaded on first use
     uint8 local_font;               // 1: defined by a virtual font, not by the DVI file
     uint8 from_tex;                 // 1: its PK file is the TeX installation's, at `density`
     virtual_font* virtual_chars;    // the packets of a virtual font, else null

@@ -374,7 +374,7 @@ void load_glyph(uint8 c) {
 void draw_glyph(uint8 c) {
     font_entry* font = lock_font(current_font);
     if (font == nullptr) return;
-    char_entry& ce = font->chars[c];
+    char_entry& ce = glyph_record(font, c);
     if (font->hppp != 0) {
         if (ce.raster == 0) load_glyph(c);
         if (ce.raster != 0) blit_glyph(ce);

@@ -10,6 +10,7 @@
 #include FT_SIZES_H
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -49,6 +50,7 @@ constexpr FT_UShort adobe_platform = 7;  // the charmaps of a Type 1 font's own 
 struct font_file {
     file_bytes bytes;  // FreeType reads from these while the face lives
     FT_Face face = nullptr;
+    const outline_font* slot_owner = nullptr;  // the size whose glyph the face's slot holds
 };
 
 FT_Library library() {
@@ -64,12 +66,31 @@ FT_Library library() {
 std::map<std::string, font_file>& font_files = *new std::map<std::string, font_file>;
 std::map<std::string, std::unique_ptr<outline_font>>& sizes =
     *new std::map<std::string, std::unique_ptr<outline_font>>;
-std::map<std::string, bool>& outline_answers = *new std::map<std::string, bool>;
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// By TFM name: the outline file found, "" for a font without one.
+std::map<std::string, std::string>& outline_answers = *new std::map<std::string, std::string>;
+// By encoding file name: its glyph names, nothing when it cannot be read.
+std::map<std::string, std::optional<glyph_names>>& encodings =
+    *new std::map<std::string, std::optional<glyph_names>>;
+
+const std::optional<glyph_names>& encoding_named(const std::string& file) {
+    auto found = encodings.find(file);
+    if (found != encodings.end()) return found->second;
+    std::string path;
+    std::optional<glyph_names> names;
+    if (find_tex_support_file(tex_support_file::encoding, file.c_str(), &path))
+        names = parse_encoding_file(read_text(path));
+    return encodings.emplace(file, std::move(names)).first->second;
+}
 
 // The face of the file at path; null (said once) when FreeType cannot read it.
-FT_Face face_of(const std::string& path) {
+font_file& face_of(const std::string& path) {
     auto found = font_files.find(path);
-    if (found != font_files.end()) return found->second.face;
+    if (found != font_files.end()) return found->second;
     font_file& file = font_files[path];
     file.bytes = read_whole_file(path.c_str());
     if (library() != nullptr && file.bytes &&
@@ -82,13 +103,9 @@ FT_Face face_of(const std::string& path) {
     }
     if (file.face == nullptr)
         show_warning(format_message("Font file [%s] is no outline font that can be read", path.c_str()));
-    return file.face;
+    return file;
 }
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The glyph of each code: by the names of the encoding file when the map
 // gives one, else through the font's own encoding.
@@ -96,10 +113,7 @@ bool index_glyphs(FT_Face face, const font_map_entry& entry,
                   std::array<FT_UInt, chars_per_font>& glyphs) {
     glyphs.fill(0);
     if (!entry.encoding_file.empty()) {
-        std::string path;
-        if (!find_tex_support_file(tex_support_file::encoding, entry.encoding_file.c_str(), &path))
-            return false;
-        const std::optional<glyph_names> names = parse_encoding_file(read_text(path));
+        const std::optional<glyph_names>& names = encoding_named(entry.encoding_file);
         if (!names || !FT_HAS_GLYPH_NAMES(face)) return false;
         for (std::size_t c = 0; c < names->size() && c < glyphs.size(); ++c) {
             const std::string& name = (*names)[c];
@@ -150,15 +164,32 @@ struct outline_font {
     std::string path;
     std::array<FT_UInt, chars_per_font> glyphs{};
     std::array<std::unique_ptr<shrunk_glyph>, chars_per_font> grey;
-    bool cut_reported = false;
+    // Each glyph's box, found on its first use for every document that uses
+    // this size.
+    std::array<pixel_box, chars_per_font> boxes{};
+    std::bitset<chars_per_font> boxed;
+    // The glyph slot holds glyph `loaded` as loaded (untranslated), -1: none.
+    mutable int loaded = -1;
 
     // Glyph c's outline in the glyph slot, in pixels; false when it has none.
+    // The face's slot is shared by its sizes: which one loaded last is kept
+    // beside the face.
     bool load(uint8 c) const {
+        if (*slot_owner == this && loaded == c) return true;
+        *slot_owner = nullptr;
         if (glyphs[c] == 0 || FT_Activate_Size(size) != 0) return false;
         FT_Set_Transform(face, const_cast<FT_Matrix*>(&matrix), nullptr);
-        return FT_Load_Glyph(face, glyphs[c], load_flags) == 0 &&
-               face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+        if (FT_Load_Glyph(face, glyphs[c], load_flags) != 0 ||
+            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+            return false;
+        *slot_owner = this;
+        loaded = c;
+        return true;
     }
+    // The slot's outline is about to be moved.
+    void spend_slot() const { *slot_owner = nullptr; }
+
+    const outline_font** slot_owner = nullptr;
 };
 
 namespace {
@@ -168,8 +199,10 @@ outline_font* outline_at(const font_map_entry& entry, const std::string& path, d
     const FT_F26Dot6 em_subpixels = std::lround(em * subpixels);
     const std::string key = entry.tfm_name + "@" + std::to_string(em_subpixels);
     if (auto found = sizes.find(key); found != sizes.end()) return found->second.get();
-    FT_Face face = face_of(path);
+    font_file& file = face_of(path);
+    FT_Face face = file.face;
     auto font = std::make_unique<outline_font>();
+    font->slot_owner = &file.slot_owner;
     if (face == nullptr || !index_glyphs(face, entry, font->glyphs) ||
         FT_New_Size(face, &font->size) != 0)
         return sizes.emplace(key, nullptr).first->second.get();
@@ -190,6 +223,7 @@ outline_font* outline_at(const font_map_entry& entry, const std::string& path, d
 // 254 x 254 pixels) lies at the origin of a bitmap of that box.
 bool place_outline(const outline_font& f, uint8 c, const char_entry& ce) {
     if (!f.load(c)) return false;
+    f.spend_slot();
     FT_Outline& outline = f.face->glyph->outline;
     const int left = -ce.x_offset;
     const int kept_bottom = ce.y_offset + 1 - ce.height;
@@ -198,11 +232,10 @@ bool place_outline(const outline_font& f, uint8 c, const char_entry& ce) {
     return true;
 }
 
-void store_box(outline_font& f, const font_entry* font, char_entry& ce, const pixel_box& box) {
+void store_box(const font_entry* font, char_entry& ce, const pixel_box& box) {
     if (box.width <= 0 || box.height <= 0) return;
-    if ((box.width > largest_kept_side || box.height > largest_kept_side) && !f.cut_reported) {
-        f.cut_reported = true;
-        show_warning(format_message(
+    if (box.width > largest_kept_side || box.height > largest_kept_side) {
+        warn_once(std::string("outline cut ") + font->font_name, format_message(
             "Font [%s]: glyphs larger than %d x %d pixels are cut to that size", font->font_name,
             largest_kept_side, largest_kept_side));
     }
@@ -214,27 +247,33 @@ void store_box(outline_font& f, const font_entry* font, char_entry& ce, const pi
 
 }  // namespace
 
-bool has_tex_outline(const char* name) {
-    if (!tex_fonts_on()) return false;
+namespace {
+
+// The outline file of font `name`, "" when it has none or has METAFONT
+// source; kept for the run.
+const std::string& outline_file_of(const char* name) {
     auto answer = outline_answers.find(name);
     if (answer != outline_answers.end()) return answer->second;
     const font_map_entry* entry = installation_map_entry(name);
     std::string path;
-    const bool found = entry != nullptr && !entry->font_file.empty() &&
-                       find_tex_outline_file(entry->font_file.c_str(), &path) &&
-                       !has_metafont_source(name);
-    outline_answers.emplace(name, found);
-    return found;
+    if (entry == nullptr || entry->font_file.empty() ||
+        !find_tex_outline_file(entry->font_file.c_str(), &path) || has_metafont_source(name))
+        path.clear();
+    return outline_answers.emplace(name, std::move(path)).first->second;
+}
+
+}  // namespace
+
+bool has_tex_outline(const char* name) {
+    return tex_fonts_on() && !outline_file_of(name).empty();
 }
 
 bool load_outline_font(font_entry* font) {
     if (!has_tex_outline(font->font_name)) return false;
     const font_map_entry* entry = installation_map_entry(font->font_name);
-    std::string path;
     tfm_file_facts tfm;
-    if (!find_tex_outline_file(entry->font_file.c_str(), &path) || !read_tfm_file(font, &tfm))
-        return false;
-    if (!load_outline_file(font, *entry, path.c_str())) {
+    if (!read_tfm_file(font, &tfm)) return false;
+    if (!load_outline_file(font, *entry, outline_file_of(font->font_name).c_str())) {
         clear_chars(font);
         return false;
     }
@@ -244,7 +283,11 @@ bool load_outline_font(font_entry* font) {
 
 bool load_outline_file(font_entry* font, const font_map_entry& entry, const char* path) {
     const double em = static_cast<double>(font->scaled_size) * conv;
-    if (!(em > 0 && em <= max_em_pixels)) return false;
+    if (!(em > 0 && em <= max_em_pixels)) {
+        show_warning(format_message("Font [%s] at %.0f pixels to the em is too large to be drawn",
+                                    font->font_name, em));
+        return false;
+    }
     outline_font* f = outline_at(entry, path, em);
     if (f == nullptr) return false;
     std::snprintf(font->font_file_name, sizeof font->font_file_name, "%s", path);
@@ -253,10 +296,7 @@ bool load_outline_file(font_entry* font, const font_map_entry& entry, const char
     // would say: what the scaled fonts compare their sizes by.
     font->from_tex = 1;
     font->hppp = static_cast<int32>(std::lround(font->density / points_per_inch * fixed_one));
-    for (int c = 0; c < chars_per_font; ++c) {
-        const auto code = static_cast<uint8>(c);
-        if (f->load(code)) store_box(*f, font, font->chars[c], box_of(f->face->glyph->outline));
-    }
+    for (int c = 0; c < chars_per_font; ++c) font->chars[c].box_pending = f->glyphs[c] != 0 ? 1 : 0;
     return true;
 }
 
@@ -268,6 +308,20 @@ void forget_outline_fonts() {
         if (file.face != nullptr) FT_Done_Face(file.face);
     font_files.clear();
     outline_answers.clear();
+    encodings.clear();
+}
+
+char_entry& glyph_record(font_entry* font, uint8 c) {
+    char_entry& ce = font->chars[c];
+    if (ce.box_pending == 0 || font->outline == nullptr) return ce;
+    ce.box_pending = 0;
+    outline_font& f = *font->outline;
+    if (!f.boxed[c]) {
+        f.boxed[c] = true;
+        if (f.load(c)) f.boxes[c] = box_of(f.face->glyph->outline);
+    }
+    store_box(font, ce, f.boxes[c]);
+    return ce;
 }
 
 void render_outline_glyph(const font_entry* font, uint8 c) {

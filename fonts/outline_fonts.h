@@ -7,6 +7,7 @@
 
 #include "core/state.h"
 
+struct char_entry;
 struct font_entry;
 struct font_map_entry;
 struct shrunk_glyph;
@@ -30,6 +31,11 @@ bool load_outline_file(font_entry* font, const font_map_entry& entry, const char
 // Frees every outline font and forgets the answers of has_tex_outline; no
 // record may still point at one (tests and fuzzers, between documents).
 void forget_outline_fonts();
+
+// Character c's record, its box found first when it is an outline glyph
+// not yet used: a page costs only the glyphs it shows. Every reader of a
+// glyph's box or raster takes the record through this.
+char_entry& glyph_record(font_entry* font, uint8 c);
 
 // Rasterizes character c of an outline font into its raster block, which
 // load_glyph has allocated with the record's width and height.

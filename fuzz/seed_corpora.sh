@@ -6,7 +6,8 @@ out=${1:?usage: seed_corpora.sh OUT}
 fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
     "$out/tex_metrics" "$out/page_list" "$out/special_table" "$out/figure_specials" "$out/transform_specials" "$out/encoding_files" \
-    "$out/postscript_specials" "$out/postscript_answers" "$out/ghostscript_report"
+    "$out/postscript_specials" "$out/postscript_answers" "$out/ghostscript_report" \
+    "$out/font_map" "$out/outline_font"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -69,3 +70,13 @@ printf '%%%%FolioVueMatrix 0 1.0 0.0 0.0 1.0 0.0 0.0\n%%%%FolioVueMatrix 1 0.894
 # Ghostscript's bbox report, after a figure's own output.
 printf '\100\100(printed) %%%%BoundingBox: 0 0 900 450\n%%%%HiResBoundingBox: 0.000000 0.000000 900.000000 450.000000\n' \
     > "$out/ghostscript_report/bbox"
+# Map lines as updmap writes them; outline fonts of the TeX installation, when
+# there is one, at 10 and 120 points (the size byte) and upright or slanted.
+cp "$out/encoding_files/map" "$out/font_map/map"
+printf 'ec-lmr10 LMRoman10-Regular " enclmec ReEncodeFont " <lm-ec.enc <lmr10.pfb\nptmro8r NimbusRomNo9L-Regu " .167 SlantFont TeXBase1Encoding ReEncodeFont " <8r.enc <utmr8a.pfb\npplrre8r URWPalladioL-Roma " 1.2 ExtendFont " <[8r.enc <<uplr8a.pfa\n' \
+    > "$out/font_map/updmap"
+for font in lmr10.pfb utmr8a.pfb lmroman10-regular.otf; do
+    file=$(kpsewhich "$font" 2>/dev/null) || continue
+    { printf '\005\200'; cat "$file"; } > "$out/outline_font/$font-10"
+    { printf '\073\240'; cat "$file"; } > "$out/outline_font/$font-120"
+done

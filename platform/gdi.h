@@ -149,12 +149,14 @@ struct InkMeaning {
     std::string_view text;  // UTF-8, valid during the call
 };
 
-// A link's area in pixels, and where it leads: a page of the same file
-// (counted from 1, at `target_y` pixels from its top) or a URI.
+// A link's areas in pixels, and where it leads: a target of the same file
+// (named by DrawingRecorder::target) or a URI.
 struct LinkArea {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int target_page = 0;
-    double target_y = 0;
+    struct Box {
+        int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    };
+    std::vector<Box> boxes;
+    std::string target;
     std::string uri;
 };
 
@@ -172,11 +174,14 @@ public:
                      std::size_t stride, int first_bit, std::uint32_t colour) = 0;
     // Columns [left, right) of rows [top, bottom) set to `colour`.
     virtual void fill(int left, int top, int right, int bottom, std::uint32_t colour) = 0;
-    // An RGB image (3 bytes a pixel, top row first) multiplied with the page.
-    virtual void multiply(int x, int y, int width, int height, const std::uint8_t* rgb) = 0;
+    // The pixels an image or grey ink multiplied with the page left there:
+    // an opaque RGB image (3 bytes a pixel, top row first).
+    virtual void image(int x, int y, int width, int height, const std::uint8_t* rgb) = 0;
     // Told by whoever draws, not by the gdi.
     virtual void mean(const InkMeaning&) {}
     virtual void link(const LinkArea&) {}
+    // A place that links lead to: `y` pixels from the top of the page drawn.
+    virtual void target(const std::string& /*name*/, double /*y*/) {}
 };
 
 // Tells `recorder` (null: nobody) what `dc` draws on its surface from now on.

@@ -72,28 +72,46 @@ bool tell_meaning(uint32 c) {
     return true;
 }
 
-// The page's links, their targets where the file has them.
+bool in_file(int page, const std::vector<int>& file_pages) {
+    return std::find(file_pages.begin(), file_pages.end(), page) != file_pages.end();
+}
+
+// The targets on the page, where links lead.
+void tell_targets(int16 index, platform::DrawingRecorder& recorder) {
+    for (const std::string& name : link_targets_on_page(index)) {
+        link_target target;
+        if (!find_link_target(name, &target)) continue;
+        // TeX's origin lies an inch in from the paper's top.
+        recorder.target(name, page_image_dpi() + static_cast<double>(target.v) * conv);
+    }
+}
+
+// The page's links, those to targets on pages the file has not left out.
 void tell_links(platform::DrawingRecorder& recorder, const std::vector<int>& file_pages) {
     for (const page_link& link : page_links()) {
         platform::LinkArea area;
         if (link.internal) {
             link_target target;
-            if (!find_link_target(link.target, &target)) continue;
-            const auto place = std::find(file_pages.begin(), file_pages.end(), target.page);
-            if (place == file_pages.end()) continue;
-            area.target_page = static_cast<int>(place - file_pages.begin()) + 1;
-            // TeX's origin lies an inch in from the paper's top.
-            area.target_y = page_image_dpi() + static_cast<double>(target.v) * conv;
+            if (!find_link_target(link.target, &target) || !in_file(target.page, file_pages))
+                continue;
+            area.target = link.target;
         } else {
             area.uri = link.target;
         }
+        // The boxes of the glyphs of a line (boxes that share rows, one after
+        // another) as one.
         for (const page_link::box& box : link.boxes) {
-            area.left = box.left;
-            area.top = box.top;
-            area.right = box.right;
-            area.bottom = box.bottom;
-            recorder.link(area);
+            platform::LinkArea::Box* line = area.boxes.empty() ? nullptr : &area.boxes.back();
+            if (line != nullptr && box.top < line->bottom && box.bottom > line->top) {
+                line->left = std::min<int>(line->left, box.left);
+                line->right = std::max<int>(line->right, box.right);
+                line->top = std::min<int>(line->top, box.top);
+                line->bottom = std::max<int>(line->bottom, box.bottom);
+            } else {
+                area.boxes.push_back({box.left, box.top, box.right, box.bottom});
+            }
         }
+        recorder.link(area);
     }
 }
 
@@ -109,6 +127,9 @@ bool record_page_image(int16 index, const paper_size& paper, platform::Surface& 
     active = &state;
     const bool drawn = render_page_image(index, paper, out, &recorder);
     active = nullptr;
-    if (drawn) tell_links(recorder, file_pages);
+    if (drawn) {
+        tell_targets(index, recorder);
+        tell_links(recorder, file_pages);
+    }
     return drawn;
 }

@@ -45,18 +45,24 @@ struct Clip {
 
 constexpr std::size_t rgb_bytes = 3;
 
-// Grey ink told to a recorder as the image that multiplies the same: each
-// pixel the colour mixed with white by its ink.
-void record_ink(platform::DrawingRecorder& recorder, int x, int y, int width, int height,
-                const BYTE* ink, std::uint32_t colour) {
-    std::vector<BYTE> rgb(static_cast<std::size_t>(width) * height * rgb_bytes);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(width) * height; ++k) {
-        const std::uint32_t mixed = multiply(kWhite, colour, ink[k]);
-        rgb[k * rgb_bytes] = static_cast<BYTE>(mixed >> 16);
-        rgb[k * rgb_bytes + 1] = static_cast<BYTE>(mixed >> 8);
-        rgb[k * rgb_bytes + 2] = static_cast<BYTE>(mixed);
+// A blend told to a recorder as what it leaves: the area's pixels, an
+// opaque image (devices need no blend modes, and keep the page's pixels).
+void record_area(platform::DrawingRecorder& recorder, const platform::Surface& surface,
+                 const Clip& c) {
+    const int width = c.x1 - c.x0;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(surface.width));
+    std::vector<BYTE> rgb(static_cast<std::size_t>(width) * (c.y1 - c.y0) * rgb_bytes);
+    BYTE* out = rgb.data();
+    for (int y = c.y0; y < c.y1; ++y) {
+        surface.convert_row(y, row.data());
+        for (int x = c.x0; x < c.x1; ++x, out += rgb_bytes) {
+            const std::uint32_t pixel = row[static_cast<std::size_t>(x)];
+            out[0] = static_cast<BYTE>(pixel >> 16);
+            out[1] = static_cast<BYTE>(pixel >> 8);
+            out[2] = static_cast<BYTE>(pixel);
+        }
     }
-    recorder.multiply(x, y, width, height, rgb.data());
+    recorder.image(c.x0, c.y0, width, c.y1 - c.y0, rgb.data());
 }
 
 }  // namespace
@@ -70,7 +76,6 @@ BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std
     const std::uint32_t colour = brush ? *brush : kBlack;
     const Clip c(surface, x, y, width, height);
     if (c.empty(surface)) return TRUE;
-    if (context->recorder) record_ink(*context->recorder, x, y, width, height, ink, colour);
     for (int row = c.y0; row < c.y1; ++row) {
         const BYTE* in = ink + static_cast<std::size_t>(row - y) * width + (c.x0 - x);
         // Grey levels need the surface's 32-bit form.
@@ -81,6 +86,7 @@ BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std
                 *in == full && colour == kBlack ? kBlack : multiply(out[column], colour, *in);
         }
     }
+    if (context->recorder) record_area(*context->recorder, surface, c);
     return TRUE;
 }
 
@@ -92,7 +98,6 @@ BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
     platform::Surface& surface = *context->surface;
     const Clip c(surface, x, y, width, height);
     if (c.empty(surface)) return TRUE;
-    if (context->recorder) context->recorder->multiply(x, y, width, height, rgb);
     const std::size_t row_bytes = static_cast<std::size_t>(width) * rgb_bytes;
     for (int row = c.y0; row < c.y1; ++row) {
         const BYTE* in = rgb + static_cast<std::size_t>(row - y) * row_bytes +
@@ -112,5 +117,6 @@ BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
                           scale(pixel >> 8 & full, in[1]) << 8 | scale(pixel & full, in[2]);
         }
     }
+    if (context->recorder) record_area(*context->recorder, surface, c);
     return TRUE;
 }

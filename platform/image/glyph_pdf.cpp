@@ -19,10 +19,14 @@ namespace {
 constexpr double points_per_inch = 72.0;
 constexpr std::uint32_t white = 0x00FFFFFFu;
 constexpr std::size_t rgb_bytes = 3;
-// Glyph rasters lie a quarter pixel right of and below their pixels' corner:
-// a raster edge on a pixel edge is drawn on either side of it by renderers
-// as the rounding of its position falls (poppler does both).
-constexpr double glyph_nudge = 0.25;
+// Glyph rasters lie a quarter pixel right of and below their pixels' corner: a raster edge on a pixel edge is drawn on either side of
+// it by renderers as the rounding of its position falls (poppler does both).
+constexpr double raster_nudge = 0.25;
+// Images lie a hundredth of a pixel inside their pixels: poppler draws an
+// image to the pixel after its right and bottom edges (so that images side by
+// side leave no gap), a column and row too many for one on pixel edges, and
+// renderers that take each pixel's centre still find the same pixels.
+constexpr double image_inset = 0.001;
 
 double channel(std::uint32_t pixel, int shift) {
     return static_cast<double>((pixel >> shift) & 0xFFu) / 255.0;
@@ -280,7 +284,7 @@ void GlyphPdf::ink(int x, int y, int width, int height, const std::uint8_t* bits
     pdf.ink_rows.cut(width, height, bits, stride, first_bit);
     const unsigned long index = pdf.glyph_of(font, x - m.reference_x, y - m.reference_y, pdf.ink_rows);
     pdf.run.glyphs.push_back(
-        {index, m.reference_x + glyph_nudge, m.reference_y + glyph_nudge});
+        {index, m.reference_x + raster_nudge, m.reference_y + raster_nudge});
     if (m.unit >= 0 && m.unit == pdf.run.last_unit) {
         ++pdf.run.clusters.back().num_glyphs;
         return;
@@ -308,7 +312,7 @@ void GlyphPdf::fill(int left, int top, int right, int bottom, std::uint32_t colo
     cairo_fill(pdf.cr);
 }
 
-void GlyphPdf::multiply(int x, int y, int width, int height, const std::uint8_t* rgb) {
+void GlyphPdf::image(int x, int y, int width, int height, const std::uint8_t* rgb) {
     Impl& pdf = *impl_;
     if (width <= 0 || height <= 0 || rgb == nullptr) return;
     pdf.page_drawn = true;
@@ -329,32 +333,45 @@ void GlyphPdf::multiply(int x, int y, int width, int height, const std::uint8_t*
     }
     cairo_surface_mark_dirty(image);
     cairo_save(pdf.cr);
-    cairo_set_operator(pdf.cr, CAIRO_OPERATOR_MULTIPLY);
-    cairo_set_source_surface(pdf.cr, image, x, y);
+    cairo_translate(pdf.cr, x + image_inset, y + image_inset);
+    cairo_scale(pdf.cr, (width - 2 * image_inset) / width, (height - 2 * image_inset) / height);
+    cairo_set_source_surface(pdf.cr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(pdf.cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(pdf.cr, x, y, width, height);
-    cairo_fill(pdf.cr);
+    cairo_paint(pdf.cr);
     cairo_restore(pdf.cr);
     cairo_surface_destroy(image);
 }
 
 void GlyphPdf::link(const LinkArea& link) {
     Impl& pdf = *impl_;
-    if (link.right <= link.left || link.bottom <= link.top) return;
+    // One annotation for all the link's areas, in points of the page.
+    std::string rects;
+    for (const LinkArea::Box& box : link.boxes) {
+        if (box.right <= box.left || box.bottom <= box.top) continue;
+        rects += (rects.empty() ? "" : " ") + number(box.left * pdf.scale) + " " +
+                 number(box.top * pdf.scale) + " " + number((box.right - box.left) * pdf.scale) +
+                 " " + number((box.bottom - box.top) * pdf.scale);
+    }
+    if (rects.empty()) return;
     pdf.flush();
-    // The area in points of the page, as the link tag takes it.
-    std::string attributes = "rect=[" + number(link.left * pdf.scale) + " " +
-                             number(link.top * pdf.scale) + " " +
-                             number((link.right - link.left) * pdf.scale) + " " +
-                             number((link.bottom - link.top) * pdf.scale) + "]";
-    if (link.target_page > 0) {
-        attributes += " page=" + std::to_string(link.target_page) + " pos=[0 " +
-                      number(link.target_y * pdf.scale) + "]";
+    std::string attributes = "rect=[" + rects + "]";
+    // Named targets: a link may lead to a page not yet written.
+    if (!link.target.empty()) {
+        attributes += " dest=" + quoted(link.target);
     } else {
         attributes += " uri=" + quoted(link.uri);
     }
     cairo_tag_begin(pdf.cr, CAIRO_TAG_LINK, attributes.c_str());
     cairo_tag_end(pdf.cr, CAIRO_TAG_LINK);
+}
+
+void GlyphPdf::target(const std::string& name, double y) {
+    Impl& pdf = *impl_;
+    pdf.flush();
+    const std::string attributes =
+        "name=" + quoted(name) + " x=0 y=" + number(y * pdf.scale);
+    cairo_tag_begin(pdf.cr, CAIRO_TAG_DEST, attributes.c_str());
+    cairo_tag_end(pdf.cr, CAIRO_TAG_DEST);
 }
 
 int GlyphPdf::add_outline_entry(int parent, const std::string& title, int page, double y) {

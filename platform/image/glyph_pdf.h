@@ -1,8 +1,7 @@
 // One PDF file of pages as they are drawn (cairo's PDF surface): each glyph
 // raster a character of a Type 3 font, stored once per font, placed at its
 // pixel so that the file prints exactly the pixels of the page; fills as
-// rectangles in their colours; images multiplied onto the page as images at
-// the drawing's resolution. The text the caller gives each glyph becomes the
+// rectangles in their colours; images as images at the drawing's resolution. The text the caller gives each glyph becomes the
 // fonts' text map, so that the file can be searched and copied from.
 #pragma once
 
@@ -33,9 +32,10 @@ public:
     void ink(int x, int y, int width, int height, const std::uint8_t* bits, std::size_t stride,
              int first_bit, std::uint32_t colour) override;
     void fill(int left, int top, int right, int bottom, std::uint32_t colour) override;
-    void multiply(int x, int y, int width, int height, const std::uint8_t* rgb) override;
+    void image(int x, int y, int width, int height, const std::uint8_t* rgb) override;
     void mean(const InkMeaning& meaning) override;
     void link(const LinkArea& link) override;
+    void target(const std::string& name, double y) override;
 
 private:
     struct Impl;

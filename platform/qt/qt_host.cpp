@@ -321,7 +321,8 @@ bool QtHost::print_page(const Surface& page, double dpi) {
     } else if (!printer_->newPage()) {
         return false;
     }
-    paint_page(*print_painter_, *printer_, page, dpi);
+    paint_page(*print_painter_, *printer_, page, dpi,
+               printer_->colorMode() == QPrinter::GrayScale);
     return true;
 }
 

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/smoothing.h"
 #include "core/state.h"
 #include "dvi/document.h"
 #include "dvi/render.h"
@@ -95,6 +98,9 @@ protected:
         test_support::start_fresh(host);
         font_path[0] = subst_file_name[0] = '\0';
         start_tex_fonts("/proc/self/exe");
+        static bool started_before = false;
+        first_in_process = !started_before;
+        started_before = true;
     }
     void TearDown() override {
         close_document();
@@ -180,10 +186,160 @@ protected:
     }
 
     platform::HeadlessHost host;
+    bool first_in_process = false;  // CTest runs each test in a process of its own
     test_support::TempDir temp;
     std::optional<test_support::ScratchTexCache> cache;
     std::optional<test_support::ScratchTmpdir> tmpdir;
 };
+
+// A copy of the record of the first font named `name` (blocks move when unlocked).
+std::optional<font_entry> font_named(const char* name) {
+    for (HGLOBAL h = font_list; h != 0;) {
+        const font_entry* f = lock_font(h);
+        const font_entry copy = *f;
+        GlobalUnlock(h);
+        if (std::strcmp(copy.font_name, name) == 0) return copy;
+        h = copy.next;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> box_texts(const platform::HeadlessHost& host) {
+    std::vector<std::string> texts;
+    for (const platform::RecordedBox& box : host.boxes()) texts.push_back(box.text);
+    return texts;
+}
+
+std::size_t boxes_with(const platform::HeadlessHost& host, const std::string& part) {
+    std::size_t n = 0;
+    for (const std::string& text : box_texts(host)) n += text.find(part) != std::string::npos;
+    return n;
+}
+
+// Every fnt_def of font `name` in the DVI file gets `checksum`.
+void set_checksum(std::vector<std::uint8_t>& dvi, const std::string& name, std::uint32_t checksum) {
+    constexpr std::size_t checksum_before_name = 14;  // c[4] s[4] d[4] a[1] l[1]
+    const std::string bytes(dvi.begin(), dvi.end());
+    for (std::size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) {
+        if (at < checksum_before_name + 2 || dvi[at - 1] != name.size()) continue;
+        for (int k = 0; k < 4; ++k)
+            dvi[at - checksum_before_name + k] = static_cast<std::uint8_t>(checksum >> (24 - 8 * k));
+    }
+}
+
+std::uint32_t tfm_checksum_of(const char* name) {
+    std::string path;
+    if (!find_tex_tfm(name, &path)) return 0;
+    const std::vector<std::uint8_t> b = test_support::read_bytes(path);
+    return b.size() < 28 ? 0 : (std::uint32_t{b[24]} << 24) | (b[25] << 16) | (b[26] << 8) | b[27];
+}
+
+TEST_F(OutlineFonts, GlyphsBeyondTheRecordsAreCutWithOneWarningAndHugeSizesRefused) {
+    warnings_suppressed = 0;
+    test_support::Canvas canvas(page_width_300dpi, page_height_300dpi);
+    ASSERT_NO_FATAL_FAILURE(open_at_300dpi(compile("big")));
+    for (int page = page_count - 1; page >= 0; --page) {  // page 1 last, left on the canvas
+        erase_client_area();
+        ASSERT_EQ(render_page(page), 0);
+    }
+    EXPECT_EQ(boxes_with(host, "cut to that size"), 1u) << ::testing::PrintToString(box_texts(host));
+    EXPECT_EQ(boxes_with(host, "too large to be drawn"), 1u);
+    int outlines = 0;
+    for (HGLOBAL h = font_list; h != 0;) {
+        const font_entry* f = lock_font(h);
+        const HGLOBAL next = f->next;
+        if (f->outline != nullptr) {
+            ++outlines;
+            EXPECT_EQ(f->chars['W'].width, 254);  // of some 500 pixels
+            EXPECT_EQ(f->chars['W'].height, 254);
+        }
+        GlobalUnlock(h);
+        h = next;
+    }
+    EXPECT_EQ(outlines, 1);
+    const test_support::InkImage ink = test_support::ink_of(canvas.surface);
+    EXPECT_EQ(ink.width, 254);
+    EXPECT_EQ(ink.height, 254);
+}
+
+TEST_F(OutlineFonts, ChecksumsAreCheckedAgainstTheTfmFileUnlessEitherIsZero) {
+    warnings_suppressed = 0;
+    const std::vector<std::uint8_t> compiled = test_support::read_bytes(compile("sizes-lm"));
+    const std::uint32_t tfm = tfm_checksum_of("ec-lmr9");
+    ASSERT_NE(tfm, 0u);
+    for (const std::uint32_t checksum : {tfm, tfm + 1, 0u}) {
+        SCOPED_TRACE(checksum);
+        std::vector<std::uint8_t> dvi = compiled;
+        set_checksum(dvi, "ec-lmr9", checksum);
+        const std::string path = temp.write("checked.dvi", dvi);
+        host.clear_log();
+        test_support::Canvas canvas(page_width_300dpi, page_height_300dpi);
+        ASSERT_NO_FATAL_FAILURE(open_at_300dpi(path));
+        ASSERT_EQ(render_page(0), 0);  // outline fonts load when a page first uses them
+        ASSERT_TRUE(font_named("ec-lmr9") && font_named("ec-lmr9")->outline != nullptr);
+        const std::size_t warned = boxes_with(host, "different from DVI checksum");
+        EXPECT_EQ(warned, checksum == tfm + 1 ? 1u : 0u) << ::testing::PrintToString(box_texts(host));
+        if (warned != 0) {
+            EXPECT_EQ(boxes_with(host, "ec-lmr9.tfm"), 1u);
+        }
+        close_document();
+    }
+}
+
+TEST_F(OutlineFonts, SmoothTextIsGreyFromTheOutlineAsDvipngDrawsIt) {
+    constexpr int16 size_100dpi = 10;
+    constexpr int16 factor = 3;
+    const std::string dvi = compile("sizes-lm");
+    resolution_index = size_100dpi;
+    font_resolution = resolution_table[resolution_index];
+    smooth_text = true;
+    smooth_factor_choice = factor;
+    test_support::Canvas canvas(800, 1100);
+    test_support::frame_page_at_one_inch_margins();
+    std::snprintf(dvi_path, sizeof dvi_path, "%s", dvi.c_str());
+    ASSERT_EQ(open_document(dvi_path), 0);
+    ASSERT_EQ(render_page(0), 0);
+    int greys = 0;
+    for (int y = 0; y < canvas.surface.height; ++y)
+        for (int x = 0; x < canvas.surface.width; ++x) {
+            const std::uint32_t p = canvas.surface.at(x, y);
+            greys += p != 0 && p != 0xFFFFFF;
+        }
+    EXPECT_GT(greys, 1000);
+    const std::string png = temp.path() + "dvipng100.png";
+    const std::string line = "cd '" + temp.path() + "' && dvipng -q -D 100.4 -p =1 -l =1 -o '" +
+                             png + "' '" + dvi + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    platform::Surface theirs;
+    ASSERT_TRUE(platform::read_png(png, theirs));
+    // Our grey goes through the gamma of smooth text, darker than dvipng's:
+    // its ink lies within ours.
+    const test_support::InkImage ours = test_support::ink_of(canvas.surface);
+    const test_support::InkImage dvipng = test_support::ink_of(theirs);
+    double covered = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            covered = std::max(covered, test_support::share_near(dvipng, ours, dx, dy));
+    std::printf("smooth sizes-lm at 100 dpi: %.4f of dvipng's ink near ours\n", covered);
+    EXPECT_GE(covered, required_share);
+    EXPECT_GT(ours.count(), dvipng.count());
+}
+
+TEST_F(OutlineFonts, WithTheInstallationTurnedOffNoFontIsAnOutline) {
+    const std::string dvi = compile("sizes-lm");
+    tex_fonts_wanted = false;
+    test_support::Canvas canvas(page_width_300dpi, page_height_300dpi);
+    ASSERT_NO_FATAL_FAILURE(open_at_300dpi(dvi));
+    tex_fonts_wanted = true;
+    ASSERT_TRUE(font_named("ec-lmr9"));
+    for (HGLOBAL h = font_list; h != 0;) {
+        const font_entry* f = lock_font(h);
+        EXPECT_EQ(f->outline, nullptr) << f->font_name;
+        const HGLOBAL next = f->next;
+        GlobalUnlock(h);
+        h = next;
+    }
+}
 
 struct Document {
     const char* name;
@@ -198,8 +354,13 @@ class OutlineDocuments : public OutlineFonts, public ::testing::WithParamInterfa
 
 TEST_P(OutlineDocuments, PagesAt300DpiAgreeWithDvipngAndGlyphsWithTheirTfmFiles) {
     const Document& d = GetParam();
-    // Before kpathsea first looks for METAFONT sources.
-    if (d.hide_metafont_sources) setenv("MFINPUTS", temp.path().c_str(), 1);
+    // Before kpathsea first looks for METAFONT sources: it keeps the search
+    // path it made then for the rest of the process.
+    if (d.hide_metafont_sources) {
+        if (!first_in_process)
+            GTEST_SKIP() << "kpathsea has its METAFONT path already: run this test on its own";
+        setenv("MFINPUTS", temp.path().c_str(), 1);
+    }
     const std::string dvi = compile(d.name);
     test_support::Canvas canvas(page_width_300dpi, page_height_300dpi);
     ASSERT_NO_FATAL_FAILURE(open_at_300dpi(dvi));

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -535,6 +536,69 @@ TEST_F(Renderer, PdfOfPagesOnLetterPaperAsTheWindowDrawsThem) {
     }
 }
 
+// Pixels of `a` unlike those of `b` by more than `tolerance` in a channel,
+// where both have pixels.
+int pixels_unlike(const platform::Surface& a, const platform::Surface& b, int tolerance) {
+    int unlike = 0;
+    for (int y = 0; y < std::min(a.height, b.height); ++y)
+        for (int x = 0; x < std::min(a.width, b.width); ++x)
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const int p = static_cast<int>((a.at(x, y) >> shift) & 0xFF);
+                const int q = static_cast<int>((b.at(x, y) >> shift) & 0xFF);
+                if (std::abs(p - q) > tolerance) {
+                    ++unlike;
+                    break;
+                }
+            }
+    return unlike;
+}
+
+// Colours, colour boxes, figures and pictures arrive as they are drawn: the
+// PDF at Size 100dpi, rendered at 100 dpi, has the window's pixels with the
+// DVI origin one inch in, each colour within one step of a channel (PDF
+// colours are fractions).
+TEST_F(Renderer, PdfKeepsColoursAndFigures) {
+    if (std::system("command -v pdftoppm >/dev/null") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    if (std::system("command -v gs >/dev/null") != 0) GTEST_SKIP() << "no Ghostscript";
+    struct Case {
+        const char* dvi;
+        const char* page;
+        int colours;  // at least, in the window
+    };
+    const Case cases[] = {
+        {"latex/colour.dvi", "1", 4},
+        {"latex/colour.dvi", "2", 3},
+        {"figures/figures.dvi", "1", 20},
+        {"pictures/pictures.dvi", "1", 2},
+    };
+    std::ofstream(ini, std::ios::app) << "params=10 1.0 1.0\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dvi) + " page " + c.page);
+        const std::string dvi_path = "'" FOLIOVUE_TEST_DATA "/" + std::string(c.dvi) + "'";
+        ASSERT_EQ(run(with_ini("--size 100dpi -o " + png("page.pdf") + " --pages " + c.page + " " +
+                               dvi_path)),
+                  0)
+            << errors;
+        ASSERT_EQ(run(with_ini("--client 850x1100 --size 100dpi --page " + std::string(c.page) +
+                               " -o " + png("window.png") + " " + dvi_path)),
+                  0)
+            << errors;
+        ASSERT_EQ(std::system(("pdftoppm -r 100 -aa no -aaVector no -singlefile -png " +
+                               png("page.pdf") + " " + png("paper"))
+                                  .c_str()),
+                  0);
+        platform::Surface window, paper;
+        ASSERT_TRUE(platform::read_png((dir / "window.png").string(), window));
+        ASSERT_TRUE(platform::read_png((dir / "paper.png").string(), paper));
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < window.height; ++y)
+            for (int x = 0; x < window.width; ++x) colours.insert(window.at(x, y));
+        EXPECT_GE(static_cast<int>(colours.size()), c.colours);
+        EXPECT_EQ(pixels_unlike(window, paper, 1), 0);
+    }
+}
+
 // The PDF's text, as pdftotext reads it from the fonts' text maps, is the
 // page's text: the same words in the same order, accents, ligatures and
 // hyphenated words included.
@@ -555,6 +619,24 @@ TEST_F(Renderer, PdfTextIsThePagesText) {
     const std::vector<std::string> words = words_of(read_all(ours), false);
     EXPECT_GT(words.size(), 40u);
     EXPECT_EQ(words_of(read_all(theirs), true), words);
+}
+
+// hyperref's links are the file's link annotations: to named targets of
+// the file, wherever their pages lie, and to URIs, one annotation a link.
+TEST_F(Renderer, PdfLinksLeadWhereTheWindowsLinksLead) {
+    const std::string links_dvi = "'" FOLIOVUE_TEST_DATA "/latex/links-dvips.dvi'";
+    ASSERT_EQ(run(with_ini("--size 100dpi -o " + png("links.pdf") + " --pages all " + links_dvi)),
+              0)
+        << errors;
+    const std::string pdf = read_all(dir / "links.pdf");
+    EXPECT_EQ(count_of(pdf, "/Subtype /Link"), 5u);
+    EXPECT_EQ(count_of(pdf, "/Dest (middle)"), 1u);
+    EXPECT_EQ(count_of(pdf, "/Dest (far)"), 2u);
+    EXPECT_EQ(count_of(pdf, "/Dest (section.1)"), 1u);
+    EXPECT_EQ(count_of(pdf, "/URI (https://example.org/a b)"), 1u);
+    // The targets, each once, in the file's table of names.
+    for (const char* name : {"(middle) [", "(far) [", "(section.1) ["})
+        EXPECT_EQ(count_of(pdf, name), 1u) << name;
 }
 
 // The paper of the document's papersize special (LaTeX's geometry package
