@@ -18,6 +18,14 @@
 HINSTANCE ShellExecute(HWND window, const char* operation, const char* file, const char* parameters,
                        const char* directory, std::int16_t show);
 
+// The desktop's file chooser for a DVI file to open, starting in `folder`:
+// 1 with the chosen file's path in `path`, 0 when the user cancelled, -1 when
+// the desktop has none (the program then shows its own Open dialog).
+constexpr int chooser_none = -1;
+constexpr int chooser_cancelled = 0;
+constexpr int chooser_chosen = 1;
+int ChooseFileToOpen(HWND owner, const char* folder, char* path, int size);
+
 // Files dropped on a window (WM_DROPFILES). DragQueryFile with index 0xFFFF
 // gives the number of files; with a null buffer the length of name `index`;
 // otherwise it copies the name, and returns 0 (copying nothing) when the

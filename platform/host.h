@@ -136,6 +136,11 @@ public:
     virtual bool print_end() { return false; }
     // Open a URL with the desktop's handler (ShellExecute); false when none took it.
     virtual bool open_url(const std::string& /*url*/) { return false; }
+    // The desktop's file chooser (ChooseFileToOpen): false when the host has
+    // none; else true, with the chosen path or empty when cancelled.
+    virtual bool choose_file_to_open(HWND, const std::string& /*folder*/, std::string& /*path*/) {
+        return false;
+    }
     // The window's highlight changed; one that is not empty is to be taken
     // away (with clear_highlight) after `milliseconds`.
     virtual void highlight_changed(Window&, int /*milliseconds*/) {}

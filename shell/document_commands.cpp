@@ -17,6 +17,7 @@
 #include "shell/dialogs.h"
 #include "shell/font_path_check.h"
 #include "shell/live_reload.h"
+#include "shell/open_chooser.h"
 #include "shell/open_dialog.h"
 #include "shell/painting.h"
 #include "shell/recent_documents.h"
@@ -134,7 +135,10 @@ void open_command(HWND window) {
 bool document_command(HWND window, WORD id) {
     switch (id) {
         case command_open:
-            open_command(window);
+            // A name from the command line, a drop or the recent list is opened
+            // as it stands; the user's Open goes to the desktop's chooser first.
+            if (name_from_command_line != 0 || !open_with_desktop_chooser(window))
+                open_command(window);
             return true;
         case command_close:
             if (document_open != 0) close_command(window);

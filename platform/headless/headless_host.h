@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,16 @@ public:
         opened_urls_.push_back(url);
         return true;
     }
+    // No file chooser unless a test offers one: it answers with `answer`
+    // (empty: cancelled) and notes the folder it was started in.
+    void offer_file_chooser(std::string answer) { chooser_answer_ = std::move(answer); }
+    const std::vector<std::string>& chooser_folders() const { return chooser_folders_; }
+    bool choose_file_to_open(HWND, const std::string& folder, std::string& path) override {
+        if (!chooser_answer_) return false;
+        chooser_folders_.push_back(folder);
+        path = *chooser_answer_;
+        return true;
+    }
     int double_click_time() override { return double_click_ms_; }
     void set_double_click_time(int ms) { double_click_ms_ = ms; }
     double device_pixel_ratio() override { return device_pixel_ratio_; }
@@ -112,6 +123,8 @@ private:
     int beeps_ = 0;
     int raises_ = 0;
     std::vector<std::string> opened_urls_;
+    std::optional<std::string> chooser_answer_;
+    std::vector<std::string> chooser_folders_;
     bool waits_for_background_jobs_ = true;
     int double_click_ms_ = 400;
     double device_pixel_ratio_ = 1.0;

@@ -42,46 +42,67 @@ std::uint8_t reversed(std::uint8_t byte) {
     return static_cast<std::uint8_t>((byte & 0xAA) >> 1 | (byte & 0x55) << 1);
 }
 
+// `width` pixels of a row from pixel `first_bit`, in whole bytes from the
+// top bit; the bits past the last pixel clear.
+void extract_row(const std::uint8_t* row, int first_bit, int width, std::uint8_t* out) {
+    const int whole = first_bit / 8, shift = first_bit % 8;
+    const int bytes = (width + 7) / 8;
+    const int source_bytes = (first_bit + width + 7) / 8 - whole;
+    row += whole;
+    for (int k = 0; k < bytes; ++k) {
+        unsigned value = static_cast<unsigned>(row[k]) << shift;
+        if (shift > 0 && k + 1 < source_bytes) value |= row[k + 1] >> (8 - shift);
+        out[k] = static_cast<std::uint8_t>(value);
+    }
+    if (width % 8 != 0) out[bytes - 1] &= static_cast<std::uint8_t>(0xFFu << (8 - width % 8));
+}
+
 // A raster's rows cut to its ink, from its first inked column, in whole
 // bytes (leftmost pixel in the top bit); no width when it has no ink.
 struct InkRows {
     int left = 0, top = 0, width = 0, height = 0;
     std::size_t row_bytes = 0;
     std::vector<std::uint8_t> rows;
+    std::vector<std::uint8_t> whole;  // the uncut rows, from their first pixel
 
     void cut(int full_width, int full_height, const std::uint8_t* bits, std::size_t stride,
              int first_bit) {
-        auto inked = [&](int x, int y) {
-            const int bit = first_bit + x;
-            return (bits[static_cast<std::size_t>(y) * stride + bit / 8] & (0x80u >> (bit % 8))) != 0;
-        };
-        int x0 = full_width, x1 = -1, y0 = full_height, y1 = -1;
+        const auto full_bytes = static_cast<std::size_t>((full_width + 7) / 8);
+        whole.resize(full_bytes * static_cast<std::size_t>(full_height));
+        std::vector<std::uint8_t> columns(full_bytes, 0);  // every row's bits or'ed
+        int y0 = full_height, y1 = -1;
         for (int y = 0; y < full_height; ++y) {
-            for (int x = 0; x < full_width; ++x) {
-                if (!inked(x, y)) continue;
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
+            std::uint8_t* row = whole.data() + static_cast<std::size_t>(y) * full_bytes;
+            extract_row(bits + static_cast<std::size_t>(y) * stride, first_bit, full_width, row);
+            std::uint8_t any = 0;
+            for (std::size_t k = 0; k < full_bytes; ++k) {
+                columns[k] |= row[k];
+                any |= row[k];
+            }
+            if (any != 0) {
                 y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
+                y1 = y;
             }
         }
         rows.clear();
-        if (x1 < 0) {
+        if (y1 < 0) {
             left = top = width = height = 0;
             row_bytes = 0;
             return;
         }
-        left = x0;
+        std::size_t first = 0, last = full_bytes - 1;
+        while (columns[first] == 0) ++first;
+        while (columns[last] == 0) --last;
+        left = static_cast<int>(first) * 8 + std::countl_zero(columns[first]);
+        const int right = static_cast<int>(last) * 8 + 7 - std::countr_zero(columns[last]);
         top = y0;
-        width = x1 - x0 + 1;
+        width = right - left + 1;
         height = y1 - y0 + 1;
         row_bytes = (static_cast<std::size_t>(width) + 7) / 8;
-        rows.assign(row_bytes * height, 0);
+        rows.resize(row_bytes * static_cast<std::size_t>(height));
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (inked(x0 + x, y0 + y))
-                    rows[static_cast<std::size_t>(y) * row_bytes + x / 8] |=
-                        static_cast<std::uint8_t>(0x80u >> (x % 8));
+            extract_row(whole.data() + static_cast<std::size_t>(y0 + y) * full_bytes, left, width,
+                        rows.data() + static_cast<std::size_t>(y) * row_bytes);
     }
 };
 

@@ -68,6 +68,7 @@ public:
     void cursor_changed(HCURSOR cursor, int show_count) override;
     void beep() override;
     bool open_url(const std::string& url) override;
+    bool choose_file_to_open(HWND owner, const std::string& folder, std::string& path) override;
     void highlight_changed(Window& window, int milliseconds) override;
     void find_bar_changed(Window& window) override;
     void clipboard_changed(const std::string& utf8) override;

@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <fstream>
 #include <memory>
 
+#include "core/names.h"
 #include "core/state.h"
 #include "platform/kernel.h"
 #include "platform/qt/client_view.h"
@@ -108,6 +111,7 @@ TEST_F(DesktopWindow, EachDesktopKeyDoesWhatItSays) {
     then(dialog_is("GotoBox"));
     then([&] {
         EXPECT_EQ(platform::top_dialog(), nullptr);
+        WriteProfileString(profile_section, "filechooser", "0");  // the program's own dialog
         QTest::keyClick(window()->client(), Qt::Key_O, Qt::ControlModifier);
     });
     then(dialog_is("Open"));
@@ -138,6 +142,60 @@ TEST_F(DesktopWindow, TheMenusShowTheNewKeys) {
         choose("File", "Exit");
     });
     EXPECT_TRUE(run(""));
+}
+
+// Answers the desktop's file chooser with `answer` once it is open: it runs
+// its own loop, between two steps of the script.
+void when_chooser_opens(const std::function<void(QFileDialog*)>& answer) {
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (chooser == nullptr && ++*tries < 500) return;
+        poll->stop();
+        poll->deleteLater();
+        if (chooser == nullptr) ADD_FAILURE() << "no file chooser";
+        else answer(chooser);
+    });
+    poll->start(10);
+}
+
+TEST_F(DesktopWindow, OpenGoesThroughTheDesktopsChooserAndCancelKeepsTheDocument) {
+    const std::filesystem::path other =
+        std::filesystem::path(FOLIOVUE_TEST_DATA) / "fixtures" / "dvi" / "basic.dvi";
+    std::string shown;
+    std::vector<std::uint32_t> pixels;
+    then([&] {
+        ASSERT_EQ(document_open, 1);
+        shown = dvi_path;
+        pixels = platform::find_window(main_window)->client.rgb();
+        when_chooser_opens([&](QFileDialog* chooser) {
+            // In the shown document's folder, offering DVI files.
+            EXPECT_EQ(chooser->directory().absolutePath().toStdString(),
+                      std::filesystem::path(shown).parent_path().string());
+            EXPECT_TRUE(chooser->nameFilters().first().contains("*.dvi"));
+            chooser->reject();
+        });
+        QTest::keyClick(window()->client(), Qt::Key_O, Qt::ControlModifier);
+    });
+    then([&] {
+        // Cancel: the same document, open, at the same pixels.
+        EXPECT_EQ(document_open, 1);
+        EXPECT_EQ(std::string(dvi_path), shown);
+        EXPECT_EQ(platform::find_window(main_window)->client.rgb(), pixels);
+        EXPECT_EQ(platform::top_dialog(), nullptr);
+        when_chooser_opens([&](QFileDialog* chooser) {
+            chooser->selectFile(QString::fromStdString(other.string()));
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+        choose("File", "Open...");
+    });
+    then([&] {
+        EXPECT_EQ(document_open, 1);
+        EXPECT_EQ(window()->windowTitle().toStdString(), "TeX Previewer - basic.dvi");
+        choose("File", "Exit");
+    });
+    EXPECT_TRUE(run(sample_dvi().string()));
 }
 
 TEST_F(DesktopWindow, AFileDroppedOnTheWindowOpens) {

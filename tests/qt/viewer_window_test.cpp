@@ -11,8 +11,10 @@
 #include <cmath>
 
 #include "core/commands.h"
+#include "core/names.h"
 #include "core/state.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/qt/client_view.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/main_window.h"
@@ -58,6 +60,7 @@ TEST_F(ViewerWindow, OpensADocumentTypedIntoTheOpenDialog) {
         // WM_SIZE gave the client area without menu bar and scroll bars.
         EXPECT_EQ(client_width, window()->client()->width());
         EXPECT_EQ(client_height, window()->client()->height());
+        WriteProfileString(profile_section, "filechooser", "0");  // the program's own dialog
         choose("File", "Open...");
     });
     then([&] {
