@@ -20,7 +20,6 @@
 #include "fonts/font_records.h"
 #include "fonts/font_reuse.h"
 #include "fonts/pk_copies.h"
-#include "fonts/virtual_fonts.h"
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/user.h"

@@ -19,7 +19,6 @@
 #include "dvi/turned_rasters.h"
 #include "fonts/tex_fonts.h"
 #include "platform/gdi.h"
-#include "platform/user.h"
 
 int figure_time_limit_ms = 5000;
 
@@ -207,9 +206,10 @@ page_block intersection(const page_block& a, const page_block& b) {
             std::min(a.bottom, b.bottom)};
 }
 
-// The raster's pixels that land in `block`, for a layout along the axes
-// (whose map, a turn or a mirroring, is undone by its transpose).
-pixel_box raster_part(const turned_layout& l, const page_block& block) {
+// The raster's pixels, inside its box or beyond, that land in `block`, for a
+// layout along the axes (whose map, a turn or a mirroring, is undone by its
+// transpose).
+pixel_box raster_region(const turned_layout& l, const page_block& block) {
     const double (&a)[2][2] = l.place.a;
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (long long x : {block.left, block.right})
@@ -220,9 +220,21 @@ pixel_box raster_part(const turned_layout& l, const page_block& block) {
             left = std::min(left, u), right = std::max(right, u);
             top = std::min(top, w), bottom = std::max(bottom, w);
         }
-    const pixel_box part{std::llround(left), std::llround(top), std::llround(right - left),
-                         std::llround(bottom - top)};
-    return part.intersection(pixel_box{0, 0, l.width, l.height});
+    return pixel_box{std::llround(left), std::llround(top), std::llround(right - left),
+                     std::llround(bottom - top)};
+}
+
+pixel_box raster_part(const turned_layout& l, const page_block& block) {
+    return raster_region(l, block).intersection(pixel_box{0, 0, l.width, l.height});
+}
+
+// The placement of the raster of `part`, whose top left pixel is that of
+// the figure's raster at (part.left, part.top).
+raster_placement placement_of(const turned_layout& l, const pixel_box& part) {
+    raster_placement place = l.place;
+    place.origin_x += place.a[0][0] * part.left + place.a[0][1] * part.top;
+    place.origin_y += place.a[1][0] * part.left + place.a[1][1] * part.top;
+    return place;
 }
 
 // The figure's file, or false after the one warning that it is missing. A
@@ -279,25 +291,40 @@ void draw_figure_in_box(const figure_special& f) {
     }
     // Only the part in the client is put on it, but the raster is the same
     // whatever part shows: along the axes, the raster's part on the paper, as
-    // for an upright figure; at other angles, the whole raster.
-    const page_block on_paper = intersection(covered_block(l.width, l.height, l.place),
-                                             block_of(sheet_box(pixels_per_inch())));
-    const page_block shown = intersection(on_paper, page_block{0, 0, client_width, client_height});
-    if (shown.empty()) return;
+    // for an upright figure, and unless clipped all it paints there; at other
+    // angles, the whole raster, cut to its box.
+    const page_block sheet = block_of(sheet_box(pixels_per_inch()));
+    const page_block on_paper = intersection(covered_block(l.width, l.height, l.place), sheet);
+    if (on_paper.empty()) return;
     const pixel_box whole{0, 0, l.width, l.height};
-    const pixel_box part = l.along_axes ? raster_part(l, on_paper) : whole;
+    pixel_box part = l.along_axes ? raster_part(l, on_paper) : whole;
     if (part.empty()) return;
+    if (!f.clip && l.along_axes) {
+        figure_raster_request on_sheet = request_for(f, path, st, whole, part);
+        on_sheet.sheet = raster_region(l, sheet);
+        const figure_painted_part painted = find_painted_part(on_sheet);
+        if (painted.state == figure_raster_state::pending) return;
+        if (painted.state == figure_raster_state::failed) {
+            warn_not_drawn(f);
+            draw_turned_frame(l);
+            return;
+        }
+        part = painted.part;
+    }
+    const raster_placement place = placement_of(l, part);
+    const page_block shown =
+        intersection(intersection(covered_block(static_cast<int>(part.width),
+                                                static_cast<int>(part.height), place),
+                                  sheet),
+                     page_block{0, 0, client_width, client_height});
+    if (shown.empty()) return;
     const figure_raster r = raster_or_warn(f, path, st, whole, part);
     if (r.state == figure_raster_state::pending) return;
     if (r.state == figure_raster_state::failed) {
         draw_turned_frame(l);
         return;
     }
-    const rgb_raster* raster = r.raster;
-    raster_placement place = l.place;
-    place.origin_x += place.a[0][0] * part.left + place.a[0][1] * part.top;
-    place.origin_y += place.a[1][0] * part.left + place.a[1][1] * part.top;
-    const placed_rgb placed = place_raster(*raster, place, shown);
+    const placed_rgb placed = place_raster(*r.raster, place, shown);
     MultiplyImage(window_dc, static_cast<int16>(shown.left), static_cast<int16>(shown.top),
                   static_cast<int16>(shown.right - shown.left),
                   static_cast<int16>(shown.bottom - shown.top), placed.rgb.data());

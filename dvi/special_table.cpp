@@ -51,15 +51,6 @@ constexpr special_family families[] = {
      nullptr, nullptr, nullptr, forget_source_marks, nullptr},
 };
 
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
 // Whether the page being read is drawn, rather than read for its text.
 bool page_drawn = false;
 

@@ -5,18 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "dvi/specials/special_text.h"
+
 namespace {
 
 constexpr std::string_view keyword = "psfile=";
 // Larger than any paper: a box or size beyond this is a fault of the file.
 constexpr double max_extent_bp = 100000.0;
-
-bool starts_with_keyword(std::string_view s) {
-    if (s.size() < keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != keyword[i]) return false;
-    return true;
-}
 
 std::string_view trimmed_front(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -94,12 +89,12 @@ bool sound_extent(double d) { return d > 0 && d <= max_extent_bp; }
 }  // namespace
 
 bool is_figure_special(const char* text, std::size_t length) {
-    return starts_with_keyword(trimmed_front(std::string_view(text, length)));
+    return starts_with_nocase(trimmed_front(std::string_view(text, length)), keyword);
 }
 
 std::optional<figure_special> parse_figure_special(const char* text, std::size_t length) {
     std::string_view s = trimmed_front(std::string_view(text, length));
-    if (!starts_with_keyword(s)) return std::nullopt;
+    if (!starts_with_nocase(s, keyword)) return std::nullopt;
     s.remove_prefix(keyword.size());
     figure_special f;
     keys k;

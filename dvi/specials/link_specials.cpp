@@ -23,15 +23,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool starts_with_nocase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
 // The value of attribute `name` in the attributes of a tag: quoted with " or
 // ', or bare up to a blank. False when it is missing or its quote never ends.
 bool attribute(std::string_view attributes, std::string_view name, std::string* value) {

@@ -215,43 +215,54 @@ TEST_F(Figures, HeadersComeBeforeTheFigures) {
 }
 
 // stroke.eps paints half its frame, the frame's mitred corners and a line
-// beyond its box: drawn as it is, with clip, through a viewport without clip
-// (all of it, placed by the viewport's corner) and with viewport and clip,
-// against dvips at 300 dpi printed by Ghostscript, each figure in its place
-// under the square rule at the top left corner. (dvipng places some
-// figures a few pixels off, so dvips is the reference here.)
+// beyond its box. Page 1: drawn as it is, with clip, through a viewport
+// without clip (all of it, placed by the viewport's corner) and with viewport
+// and clip; page 2: turned, scaled, and mirrored with clip by graphicx's
+// boxes. Each page against dvips at 300 dpi printed by Ghostscript, each
+// figure in its place under the square rule at the top left corner.
+// (dvipng places some figures a few pixels off, so dvips is the reference.)
 TEST_F(Figures, FiguresPaintBeyondTheirBoxUnlessClippedAsDvipsPrintsThem) {
     if (std::system("command -v dvips >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dvips";
     constexpr double least_agreement = 0.97;
-    constexpr std::size_t bands_on_the_page = 5;  // the rule and four figures
-    set_profile("params", "17 1.0 1.0");         // Size 300dpi
-    host.set_initial_client_size(1200, 1400);
-    platform::Surface ours;
-    settle([&] { ours = client(); });
+    // The rule and the page's figures.
+    const std::size_t bands_on_page[] = {5, 4};
+    set_profile("params", "17 1.0 1.0");  // Size 300dpi
+    host.set_initial_client_size(1500, 1900);
+    std::vector<platform::Surface> ours;
+    settle([&] { ours.push_back(client()); });
+    command(command_next);
+    settle([&] { ours.push_back(client()); });
     const std::string dvi = FOLIOVUE_TEST_DATA "/figures/figclip.dvi";
     run(dvi);
     EXPECT_TRUE(host.boxes().empty());
+    ASSERT_EQ(ours.size(), 2u);
 
-    const fs::path ps = temp_dir / "figclip.ps", png = temp_dir / "dvips.png";
-    const std::string line = "cd '" FOLIOVUE_TEST_DATA "/figures' && dvips -q -D 300 -o '" +
-                             ps.string() + "' '" + dvi + "' && gs -q -dSAFER -dBATCH -dNOPAUSE " +
-                             "-sDEVICE=png16m -r300 -dGraphicsAlphaBits=4 -sOutputFile='" +
-                             png.string() + "' '" + ps.string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(line.c_str()), 0);
-    platform::Surface theirs;
-    ASSERT_TRUE(platform::read_png(png.string(), theirs));
+    for (std::size_t page = 0; page < ours.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        const std::string n = std::to_string(page + 1);
+        const fs::path ps = temp_dir / "figclip.ps", png = temp_dir / "dvips.png";
+        const std::string line = "cd '" FOLIOVUE_TEST_DATA "/figures' && dvips -q -D 300 -pp " +
+                                 n + " -o '" + ps.string() + "' '" + dvi +
+                                 "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r300 " +
+                                 "-dGraphicsAlphaBits=4 -sOutputFile='" + png.string() + "' '" +
+                                 ps.string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(line.c_str()), 0);
+        platform::Surface theirs;
+        ASSERT_TRUE(platform::read_png(png.string(), theirs));
 
-    EXPECT_GE(test_support::agreement(test_support::ink_of(ours), test_support::ink_of(theirs)),
-              least_agreement);
-    const std::vector<test_support::InkImage> our_bands = test_support::ink_bands(ours);
-    const std::vector<test_support::InkImage> their_bands = test_support::ink_bands(theirs);
-    ASSERT_EQ(our_bands.size(), bands_on_the_page);
-    ASSERT_EQ(their_bands.size(), bands_on_the_page);
-    for (std::size_t i = 0; i < bands_on_the_page; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(our_bands[i].width, their_bands[i].width, size_tolerance);
-        EXPECT_NEAR(our_bands[i].height, their_bands[i].height, size_tolerance);
-        EXPECT_GE(test_support::agreement(our_bands[i], their_bands[i]), least_agreement);
+        EXPECT_GE(test_support::agreement(test_support::ink_of(ours[page]),
+                                          test_support::ink_of(theirs)),
+                  least_agreement);
+        const std::vector<test_support::InkImage> our_bands = test_support::ink_bands(ours[page]);
+        const std::vector<test_support::InkImage> their_bands = test_support::ink_bands(theirs);
+        ASSERT_EQ(our_bands.size(), bands_on_page[page]);
+        ASSERT_EQ(their_bands.size(), bands_on_page[page]);
+        for (std::size_t i = 0; i < our_bands.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(our_bands[i].width, their_bands[i].width, size_tolerance);
+            EXPECT_NEAR(our_bands[i].height, their_bands[i].height, size_tolerance);
+            EXPECT_GE(test_support::agreement(our_bands[i], their_bands[i]), least_agreement);
+        }
     }
 }
 
