@@ -304,14 +304,14 @@ std::shared_ptr<const layer_raster> kept_layer(int page) {
     return nullptr;
 }
 
-// The position (hh, vv terms) in the page's space of dvips: pixels from the
-// paper's corner, the DVI origin one inch in; inside a graphicx box the
-// position before it turns, as dvips writes it.
+// The position in the page's space of dvips: pixels from the paper's
+// corner, the DVI origin one inch in. The page is read with no graphicx box
+// applied, so hh is dvips's own, on the page's grid; dvips's vv follows v
+// rounded more closely than the page's drift rule does (a difference that a
+// scaled box around a picture shows magnified).
 void page_space_position(int64_t* x, int64_t* y) {
-    const int64_t px = transform_active() ? origin_x + trunc_to_int32(h * conv + rounding_addend) : hh;
-    const int64_t py = transform_active() ? origin_y + trunc_to_int32(v * conv + rounding_addend) : vv;
-    *x = px - origin_x + pass.inset;
-    *y = py - origin_y + pass.inset;
+    *x = static_cast<int64_t>(hh) - origin_x + pass.inset;
+    *y = static_cast<int64_t>(trunc_to_int32(v * conv + rounding_addend)) + pass.inset;
 }
 
 void record_special(std::string_view text) {
@@ -408,6 +408,10 @@ void forget_page_layers() {
     prologue_text.reset();
     prologues_missing = false;
     prologues_warned = false;
+}
+
+bool reading_page_for_layer() {
+    return pass.recording;
 }
 
 std::size_t layer_special_text_limit() {

@@ -55,5 +55,7 @@ public:
 
 // At the page's bop, once the client is erased: the layer under what follows.
 void draw_page_layer();
+// Whether the page is being read for its layer's program (drawing nothing).
+bool reading_page_for_layer();
 // Each special of the page as it is met, before the program acts on it.
 void follow_layer_special(std::string_view text);

@@ -40,10 +40,15 @@ constexpr special_family families[] = {
      [](std::string_view text, int page, int32) { note_colour_special(text, page); },
      apply_page_colour_special, begin_page_colours, end_page_colours, forget_page_colours,
      finish_page_colours},
-    // Transformations move the positions: they are followed in every pass.
+    // Transformations move the positions: they are followed in every pass
+    // but the reading of a page for its PostScript, whose positions are
+    // dvips's, on the page's own grid.
     {"transformations", transform_prefixes, false, false,
      [](std::string_view text, int page, int32) { note_transform_special(text, page); },
-     [](std::string_view text) { apply_transform_special(text); }, nullptr, nullptr,
+     [](std::string_view text) {
+         if (!reading_page_for_layer()) apply_transform_special(text);
+     },
+     nullptr, nullptr,
      begin_transform_census, report_transform_census},
     {"links", link_prefixes, true, false, note_target_special,
      note_link_special, begin_page_links, end_page_links, forget_link_targets, nullptr},

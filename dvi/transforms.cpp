@@ -132,11 +132,20 @@ void begin_box(const transform_special& c, transform_kind ends_with) {
     ++depth;
 }
 
+void end_picture_transform() {
+    if (depth == 0 || !frames[depth].picture) return;
+    const bool other_grid = frames[depth].grid_id != frames[depth - 1].grid_id;
+    --depth;
+    if (other_grid) snap_to_grid();
+}
+
 void end_box(transform_kind kind) {
     if (ignored > 0) {
         --ignored;
         return;
     }
+    // A picture's transformation inside the box ends with it.
+    end_picture_transform();
     // An end without its begin changes nothing.
     if (depth == 0 || frames[depth].ends_with != kind) return;
     const bool other_grid = frames[depth - 1].grid_id != frames[depth].grid_id;
@@ -148,12 +157,6 @@ transform_kind end_of(transform_kind begin) {
     return begin == transform_kind::rotate ? transform_kind::restore : transform_kind::unscale;
 }
 
-void end_picture_transform() {
-    if (depth != 1 || !frames[1].picture) return;
-    const bool other_grid = frames[1].grid_id != frames[0].grid_id;
-    depth = 0;
-    if (other_grid) snap_to_grid();
-}
 
 // Within this of the page's own map a picture's transformation is none.
 constexpr double identity_tolerance = 1e-6;
@@ -228,13 +231,13 @@ bool apply_transform_special(std::string_view text) {
     }
 }
 
-bool box_transform_open() {
-    return depth > 1 || (depth == 1 && !frames[1].picture) || ignored > 0;
-}
-
 void set_picture_transform(const double m[2][2], double origin_page_x, double origin_page_y) {
-    if (box_transform_open()) return;
-    if (is_identity(m, origin_page_x, origin_page_y)) return end_picture_transform();
+    if (ignored > 0) return;
+    // The answer is the whole map, graphicx boxes included: it takes the
+    // place of the picture's transformation in force, above the boxes.
+    const int below = depth > 0 && frames[depth].picture ? depth - 1 : depth;
+    if (below == 0 && is_identity(m, origin_page_x, origin_page_y)) return end_picture_transform();
+    if (below == max_transform_depth) return;
     frame f;
     f.picture = true;
     for (int i = 0; i < 2; ++i)
@@ -262,8 +265,8 @@ void set_picture_transform(const double m[2][2], double origin_page_x, double or
         f.grid_id = ++grids_made;
     }
     const uint32 was = frames[depth].grid_id;
-    frames[1] = f;
-    depth = 1;
+    frames[below + 1] = f;
+    depth = below + 1;
     if (was != f.grid_id) snap_to_grid();
 }
 

@@ -57,11 +57,11 @@ void page_position(double x, double y, double* page_x, double* page_y);
 // the page's space, as Ghostscript answered it after a special): the text and
 // rules that follow are drawn through it, on a grid as fine as it scales.
 // `m` maps a step of page pixels (column, row) to where it lands; the DVI
-// origin lands at (origin_page_x, origin_page_y), in hh and vv terms. Within
-// a graphicx box of the page it is left as it is; an identity ends it.
+// origin lands at (origin_page_x, origin_page_y), in hh and vv terms. The
+// map is the whole one, the graphicx boxes open around it included (they
+// are PostScript too); it ends with the innermost box, and an identity on
+// the page ends it.
 void set_picture_transform(const double m[2][2], double origin_page_x, double origin_page_y);
-// Whether a graphicx box is open (a picture's transformation then waits).
-bool box_transform_open();
 
 // Open: a pass over every special of the document. The warnings say once
 // which specials are ignored: malformed ones and nesting too deep.

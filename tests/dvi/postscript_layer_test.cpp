@@ -34,7 +34,7 @@ namespace {
 constexpr int16 size_100dpi = 10;
 constexpr int16 size_300dpi = 17;
 constexpr int layer_time_limit_ms = 2000;
-constexpr int picture_pages = 4;
+constexpr int picture_pages = 5;
 // Ghostscript of another version may place an edge pixel otherwise.
 constexpr double golden_tolerance = 0.005;
 constexpr double peer_score = 0.97;
