@@ -8,6 +8,7 @@
 
 #include "dvi/figures.h"
 #include "dvi/links.h"
+#include "dvi/outline.h"
 #include "dvi/page_colours.h"
 #include "dvi/page_scan.h"
 #include "dvi/paper_size.h"
@@ -50,8 +51,18 @@ constexpr special_family families[] = {
      },
      nullptr, nullptr,
      begin_transform_census, report_transform_census},
-    {"links", link_prefixes, true, false, note_target_special,
-     note_link_special, begin_page_links, end_page_links, forget_link_targets, nullptr},
+    // Bookmarks share the links' prefix: both read every such special at open.
+    {"links", link_prefixes, true, false,
+     [](std::string_view text, int page, int32 v) {
+         note_target_special(text, page, v);
+         note_outline_special(text);
+     },
+     note_link_special, begin_page_links, end_page_links,
+     [] {
+         forget_link_targets();
+         forget_outline();
+     },
+     nullptr},
     {"source marks", source_prefixes, false, false, note_source_special,
      nullptr, nullptr, nullptr, forget_source_marks, nullptr},
 };

@@ -9,10 +9,12 @@
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -34,13 +36,18 @@
 
 namespace {
 
-// Hinted, as FreeType's own Type 1 and CFF hinter does it: stems and the
-// heights of the alignment zones land on whole pixels, so x-heights and
-// baselines stay even across a line.
+// Hinted by FreeType's own Type 1 and CFF hinter (stems and alignment zones
+// on whole pixels, so x-heights and baselines stay even along a line) and
+// drawn by its monochrome rasterizer, whose dropout control keeps hairlines
+// at small Sizes: at 300 dpi as near dvipng's FreeType pages as grey
+// thresholded at half, and nearer than unhinted outlines.
 constexpr FT_Int32 load_flags = FT_LOAD_NO_BITMAP;
+// A glyph reaching further from its reference point than this is a broken
+// one, drawn as nothing: the records' offsets are 16 bits wide.
+constexpr int farthest_reach = 16000;
 // Larger fonts are refused: FreeType's 26.6 coordinates and the records'
-// 16-bit offsets must hold every glyph with room to spare.
-constexpr double max_em_pixels = 4000;
+// offsets must hold every glyph of four ems with room to spare.
+constexpr double max_em_pixels = farthest_reach / 4;
 constexpr int largest_kept_side = 254;  // the records' 8-bit sizes
 constexpr int subpixels = 64;           // FreeType's 26.6 fixed point
 constexpr double points_per_inch = 72.27;
@@ -62,20 +69,21 @@ FT_Library library() {
     return lib;
 }
 
-// Never destroyed: the faces live for the run.
-std::map<std::string, font_file>& font_files = *new std::map<std::string, font_file>;
+// Never destroyed: the faces live for the run. Files by path, sizes by TFM
+// name and em.
+std::map<std::string, font_file>& outline_files = *new std::map<std::string, font_file>;
 std::map<std::string, std::unique_ptr<outline_font>>& sizes =
     *new std::map<std::string, std::unique_ptr<outline_font>>;
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // By TFM name: the outline file found, "" for a font without one.
 std::map<std::string, std::string>& outline_answers = *new std::map<std::string, std::string>;
 // By encoding file name: its glyph names, nothing when it cannot be read.
 std::map<std::string, std::optional<glyph_names>>& encodings =
     *new std::map<std::string, std::optional<glyph_names>>;
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 const std::optional<glyph_names>& encoding_named(const std::string& file) {
     auto found = encodings.find(file);
@@ -89,9 +97,9 @@ const std::optional<glyph_names>& encoding_named(const std::string& file) {
 
 // The face of the file at path; null (said once) when FreeType cannot read it.
 font_file& face_of(const std::string& path) {
-    auto found = font_files.find(path);
-    if (found != font_files.end()) return found->second;
-    font_file& file = font_files[path];
+    auto found = outline_files.find(path);
+    if (found != outline_files.end()) return found->second;
+    font_file& file = outline_files[path];
     file.bytes = read_whole_file(path.c_str());
     if (library() != nullptr && file.bytes &&
         FT_New_Memory_Face(library(), file.bytes->data(), static_cast<FT_Long>(file.bytes->size()),
@@ -105,7 +113,6 @@ font_file& face_of(const std::string& path) {
         show_warning(format_message("Font file [%s] is no outline font that can be read", path.c_str()));
     return file;
 }
-
 
 // The glyph of each code: by the names of the encoding file when the map
 // gives one, else through the font's own encoding.
@@ -196,7 +203,8 @@ namespace {
 
 // The font of `entry` drawn from the file at path with an em of `em` pixels.
 outline_font* outline_at(const font_map_entry& entry, const std::string& path, double em) {
-    const FT_F26Dot6 em_subpixels = std::lround(em * subpixels);
+    // At least the smallest size FreeType takes: a font that small draws nothing.
+    const FT_F26Dot6 em_subpixels = std::max<long>(1, std::lround(em * subpixels));
     const std::string key = entry.tfm_name + "@" + std::to_string(em_subpixels);
     if (auto found = sizes.find(key); found != sizes.end()) return found->second.get();
     font_file& file = face_of(path);
@@ -233,7 +241,9 @@ bool place_outline(const outline_font& f, uint8 c, const char_entry& ce) {
 }
 
 void store_box(const font_entry* font, char_entry& ce, const pixel_box& box) {
-    if (box.width <= 0 || box.height <= 0) return;
+    if (box.width <= 0 || box.height <= 0 || std::abs(box.left) > farthest_reach ||
+        std::abs(box.top) > farthest_reach)
+        return;
     if (box.width > largest_kept_side || box.height > largest_kept_side) {
         warn_once(std::string("outline cut ") + font->font_name, format_message(
             "Font [%s]: glyphs larger than %d x %d pixels are cut to that size", font->font_name,
@@ -304,9 +314,9 @@ void forget_outline_fonts() {
     for (auto& [key, font] : sizes)
         if (font) FT_Done_Size(font->size);
     sizes.clear();
-    for (auto& [path, file] : font_files)
+    for (auto& [path, file] : outline_files)
         if (file.face != nullptr) FT_Done_Face(file.face);
-    font_files.clear();
+    outline_files.clear();
     outline_answers.clear();
     encodings.clear();
 }

@@ -7,7 +7,7 @@ fixtures=$(dirname "$0")/../tests/data/fixtures
 mkdir -p "$out/dvi_document" "$out/dvi_reload" "$out/pk_font" "$out/font_substitution" "$out/profile" \
     "$out/tex_metrics" "$out/page_list" "$out/special_table" "$out/figure_specials" "$out/transform_specials" "$out/encoding_files" \
     "$out/postscript_specials" "$out/postscript_answers" "$out/ghostscript_report" \
-    "$out/font_map" "$out/outline_font"
+    "$out/font_map" "$out/outline_font" "$out/outline_specials"
 # A DVI seed is one Size byte and the file; three Sizes per document. The
 # LaTeX documents bring colour, link and source specials.
 for dvi in "$fixtures"/dvi/*.dvi "$fixtures"/../latex/*.dvi; do
@@ -80,3 +80,6 @@ for font in lmr10.pfb utmr8a.pfb lmroman10-regular.otf; do
     { printf '\005\200'; cat "$file"; } > "$out/outline_font/$font-10"
     { printf '\073\240'; cat "$file"; } > "$out/outline_font/$font-120"
 done
+# Bookmarks as hyperref's dvips driver writes them, nested, closed and in UTF-16.
+printf 'ps:SDict begin [/Count -2/Dest (section.1) cvn/Title (\\376\\377\\000G\\000o) /OUT pdfmark end\0ps:SDict begin [/Count 1/Dest (s.2) cvn/Title (Caf\\351) /OUT pdfmark end\0ps:SDict begin [/Count -0/Dest /x/Title <FEFF00E9> /OUT pdfmark end' \
+    > "$out/outline_specials/bookmarks"

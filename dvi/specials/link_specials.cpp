@@ -5,13 +5,12 @@
 
 #include <cctype>
 
+#include "dvi/specials/ps_strings.h"
 #include "dvi/specials/special_text.h"
 
 namespace {
 
 constexpr std::string_view html_prefix = "html:";
-constexpr int octal_digits = 3;
-constexpr int octal_base = 8;
 
 bool is_blank(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
@@ -79,54 +78,13 @@ link_special html_special(std::string_view tag) {
     return result;
 }
 
-// A PostScript string starting at text[at] == '(': balanced parentheses and
-// the backslash escapes. False when it does not end.
-bool ps_string(std::string_view text, std::size_t at, std::string* out) {
-    if (at >= text.size() || text[at] != '(') return false;
-    int depth = 1;
-    std::string value;
-    for (std::size_t i = at + 1; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch == '\\') {
-            if (++i >= text.size()) return false;
-            const char next = text[i];
-            if (next >= '0' && next <= '7') {
-                int code = 0;
-                int digits = 0;
-                while (digits < octal_digits && i < text.size() && text[i] >= '0' &&
-                       text[i] <= '7') {
-                    code = code * octal_base + (text[i] - '0');
-                    ++i;
-                    ++digits;
-                }
-                --i;
-                value += static_cast<char>(code & 0xFF);
-            } else if (next == 'n') {
-                value += '\n';
-            } else if (next == 't') {
-                value += '\t';
-            } else if (next != '\n') {
-                value += next;
-            }
-            continue;
-        }
-        if (ch == '(') ++depth;
-        if (ch == ')' && --depth == 0) {
-            *out = value;
-            return true;
-        }
-        value += ch;
-    }
-    return false;
-}
-
 // The string after the key `key` (as "/Dest (name)" or "/URI(url)").
 bool ps_value(std::string_view text, std::string_view key, std::string* out) {
     std::size_t at = text.find(key);
     while (at != std::string_view::npos) {
         std::size_t open = at + key.size();
         while (open < text.size() && is_blank(text[open])) ++open;
-        if (open < text.size() && text[open] == '(') return ps_string(text, open, out);
+        if (open < text.size() && text[open] == '(') return read_ps_string(text, open, out);
         at = text.find(key, at + 1);
     }
     return false;

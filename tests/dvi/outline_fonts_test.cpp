@@ -325,6 +325,48 @@ TEST_F(OutlineFonts, SmoothTextIsGreyFromTheOutlineAsDvipngDrawsIt) {
     EXPECT_GT(ours.count(), dvipng.count());
 }
 
+// The ink of rows first to last - 1 of a surface.
+test_support::InkImage ink_of_rows(const platform::Surface& s, int first, int last) {
+    platform::Surface part;
+    part.resize(s.width, last - first, 0xFFFFFF);
+    for (int y = first; y < last; ++y)
+        for (int x = 0; x < s.width; ++x) part.set(x, y - first, s.at(x, y));
+    return test_support::ink_of(part);
+}
+
+// The first rows of the bands of ink between rows without any, top to bottom.
+std::vector<int> band_tops(const platform::Surface& s) {
+    std::vector<int> tops;
+    bool in_band = false;
+    for (int y = 0; y < s.height; ++y) {
+        bool inked = false;
+        for (int x = 0; x < s.width && !inked; ++x) inked = ((s.at(x, y) >> 8) & 0xFF) < 0x80;
+        if (inked && !in_band) tops.push_back(y);
+        in_band = inked;
+    }
+    return tops;
+}
+
+TEST_F(OutlineFonts, ScaledAndTurnedBoxesDrawTheOutlineGlyphsAtTheirSize) {
+    test_support::Canvas canvas(page_width_300dpi, page_height_300dpi);
+    ASSERT_NO_FATAL_FAILURE(open_at_300dpi(compile("boxes")));
+    ASSERT_EQ(render_page(0), 0);
+    // The turned word's letters lie one above the other, each a band of its own.
+    const std::vector<int> tops = band_tops(canvas.surface);
+    ASSERT_GE(tops.size(), 3u);
+    const int end = canvas.surface.height;
+    const test_support::InkImage upright = ink_of_rows(canvas.surface, tops[0], tops[1]),
+                                 scaled = ink_of_rows(canvas.surface, tops[1], tops[2]),
+                                 turned = ink_of_rows(canvas.surface, tops[2], end);
+    // Within a pixel at each end of each side (twice that when scaled).
+    EXPECT_NEAR(scaled.width, 2 * upright.width, 4);
+    EXPECT_NEAR(scaled.height, 2 * upright.height, 4);
+    EXPECT_NEAR(turned.width, upright.height, 2);
+    EXPECT_NEAR(turned.height, upright.width, 2);
+    EXPECT_NEAR(turned.count(), upright.count(), upright.count() / 50);
+    for (const platform::RecordedBox& box : host.boxes()) ADD_FAILURE() << box.text;
+}
+
 TEST_F(OutlineFonts, WithTheInstallationTurnedOffNoFontIsAnOutline) {
     const std::string dvi = compile("sizes-lm");
     tex_fonts_wanted = false;

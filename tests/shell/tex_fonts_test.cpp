@@ -255,9 +255,9 @@ TEST_F(TexFonts, AT1DocumentWithNoProfileMatchesDvipng) {
     EXPECT_TRUE(host.boxes().empty());
 }
 
-// Fonts with no METAFONT source: Latin Modern in T1 (Type 1 outlines made
-// into PK files by ps2pk), and Times through mathptmx (virtual fonts over
-// Type 1 outlines).
+// Fonts with no METAFONT source: Latin Modern in T1 (Type 1 outlines drawn
+// through FreeType), and Times through mathptmx (virtual fonts over Type 1
+// outlines).
 TEST_F(TexFonts, OutlineFontsAndVirtualFontsOverThemShowTheirText) {
     for (const char* name : {"lm.dvi", "times.dvi"}) {
         SCOPED_TRACE(name);

@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TEXMFVAR=$scratch/var VARTEXFONTS=$scratch/fonts
-for name in colour links-dvips links-hypertex links-other; do
+for name in colour links-dvips links-hypertex links-other outline; do
   # Twice, so that references and the table of contents are resolved.
   latex -interaction=nonstopmode -output-directory="$scratch" "$name.tex" >/dev/null
   latex -interaction=nonstopmode -output-directory="$scratch" "$name.tex" >/dev/null
