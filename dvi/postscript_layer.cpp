@@ -13,18 +13,17 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/messages.h"
 #include "core/smoothing.h"
 #include "dvi/figures.h"
 #include "dvi/layer_raster.h"
-#include "dvi/paper_size.h"
-#include "dvi/specials/postscript_specials.h"
-#include "dvi/render.h"
-#include "dvi/transforms.h"
 #include "dvi/page_scan.h"
+#include "dvi/paper_size.h"
+#include "dvi/render.h"
+#include "dvi/specials/postscript_specials.h"
+#include "dvi/transforms.h"
 #include "fonts/tex_fonts.h"
 #include "platform/desktop.h"
 #include "platform/gdi.h"

@@ -411,13 +411,13 @@ void GlyphPdf::target(const std::string& name, double y) {
     cairo_tag_end(pdf.cr, CAIRO_TAG_DEST);
 }
 
-int GlyphPdf::add_outline_entry(int parent, const std::string& title, int page, double y) {
+int GlyphPdf::outline_entry(int parent, const std::string& title, int page, double y,
+                            bool open) {
     const std::string target =
         "page=" + std::to_string(page) + " pos=[0 " + number(y * impl_->scale) + "]";
-    return cairo_pdf_surface_add_outline(impl_->surface,
-                                         parent == 0 ? CAIRO_PDF_OUTLINE_ROOT : parent,
-                                         title.c_str(), target.c_str(),
-                                         cairo_pdf_outline_flags_t{});
+    return cairo_pdf_surface_add_outline(
+        impl_->surface, parent == 0 ? CAIRO_PDF_OUTLINE_ROOT : parent, title.c_str(),
+        target.c_str(), open ? CAIRO_PDF_OUTLINE_FLAG_OPEN : cairo_pdf_outline_flags_t{});
 }
 
 void GlyphPdf::end_page() {
