@@ -736,6 +736,30 @@ TEST_F(Renderer, PdfOutlineIsTheDocumentsBookmarks) {
 
 // The paper of the document's papersize special (LaTeX's geometry package
 // with a4paper and dvips), every page on it.
+// flood.eps paints a grey square far larger than the paper around the frame
+// in its box. In the window at Size 300dpi all of the sheet it covers is
+// drawn; on paper at 600 dpi that sheet is more than a figure's raster may
+// hold, and the figure is drawn in its box, as clipped, not left out.
+TEST_F(Renderer, AFigurePaintingTheWholeSheetIsDrawnInItsBoxWhenTooLarge) {
+    if (!test_support::have_tex_installation() ||
+        std::system("command -v gs >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no TeX installation or Ghostscript";
+    const test_support::ScratchTexCache cache("flood");
+    const std::string flood = "'" FOLIOVUE_TEST_DATA "/figures/flood.dvi'";
+    ASSERT_EQ(run(with_ini("-c Warnings --size 300dpi -o " + png("flood.png") + " " + flood)), 0);
+    EXPECT_EQ(errors, "");
+    const platform::Surface window = image("flood.png");
+    // 0.9 setgray, as the client's surface keeps it.
+    auto light_grey = [](std::uint32_t rgb) {
+        const std::uint32_t green = rgb >> 8 & 0xFF;
+        return green > 0xD8 && green < 0xF0;
+    };
+    EXPECT_TRUE(light_grey(window.at(0, 0)));
+    EXPECT_TRUE(light_grey(window.at(window.width - 1, window.height - 1)));
+    ASSERT_EQ(run(with_ini("-c Warnings --pages 1 -o " + png("flood.pdf") + " " + flood)), 0);
+    EXPECT_EQ(errors, "");
+}
+
 TEST_F(Renderer, PdfOnThePaperOfTheDocumentsPapersizeSpecial) {
     if (std::system("command -v pdfinfo >/dev/null") != 0)
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
