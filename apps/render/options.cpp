@@ -64,6 +64,8 @@ constexpr const char* usage_text =
     "      --smooth            draw text in grey levels (Options, Smooth text); the\n"
     "                          renderer draws one bit per pixel unless asked\n"
     "      --no-smooth         one bit per pixel, whatever the profile says (default)\n"
+    "      --dark              dark pages (View > Dark): lightness inverted, hues kept;\n"
+    "                          light pages unless asked, whatever the profile says\n"
     "  -h, --help              show this text and exit\n"
     "  -V, --version           show the version and exit\n"
     "\n"
@@ -196,6 +198,11 @@ const std::vector<OptionEntry>& option_table() {
         {"no-smooth", 0, false,
          [](Options& o, const char*) {
              o.smooth = false;
+             return std::string();
+         }},
+        {"dark", 0, false,
+         [](Options& o, const char*) {
+             o.dark = true;
              return std::string();
          }},
         {"jobs", 'j', true,

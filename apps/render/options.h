@@ -31,6 +31,7 @@ struct Options {
     std::vector<Step> steps;
     std::vector<int> answers;
     bool smooth = false;
+    bool dark = false;  // View > Dark, whatever the profile says
     // PNG pages of --pages.
     batch::OutputPattern pattern;
     bool quiet = false;
