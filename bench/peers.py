@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Foliovue side by side with dvipng and xdvi, in one run, as ratios.
+"""Foliovue side by side with dvipng, xdvi, dvipdfmx and dvips + ps2pdf, in one run, as ratios.
 
 Every figure is foliovue's median over several runs divided by the peer's
 median over as many runs, the two taken in turn so that the machine's load
@@ -14,9 +14,10 @@ Jobs, for a fixture document (basic, 3 pages) and the bundled LaTeX document
                                  dvipng run
   every page at 300 dpi          the same with --size 300dpi --client 2400x3300 vs
                                  dvipng -D 300
-  every page to PDF at 600 dpi   one renderer run, -o out.pdf (letter pages of 5100 x
-                                 6600, 1 bit), vs dvipng -D 600 of the same pages, with
-                                 the peak memory of each
+  every page to PDF             one renderer run, -o out.pdf (letter pages, glyphs at
+                                 600 dpi), vs dvipdfmx and vs dvips + ps2pdf of the same
+                                 DVI file: time and file size, and the peak memory
+                                 beside dvipdfmx
   warm repaint / memset          the Google Benchmark pair in one benchmark run
   window, first page drawn       foliovue under Xvfb vs xdvi.bin, ink stable (as a new
                                  profile shows it, smooth, and with smooth=0)
@@ -72,13 +73,12 @@ SERVER_TRIES = 3
 DISPLAY_WAIT_S = 0.1
 PARALLEL_FONTS = 6
 ROW_GROUPS = ["one", "all100", "all300", "pdf", "memory", "repaint", "window", "scaling"]
-PEER_TOOLS = ["dvipng", "xdvi.bin", "Xvfb", "latex", "mf", "gftopk", "dvitype", "cc"]
+PEER_TOOLS = ["dvipng", "xdvi.bin", "Xvfb", "latex", "mf", "gftopk", "dvitype", "cc", "dvipdfmx",
+              "dvips", "ps2pdf"]
 GNU_TIME = "/usr/bin/time"
 # dvipng on the PK files themselves: no FreeType, and no subsampling (which
 # would ask for fonts at four times the resolution).
 DVIPNG_PAGE = "8in,11in"
-# The PDF's pages are letter paper: dvipng draws as many pixels.
-DVIPNG_LETTER = "8.5in,11in"
 
 
 def dvipng(dpi, *options, paper=DVIPNG_PAGE):
@@ -400,19 +400,28 @@ def main():
                 rows.append(("all %d pages at 300 dpi, --jobs %d" % (pages, jobs), name, a, b,
                              0.5))
             if "pdf" in wanted:
+                # The same DVI file to PDF by the tools TeX users run for it:
+                # dvipdfmx, and dvips then ps2pdf (Type 1 fonts of the TeX
+                # installation, letter paper as ours).
                 tex_env = scratch.tex_env()
                 pdf = [render, "-q", "-o", "fv.pdf", "--pages", "all", dvi]
-                png = dvipng(PDF_DPI, "-o", "dp%d.png", dvi, paper=DVIPNG_LETTER)
-                for command in (pdf, png):  # warm-up: the files read once
+                peers = (("dvipdfmx", ["dvipdfmx", "-q", "-o", "dm.pdf", dvi], "dm.pdf"),
+                         ("dvips + ps2pdf", ["sh", "-c", 'dvips -q -o dv.ps "$1" && ps2pdf dv.ps dv.pdf',
+                                             "sh", dvi], "dv.pdf"))
+                for command in [pdf] + [p[1] for p in peers]:  # warm-up: the files read once
                     timed(command, tex_env, out)
                 scratch.check_nothing_made()
-                a, b = in_turn(args.runs, lambda: timed(pdf, tex_env, out),
-                               lambda: timed(png, tex_env, out))
-                rows.append(("all %d pages to PDF at %d dpi" % (pages, PDF_DPI), name, a, b,
-                             1.0))
+                for peer, command, made in peers:
+                    a, b = in_turn(args.runs, lambda: timed(pdf, tex_env, out),
+                                   lambda: timed(command, tex_env, out))
+                    rows.append(("all %d pages to PDF (600 dpi), vs %s" % (pages, peer), name, a, b,
+                                 1.0))
+                    rows.append(("PDF file size vs %s (bytes)" % peer, name,
+                                 os.path.getsize(os.path.join(out, "fv.pdf")),
+                                 os.path.getsize(os.path.join(out, made)), 2.0))
                 a, b = in_turn(3, lambda: peak_kilobytes(pdf, tex_env, out),
-                               lambda: peak_kilobytes(png, tex_env, out))
-                rows.append(("peak memory, PDF at %d dpi (kB)" % PDF_DPI, name, a, b, 1.0))
+                               lambda: peak_kilobytes(peers[0][1], tex_env, out))
+                rows.append(("peak memory, PDF vs dvipdfmx (kB)", name, a, b, 1.0))
             if "memory" not in wanted:
                 continue
             a = statistics.median(

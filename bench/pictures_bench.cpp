@@ -7,9 +7,9 @@
 //     medians and their ratio.
 //   - a warm repaint of that page (its layer from memory) against a warm
 //     repaint of the text page of the same document: compare
-//     BM_RepaintPictures/0 with BM_RepaintPictures/4.
+//     BM_RepaintPictures/0 with BM_RepaintPictures/5.
 //   - the first paint, in this process, of the text page of pictures.dvi
-//     (page 5 drawn once after each opening, the opening not timed) against
+//     (its last page drawn once after each opening, the opening not timed) against
 //     the same text alone in a document without pictures (textpage.dvi):
 //     BM_FirstPaintOfTextPage/0 against /1.
 #include <benchmark/benchmark.h>
@@ -92,7 +92,7 @@ void BM_RepaintPictures(benchmark::State& state) {
         return state.SkipWithError("no Ghostscript");
     bench_support::warm_repaint(state, pictures_dir + "/pictures.dvi", static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_RepaintPictures)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintPictures)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 // Each iteration opens the document and draws its text page once.
 void BM_FirstPaintOfTextPage(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/dvi_opcodes.h"
 #include "core/names.h"
+#include "dvi/document_file.h"
 #include "dvi/font_lookahead.h"
 #include "dvi/special_table.h"
 #include "fonts/font_definition.h"
@@ -93,7 +94,16 @@ int16 open_document(const char* path) {
     // Our own copy, as long as the caller's path: the caller may change its
     // buffer while fonts load (the window procedure runs then).
     const std::string path_copy = path != nullptr ? path : "";
-    int16 result = load_document(path_copy.c_str(), read_whole_file(path_copy.c_str()));
+    bool cancelled = false;
+    document_read read = read_document_answering(path_copy, &cancelled);
+    int16 result = 1;
+    if (cancelled) {
+        // File Close: no message.
+    } else if (!read.refusal.empty()) {
+        show_error(read.refusal.c_str());
+    } else {
+        result = load_document(path_copy.c_str(), std::move(read.bytes));
+    }
     set_cursor(IDC_ARROW, FALSE);
     return result;
 }

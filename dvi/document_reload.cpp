@@ -7,6 +7,7 @@
 
 #include "core/messages.h"
 #include "dvi/document.h"
+#include "dvi/document_file.h"
 #include "fonts/font_reuse.h"
 #include "fonts/pk_copies.h"
 
@@ -71,8 +72,16 @@ void close_streams(loaded_document& d) {
 }  // namespace
 
 int16 load_new_version(const char* path, std::string& failure) {
+    return load_read_version(path, read_document(path != nullptr ? path : ""), failure);
+}
+
+int16 load_read_version(const char* path, document_read read, std::string& failure) {
     const std::string path_copy = path != nullptr ? path : "";
-    file_bytes bytes = read_whole_file(path_copy.c_str());
+    if (!read.refusal.empty()) {
+        failure = read.refusal;
+        return 1;
+    }
+    file_bytes bytes = std::move(read.bytes);
     if (!bytes) {
         failure = format_message("can't open [%s]", path_copy.c_str());
         return 2;

@@ -12,3 +12,7 @@
 // loading the new one gave (not shown). 2: the file cannot be read (missing);
 // nothing has changed.
 int16 load_new_version(const char* path, std::string& failure);
+// The same with the file already read (read_document): a file refused for
+// its size gives 1 with the refusal.
+struct document_read;
+int16 load_read_version(const char* path, document_read read, std::string& failure);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,18 +13,17 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/messages.h"
 #include "core/smoothing.h"
 #include "dvi/figures.h"
 #include "dvi/layer_raster.h"
-#include "dvi/paper_size.h"
-#include "dvi/specials/postscript_specials.h"
-#include "dvi/render.h"
-#include "dvi/transforms.h"
 #include "dvi/page_scan.h"
+#include "dvi/paper_size.h"
+#include "dvi/render.h"
+#include "dvi/specials/postscript_specials.h"
+#include "dvi/transforms.h"
 #include "fonts/tex_fonts.h"
 #include "platform/desktop.h"
 #include "platform/gdi.h"
@@ -187,9 +187,11 @@ bool record_page(int page) {
     const HGLOBAL kept_font = current_font;
     const HDC kept_dc = window_dc;
     const char_observer kept_observer = observe_char;
+    const long kept_place = std::ftell(dvi_file);
     window_dc = 0;
     observe_char = [](uint32) { return false; };
     pass.recording = true;
+    pass.special = 0;
     pass.record.clear();
     pass.record_bytes = 0;
     pass.colours = census.pages[static_cast<std::size_t>(page)].colours;
@@ -201,6 +203,8 @@ bool record_page(int page) {
     pass.recording = false;
     observe_char = kept_observer;
     window_dc = kept_dc;
+    std::clearerr(dvi_file);
+    if (kept_place >= 0) std::fseek(dvi_file, kept_place, SEEK_SET);
     current_font = kept_font;
     h = kept_h, v = kept_v, hh = kept_hh, vv = kept_vv;
     glyph_x = kept_glyph_x, glyph_y = kept_glyph_y;
@@ -263,6 +267,8 @@ void take(const layer_key& key, std::shared_ptr<const layer_raster> layer) {
         failed_pages.insert(key.page);
 }
 
+void prefetch_layer(int page);
+
 void start_layer_job(const layer_key& key, layer_request request) {
     auto asked = std::make_shared<const layer_request>(std::move(request));
     auto answer = std::make_shared<std::shared_ptr<const layer_raster>>();
@@ -274,7 +280,21 @@ void start_layer_job(const layer_key& key, layer_request request) {
             running_jobs.erase(key);
             if (*answer) take(key, *answer);
             if (layer_arrived != nullptr) layer_arrived();
+            if (key.page == current_page && key == key_of(key.page)) prefetch_layer(key.page + 1);
         });
+}
+
+// The next page's layer, made while the shown one is read, so that turning
+// to it shows its pictures at once. Never inside a pass over a page (a box
+// raised while a page is drawn runs jobs' dones too): reading one page for
+// its program in the middle of another would lose that one's place.
+void prefetch_layer(int page) {
+    if (pass.owner || pass.recording || page >= page_count || !page_has_code(page)) return;
+    const layer_key key = key_of(page);
+    if (layers.count(key) != 0 || failed_pages.count(page) != 0 || running_jobs.count(key) != 0)
+        return;
+    std::optional<layer_request> request = request_for(page);
+    if (request) start_layer_job(key, std::move(*request));
 }
 
 // The page's layer at the Size: made now, or (in a paint of the window)

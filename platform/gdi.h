@@ -182,6 +182,13 @@ public:
     virtual void link(const LinkArea&) {}
     // A place that links lead to: `y` pixels from the top of the page drawn.
     virtual void target(const std::string& /*name*/, double /*y*/) {}
+    // An entry of the document's outline under entry `parent` (0: the top),
+    // leading to page `page` (counted from 1) at `y` pixels from its top; its
+    // number, for its children. Told once the pages are drawn.
+    virtual int outline_entry(int /*parent*/, const std::string& /*title*/, int /*page*/,
+                              double /*y*/, bool /*open*/) {
+        return 0;
+    }
 };
 
 // Tells `recorder` (null: nobody) what `dc` draws on its surface from now on.

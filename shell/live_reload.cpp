@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/names.h"
 #include "dvi/document.h"
+#include "dvi/document_file.h"
 #include "dvi/document_reload.h"
 #include "platform/desktop.h"
 #include "platform/kernel.h"
@@ -50,10 +51,20 @@ void stop_watching(HWND window) {
     stop_timers(window);
 }
 
+// Why the new version is read: what is done with a failure differs.
+enum class reload_reason { settled, gave_up, asked };
+
+// The new version read off the window's thread, one read at a time; the
+// strongest reason asked for meanwhile is the one it answers.
+platform::BackgroundJobId reading = 0;
+reload_reason reading_for = reload_reason::settled;
+
+void read_new_version(HWND window, reload_reason reason);
+
 // The new version at the page and scroll position shown; the last page when
 // it has fewer pages now.
-int16 try_new_version(HWND window, std::string& failure) {
-    const int16 result = load_new_version(dvi_path, failure);
+int16 try_new_version(HWND window, document_read read, std::string& failure) {
+    const int16 result = load_read_version(dvi_path, std::move(read), failure);
     if (result != 0) return result;
     forget_shown_page_text();
     out_of_date = false;
@@ -87,35 +98,72 @@ void on_document_changed(HWND window) {
     SetTimer(window, give_up_timer, give_up_time_ms, nullptr);
 }
 
-void on_reload_timer(HWND window, WORD id) {
-    KillTimer(window, id);
-    if (document_open == 0 || !out_of_date) return;
+namespace {
+
+// The read new version, back on the window's thread.
+void take_new_version(HWND window, const std::string& path, reload_reason reason,
+                      document_read read) {
+    reading = 0;
+    if (document_open == 0 || path != dvi_path) return;
     // A box raised while a page is drawn runs its own loop: the page being
-    // drawn must not lose its document under it. Once it is done, try again.
+    // drawn must not lose its document under it. Once it is done, read again.
     if (paint_in_progress) {
-        SetTimer(window, id, settle_time_ms, nullptr);
+        SetTimer(window, reason == reload_reason::settled ? settle_timer : give_up_timer,
+                 settle_time_ms, nullptr);
         return;
     }
     std::string failure;
+    const int16 result = try_new_version(window, std::move(read), failure);
+    switch (reason) {
+        case reload_reason::settled:
+            return;
+        case reload_reason::gave_up:
+            // A missing file is no error: it keeps its pages until it is
+            // back. A version that stays broken is named in the title: TeX
+            // may be waiting at an error, and a box would take the keys from
+            // the editor.
+            if (result == 1)
+                set_document_title(dvi_path, (broken_note_start + first_line(failure) + ")").c_str());
+            return;
+        case reload_reason::asked:
+            if (result != 0) {
+                out_of_date = true;
+                set_document_title(dvi_path, out_of_date_note);
+                show_error(failure.c_str());
+            }
+            return;
+    }
+}
+
+// The file is read off the window's thread (a file grown to gigabytes is
+// refused there, and a large one read while the window answers).
+void read_new_version(HWND window, reload_reason reason) {
+    if (reading != 0) {
+        reading_for = std::max(reading_for, reason);
+        return;
+    }
+    reading_for = reason;
+    const std::string path = dvi_path;
+    reading = read_document_in_background(path, [window, path](document_read read) {
+        take_new_version(window, path, reading_for, std::move(read));
+    });
+}
+
+}  // namespace
+
+void on_reload_timer(HWND window, WORD id) {
+    KillTimer(window, id);
+    if (document_open == 0 || !out_of_date) return;
     if (id == settle_timer) {
-        try_new_version(window, failure);
+        read_new_version(window, reload_reason::settled);
         return;
     }
     KillTimer(window, settle_timer);
-    // A missing file is no error: it keeps its pages until it is back. A
-    // version that stays broken is named in the title: TeX may be waiting at
-    // an error, and a box would take the keys from the editor.
-    if (try_new_version(window, failure) == 1)
-        set_document_title(dvi_path, (broken_note_start + first_line(failure) + ")").c_str());
+    read_new_version(window, reload_reason::gave_up);
 }
 
 void reload_document(HWND window) {
     if (document_open == 0 || paint_in_progress) return;
     stop_timers(window);
-    std::string failure;
-    if (try_new_version(window, failure) != 0) {
-        out_of_date = true;
-        set_document_title(dvi_path, out_of_date_note);
-        show_error(failure.c_str());
-    }
+    read_new_version(window, reload_reason::asked);
 }

@@ -10,6 +10,7 @@
 
 #include "dvi/kept_page_state.h"
 #include "dvi/links.h"
+#include "dvi/outline.h"
 #include "dvi/page_text.h"
 #include "dvi/render.h"
 #include "fonts/font_records.h"
@@ -132,4 +133,20 @@ bool record_page_image(int16 index, const paper_size& paper, platform::Surface& 
         tell_links(recorder, file_pages);
     }
     return drawn;
+}
+
+void record_outline(platform::DrawingRecorder& recorder, const std::vector<int>& file_pages) {
+    // The entries of the levels above the one being told: their numbers.
+    std::vector<std::pair<int, int>> open_levels;  // level, entry
+    for (const outline_entry& entry : document_outline()) {
+        while (!open_levels.empty() && open_levels.back().first >= entry.level)
+            open_levels.pop_back();
+        const auto place = std::find(file_pages.begin(), file_pages.end(), entry.page);
+        if (place == file_pages.end()) continue;
+        const int parent = open_levels.empty() ? 0 : open_levels.back().second;
+        const int number = recorder.outline_entry(
+            parent, entry.title, static_cast<int>(place - file_pages.begin()) + 1,
+            page_image_dpi() + static_cast<double>(entry.v) * conv, entry.open);
+        open_levels.emplace_back(entry.level, number);
+    }
 }

@@ -15,3 +15,8 @@
 // out.
 bool record_page_image(int16 index, const paper_size& paper, platform::Surface& out,
                        platform::DrawingRecorder& recorder, const std::vector<int>& file_pages);
+
+// The document's outline (hyperref's bookmarks), told to the recorder once
+// the pages of `file_pages` are drawn: entries leading to pages left out are
+// left out, their children kept under the entry above them.
+void record_outline(platform::DrawingRecorder& recorder, const std::vector<int>& file_pages);

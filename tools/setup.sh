@@ -11,7 +11,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev q
 # With --bench, also what bench/peers.py needs to measure against the peers
 # (never used by the tests).
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(python3 xvfb time gcc libx11-dev)
+  packages+=(python3 python3-numpy xvfb time gcc libx11-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

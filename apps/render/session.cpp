@@ -46,6 +46,7 @@ void write_pdf(const Options& options, Outcome& outcome) {
             return;
         }
     }
+    record_outline(pdf, file_pages);
     if (!pdf.finish()) outcome.text_error = "cannot write " + options.output;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -121,6 +122,7 @@ struct Font {
     double em = 1;  // pixels
     std::vector<Glyph> glyphs;
     std::unordered_map<std::string, unsigned long> index;  // by raster and place
+    bool size_glyph_due = false;  // glyph 0 not yet shown
 
     ~Font() {
         for (Glyph& glyph : glyphs) cairo_surface_destroy(glyph.raster);
@@ -153,6 +155,11 @@ cairo_status_t init_font(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* e
     extents->max_x_advance = font_reach_ems;
     return CAIRO_STATUS_SUCCESS;
 }
+
+// Text extractors guess a Type 3 font's size from its first character's
+// width, taken as that of an average letter (poppler's: half an em): every
+// font's first character is an empty one of that width, shown once.
+constexpr double size_glyph_width = 0.5;
 
 // The glyphs shown next, in one call: one font, one colour, and the text of
 // their clusters.
@@ -205,6 +212,8 @@ struct GlyphPdf::Impl {
             cairo_user_font_face_set_init_func(font->face, init_font);
             cairo_user_font_face_set_render_glyph_func(font->face, render_glyph);
             cairo_font_face_set_user_data(font->face, &font_key, font.get(), nullptr);
+            font->glyphs.push_back({nullptr, 0, 0, static_cast<int>(std::lround(font->em * size_glyph_width))});
+            font->size_glyph_due = true;
         }
         return *font;
     }
@@ -302,8 +311,15 @@ void GlyphPdf::ink(int x, int y, int width, int height, const std::uint8_t* bits
         pdf.run.font = &font;
         pdf.run.colour = colour & white;
     }
+    if (font.size_glyph_due) {
+        pdf.run.glyphs.push_back({0, m.reference_x + raster_nudge, m.reference_y + raster_nudge});
+        pdf.run.clusters.push_back({0, 1});
+        pdf.run.last_unit = -1;
+        font.size_glyph_due = false;
+    }
     pdf.ink_rows.cut(width, height, bits, stride, first_bit);
-    const unsigned long index = pdf.glyph_of(font, x - m.reference_x, y - m.reference_y, pdf.ink_rows);
+    const unsigned long index =
+        pdf.glyph_of(font, x - m.reference_x, y - m.reference_y, pdf.ink_rows);
     pdf.run.glyphs.push_back(
         {index, m.reference_x + raster_nudge, m.reference_y + raster_nudge});
     if (m.unit >= 0 && m.unit == pdf.run.last_unit) {
@@ -395,13 +411,13 @@ void GlyphPdf::target(const std::string& name, double y) {
     cairo_tag_end(pdf.cr, CAIRO_TAG_DEST);
 }
 
-int GlyphPdf::add_outline_entry(int parent, const std::string& title, int page, double y) {
+int GlyphPdf::outline_entry(int parent, const std::string& title, int page, double y,
+                            bool open) {
     const std::string target =
         "page=" + std::to_string(page) + " pos=[0 " + number(y * impl_->scale) + "]";
-    return cairo_pdf_surface_add_outline(impl_->surface,
-                                         parent == 0 ? CAIRO_PDF_OUTLINE_ROOT : parent,
-                                         title.c_str(), target.c_str(),
-                                         cairo_pdf_outline_flags_t{});
+    return cairo_pdf_surface_add_outline(
+        impl_->surface, parent == 0 ? CAIRO_PDF_OUTLINE_ROOT : parent, title.c_str(),
+        target.c_str(), open ? CAIRO_PDF_OUTLINE_FLAG_OPEN : cairo_pdf_outline_flags_t{});
 }
 
 void GlyphPdf::end_page() {

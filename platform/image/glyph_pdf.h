@@ -23,9 +23,6 @@ public:
 
     // Drawing on a page begins with its first drawing call and ends here.
     void end_page();
-    // An entry of the file's outline under `parent` (0: at the top), leading
-    // to `page` (from 1) at `y` pixels from its top; its id for children.
-    int add_outline_entry(int parent, const std::string& title, int page, double y);
     // False when the file could not be written.
     bool finish();
 
@@ -36,6 +33,8 @@ public:
     void mean(const InkMeaning& meaning) override;
     void link(const LinkArea& link) override;
     void target(const std::string& name, double y) override;
+    int outline_entry(int parent, const std::string& title, int page, double y,
+                      bool open) override;
 
 private:
     struct Impl;

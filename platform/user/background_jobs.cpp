@@ -27,6 +27,7 @@ namespace platform {
 namespace {
 
 constexpr int most_workers = 16;
+constexpr int busy_wait_ms = 100;
 
 int worker_limit() {
     cpu_set_t set;
@@ -269,5 +270,10 @@ void WaitMessage() {
     if (deliver_background_results()) return;
     MSG msg;
     if (next_message(&msg, false, false)) return;
-    host()->wait_for_input(time_to_next_timer());
+    // A program that waits for its own background work is not idle: the
+    // wait is bounded then, as a host tells an idle program by a wait
+    // without one (the eventfd ends it sooner).
+    int timeout = time_to_next_timer();
+    if (background_jobs_pending() > 0 && (timeout < 0 || timeout > busy_wait_ms)) timeout = busy_wait_ms;
+    host()->wait_for_input(timeout);
 }

@@ -2,10 +2,12 @@
 // messages, the conversion factor, the page table, the title and the
 // cancellation of a load from the window procedure.
 #include "dvi/document.h"
+#include "dvi/document_file.h"
 #include "dvi/paper_size.h"
 #include "core/dvi_opcodes.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -176,6 +178,33 @@ TEST_F(DocumentTest, FilesThatAreNoDviFilesAtAll) {
     EXPECT_EQ(open(test_support::test_dir() + "no/such/file.dvi"), 1);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"can't open [" + test_support::test_dir() +
                                                     "no/such/file.dvi]"});
+}
+
+// A file larger than any document, or than the memory free, is refused
+// before a byte of it is read: a 2 GB sparse file (no disk used) at once,
+// with its size in the box.
+TEST_F(DocumentTest, FilesTooLargeToReadAreRefusedWithTheirSize) {
+    constexpr std::uint64_t mb = std::uint64_t{1} << 20;
+    struct {
+        std::uint64_t size, available;
+        const char* refusal;  // after "The file [x.dvi] "
+    } const cases[] = {
+        {100 * mb, 1024 * mb, ""},
+        {512 * mb, 1024 * mb, ""},
+        {512 * mb + 1, 8192 * mb, "is 513 MB; a DVI file of more than 512 MB is not opened."},
+        {300 * mb, 200 * mb, "is 300 MB, more than the 200 MB of memory free; it is not opened."},
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = size_refusal("x.dvi", c.size, c.available);
+        EXPECT_EQ(refusal, *c.refusal ? std::string("The file [x.dvi] ") + c.refusal : "");
+    }
+    const std::string huge = write_file("huge.dvi", {});
+    ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(2048 * mb)), 0);
+    EXPECT_EQ(open(huge), 1);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"The file [" + huge +
+                                                    "] is 2048 MB; a DVI file of more than 512 MB "
+                                                    "is not opened."});
+    std::filesystem::remove(huge);
 }
 
 TEST_F(DocumentTest, AcceptedLimitsAndTrailers) {

@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -154,8 +155,17 @@ void when_chooser_opens(const std::function<void(QFileDialog*)>& answer) {
         if (chooser == nullptr && ++*tries < 500) return;
         poll->stop();
         poll->deleteLater();
-        if (chooser == nullptr) ADD_FAILURE() << "no file chooser";
-        else answer(chooser);
+        if (chooser == nullptr) {
+            ADD_FAILURE() << "no file chooser";
+            return;
+        }
+        answer(chooser);
+        // A chooser the answer left open fails the test instead of holding it.
+        QTimer::singleShot(3000, chooser, [chooser] {
+            if (!chooser->isVisible()) return;
+            ADD_FAILURE() << "the file chooser stayed open";
+            chooser->reject();
+        });
     });
     poll->start(10);
 }
@@ -185,8 +195,12 @@ TEST_F(DesktopWindow, OpenGoesThroughTheDesktopsChooserAndCancelKeepsTheDocument
         EXPECT_EQ(platform::find_window(main_window)->client.rgb(), pixels);
         EXPECT_EQ(platform::top_dialog(), nullptr);
         when_chooser_opens([&](QFileDialog* chooser) {
-            chooser->selectFile(QString::fromStdString(other.string()));
-            QMetaObject::invokeMethod(chooser, "accept");
+            // The whole name typed into its field, then Open: the dialog's own
+            // accept would first wait for the folder to be listed.
+            auto* field = chooser->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(field, nullptr);
+            field->setText(QString::fromStdString(other.string()));
+            static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
         });
         choose("File", "Open...");
     });

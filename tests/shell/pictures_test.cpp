@@ -73,6 +73,35 @@ TEST_F(Pictures, TheLayerFollowsTheFirstPaint) {
     EXPECT_TRUE(host.boxes().empty());
 }
 
+// Once the shown page's layer is there, the next page's is made: turned to,
+// it is painted with its picture the first time, as a page that waited for
+// its layer is.
+TEST_F(Pictures, TheNextPagesLayerIsMadeWhileThePageIsRead) {
+    auto ink = [&] {
+        const std::vector<std::uint32_t> pixels = client().rgb();
+        return static_cast<long long>(std::count_if(pixels.begin(), pixels.end(),
+                                                    [](std::uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
+    };
+    long long waited = -1, first = -1, settled = -1;
+    layers_in_background = false;
+    command(command_next);
+    settle([&] { waited = ink(); });
+    run(FOLIOVUE_TEST_DATA "/pictures/pictures.dvi");
+    restart();
+    layers_in_background = true;
+    settle([&] {
+        host.on_client_updated = [&](platform::Window&) {
+            if (first < 0 && current_page == 1) first = ink();
+        };
+        platform::menu_command(main_window, command_next);
+    });
+    settle([&] { settled = ink(); });
+    run(FOLIOVUE_TEST_DATA "/pictures/pictures.dvi");
+    EXPECT_GT(waited, 0);
+    EXPECT_EQ(first, waited);
+    EXPECT_EQ(settled, waited);
+}
+
 // A page of a rule and PostScript that loops: the window turns pages and
 // changes Size while Ghostscript runs, the rule is there throughout, and the
 // page says once that its PostScript failed.

@@ -85,10 +85,16 @@ protected:
         out.write(bytes.data(), static_cast<std::streamsize>(std::min(length, bytes.size())));
     }
     // The program runs meanwhile, its clock going on in steps of 10 ms.
+    // A new version is read off the window's thread: its reading takes no
+    // time on this clock.
     static void pass_time(int ms) {
         for (int t = 0; t < ms; t += 10) {
             platform::advance_clock(10);
             platform::pump_pending(main_window, accelerators);
+            while (platform::background_jobs_pending() > 0) {
+                platform::wait_for_background_jobs(-1);
+                platform::pump_pending(main_window, accelerators);
+            }
         }
     }
     static void invalidate_and_paint() {
@@ -230,6 +236,34 @@ TEST_F(Reload, AVersionThatStaysBrokenIsNamedInTheTitleWithoutABox) {
         invalidate_and_paint();
         EXPECT_EQ(page_count, 3);
         EXPECT_EQ(client_pixels(), check.allowed[1]);
+    });
+    run(story);
+    EXPECT_EQ(check.strangers, 0);
+}
+
+// A watched file that grows to 2 GB (sparse: no disk is used) is refused at
+// once off the window's thread, never read: the title says why, F5 says it
+// in a box, and the old pages stay.
+TEST_F(Reload, AFileGrownToTwoGigabytesIsRefusedAndTheOldPagesStay) {
+    constexpr off_t two_gigabytes = off_t{2048} << 20;
+    open_story_at_the_place();
+    then([this] {
+        ASSERT_EQ(::truncate(story.c_str(), two_gigabytes), 0);
+        pass_time(give_up_time_ms * 2);
+        EXPECT_TRUE(host.boxes().empty());
+        EXPECT_EQ(title(), "TeX Previewer - story.dvi (waiting for TeX: The file [" + story +
+                               "] is 2048 MB; a DVI file of more than 512 MB is not opened.)");
+        invalidate_and_paint();
+        EXPECT_EQ(page_count, 3);
+        EXPECT_EQ(client_pixels(), check.allowed[1]);
+        platform::menu_command(main_window, command_reload);
+    });
+    then([this] {
+        ASSERT_EQ(host.boxes().size(), 1u);
+        EXPECT_EQ(host.boxes()[0].text,
+                  "The file [" + story + "] is 2048 MB; a DVI file of more than 512 MB is not opened.");
+        EXPECT_EQ(document_open, 1);
+        EXPECT_EQ(page_count, 3);
     });
     run(story);
     EXPECT_EQ(check.strangers, 0);

@@ -553,7 +553,8 @@ int pixels_unlike(const platform::Surface& a, const platform::Surface& b, int to
     return unlike;
 }
 
-// Colours, colour boxes, figures and pictures arrive as they are drawn: the
+// Colours, colour boxes, figures, PostScript pictures and turned, scaled and
+// mirrored boxes arrive as they are drawn: the
 // PDF at Size 100dpi, rendered at 100 dpi, has the window's pixels with the
 // DVI origin one inch in, each colour within one step of a channel (PDF
 // colours are fractions).
@@ -571,6 +572,10 @@ TEST_F(Renderer, PdfKeepsColoursAndFigures) {
         {"latex/colour.dvi", "2", 3},
         {"figures/figures.dvi", "1", 20},
         {"pictures/pictures.dvi", "1", 2},
+        {"pictures/pictures.dvi", "2", 2},
+        {"transforms/transforms.dvi", "1", 2},
+        {"transforms/scalebox.dvi", "1", 2},
+        {"figures/figturn.dvi", "1", 20},
     };
     std::ofstream(ini, std::ios::app) << "params=10 1.0 1.0\n";
     for (const Case& c : cases) {
@@ -637,6 +642,34 @@ TEST_F(Renderer, PdfLinksLeadWhereTheWindowsLinksLead) {
     // The targets, each once, in the file's table of names.
     for (const char* name : {"(middle) [", "(far) [", "(section.1) ["})
         EXPECT_EQ(count_of(pdf, name), 1u) << name;
+}
+
+// hyperref's bookmarks are the file's outline, nested as they are, titles
+// in Unicode; a PDF of some pages keeps the entries of those pages, a child
+// of an entry left out under the entry above it.
+TEST_F(Renderer, PdfOutlineIsTheDocumentsBookmarks) {
+    const std::string outline_dvi = "'" FOLIOVUE_TEST_DATA "/latex/outline.dvi'";
+    ASSERT_EQ(run(with_ini("--size 100dpi -o " + png("all.pdf") + " --pages all " + outline_dvi)),
+              0)
+        << errors;
+    const std::string all = read_all(dir / "all.pdf");
+    EXPECT_EQ(count_of(all, "/Title "), 7u);
+    EXPECT_EQ(count_of(all, "/Type /Outlines"), 1u);
+    // Caf\'e na\"ive, and the title of \texorpdfstring with an alpha.
+    EXPECT_EQ(count_of(all, "/Title <FEFF00430061006600E90020006E006100EF00760065>"), 1u);
+    EXPECT_EQ(count_of(all, "/Title <FEFF005400680065002003B1002000720075006C0065>"), 1u);
+    const std::size_t nested = all.find("/Title (A nested part)");
+    ASSERT_NE(nested, std::string::npos);
+    EXPECT_NE(all.find("/Parent", nested), std::string::npos);
+
+    ASSERT_EQ(run(with_ini("--size 100dpi -o " + png("some.pdf") + " --pages 2-3 " + outline_dvi)),
+              0)
+        << errors;
+    const std::string some = read_all(dir / "some.pdf");
+    EXPECT_EQ(count_of(some, "/Title (Getting started)"), 0u);
+    EXPECT_EQ(count_of(some, "/Title (A nested part)"), 0u);
+    EXPECT_EQ(count_of(some, "/Title (Deeper still)"), 1u);
+    EXPECT_EQ(count_of(some, "/Title "), 4u);  // and the last section lies on page 4
 }
 
 // The paper of the document's papersize special (LaTeX's geometry package
