@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Foliovue side by side with dvipng and xdvi, in one run, as ratios.
+"""Foliovue side by side with dvipng, xdvi, dvipdfmx and dvips + ps2pdf, in one run, as ratios.
 
 Every figure is foliovue's median over several runs divided by the peer's
 median over as many runs, the two taken in turn so that the machine's load

@@ -37,6 +37,7 @@ constexpr WORD command_find_close = find_bar_closed_command;  // the find bar wa
 constexpr WORD command_copy = 184;
 constexpr WORD command_print = 185;
 constexpr WORD command_smooth = 190;
+constexpr WORD command_dark = 191;  // View > Dark
 constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
 
 // Commands of the desktop: reload at the current page, the next larger and
@@ -90,6 +91,7 @@ constexpr named_command command_names[] = {
     {"Print", command_print},
     {"Back", command_back},
     {"SmoothText", command_smooth},
+    {"Dark", command_dark},
 };
 
 // Dialog controls. The entry dialogs (FilePaths, FontSubstitutions, Goto) have a

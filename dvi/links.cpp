@@ -1,6 +1,7 @@
 // Targets are collected once at open; link areas each time a page is drawn,
-// from the boxes of the glyphs and rules set while a link is open, so a link
-// broken across lines covers just its words.
+// from the boxes of the glyphs and rules set while a link is open: on each
+// line from its first ink to its last, the blanks between words included,
+// then made as high as the text of that line, as hyperref's PDF links are.
 #include "dvi/links.h"
 
 #include <algorithm>
@@ -12,6 +13,12 @@ namespace {
 
 // Open hypertex elements kept; deeper ones are counted only.
 constexpr std::size_t max_open_elements = 64;
+// Lines of a page whose height is kept; a page of more lines is no text.
+constexpr std::size_t max_page_lines = 4096;
+
+// Whether the open document has link specials: only then are the page's
+// lines measured.
+bool document_has_links = false;
 
 std::unordered_map<std::string, link_target> targets;
 
@@ -34,8 +41,46 @@ struct drawing_links {
     bool region_open = false;
     page_link region;
     page_link last_region;
+    // The rows inked by the glyphs of each baseline of the page.
+    struct line {
+        int16 baseline, top, bottom;
+    };
+    std::vector<line> lines;
+    std::size_t last_line = 0;
 };
 drawing_links drawn;
+
+void note_line(int16 baseline, int16 top, int16 bottom) {
+    if (!drawn.lines.empty()) {
+        // Glyphs come line after line: the last line is nearly always the one.
+        if (drawn.lines[drawn.last_line].baseline != baseline) {
+            const auto found = std::find_if(drawn.lines.begin(), drawn.lines.end(),
+                                            [baseline](const drawing_links::line& line) {
+                                                return line.baseline == baseline;
+                                            });
+            drawn.last_line = static_cast<std::size_t>(found - drawn.lines.begin());
+        }
+        if (drawn.last_line < drawn.lines.size()) {
+            drawing_links::line& line = drawn.lines[drawn.last_line];
+            line.top = std::min(line.top, top);
+            line.bottom = std::max(line.bottom, bottom);
+            return;
+        }
+    }
+    if (drawn.lines.size() >= max_page_lines) return;
+    drawn.lines.push_back({baseline, top, bottom});
+    drawn.last_line = drawn.lines.size() - 1;
+}
+
+// Each box as high as the text of its line.
+void stretch_to_lines(page_link& link) {
+    for (page_link::box& box : link.boxes)
+        for (const drawing_links::line& line : drawn.lines)
+            if (line.baseline == box.baseline) {
+                box.top = std::min(box.top, line.top);
+                box.bottom = std::max(box.bottom, line.bottom);
+            }
+}
 
 // Window rows move with origin_y and with the client height; this offset
 // takes both out.
@@ -44,11 +89,13 @@ int32 current_row_offset() {
 }
 
 void add_box(page_link& link, const page_link::box& box) {
-    // Neighbouring glyphs of a word become one box, so a long link stays short.
+    // The ink of one line (its baseline, or rows shared with it, as an accent's
+    // are) becomes one box; the line keeps the baseline of its first glyph.
     if (!link.boxes.empty()) {
         page_link::box& last = link.boxes.back();
-        const bool same_line = box.top < last.bottom && box.bottom > last.top;
-        if (same_line && box.left <= last.right + 1 && box.right >= last.left) {
+        const bool same_line =
+            box.baseline == last.baseline || (box.top < last.bottom && box.bottom > last.top);
+        if (same_line) {
             last.left = std::min(last.left, box.left);
             last.top = std::min(last.top, box.top);
             last.right = std::max(last.right, box.right);
@@ -59,9 +106,9 @@ void add_box(page_link& link, const page_link::box& box) {
     link.boxes.push_back(box);
 }
 
-void note_box(int16 left, int16 top, int16 width, int16 height) {
+void note_box(int16 left, int16 top, int16 width, int16 height, int16 baseline) {
     if (width <= 0 || height <= 0) return;
-    const page_link::box box{left, top, low16(left + width), low16(top + height)};
+    const page_link::box box{left, top, low16(left + width), low16(top + height), baseline};
     if (box.right < box.left || box.bottom < box.top) return;  // wrapped around
     for (int index : drawn.open_elements)
         if (index >= 0) add_box(drawn.links[static_cast<std::size_t>(index)], box);
@@ -90,6 +137,7 @@ void close_element() {
 
 void note_target_special(std::string_view special, int page, int32 v) {
     const link_special parsed = parse_link_special(special);
+    if (parsed.kind != link_special_kind::none) document_has_links = true;
     if (parsed.kind == link_special_kind::region_start) region_start_v = v;
     if (parsed.value.empty()) return;
     // The first definition of a name wins, as in a PDF viewer. A dvips /DEST
@@ -103,6 +151,7 @@ void note_target_special(std::string_view special, int page, int32 v) {
 void forget_link_targets() {
     targets.clear();
     region_start_v = 0;
+    document_has_links = false;
     drawn = drawing_links{};
 }
 
@@ -136,6 +185,8 @@ void end_page_links() {
     drawn.unkept_elements = 0;
     drawn.region_open = false;
     std::erase_if(drawn.links, [](const page_link& link) { return link.boxes.empty(); });
+    for (page_link& link : drawn.links) stretch_to_lines(link);
+    drawn.lines.clear();
 }
 
 void note_link_special(std::string_view special) {
@@ -174,13 +225,16 @@ void note_link_special(std::string_view special) {
 }
 
 void note_glyph_box(const char_entry& ce) {
-    if (!collecting()) return;
-    note_box(low16(glyph_x - ce.x_offset), low16(client_height - glyph_y - ce.y_offset - 1),
-             ce.width, ce.height);
+    if (!drawn.drawing || !document_has_links || ce.width <= 0 || ce.height <= 0) return;
+    const int16 baseline = low16(client_height - glyph_y - 1);
+    const int16 top = low16(baseline - ce.y_offset);
+    const int16 bottom = low16(top + ce.height);
+    if (bottom > top) note_line(baseline, top, bottom);
+    if (collecting()) note_box(low16(glyph_x - ce.x_offset), top, ce.width, ce.height, baseline);
 }
 
 void note_rule_box(int16 left, int16 top, int16 width, int16 height) {
-    if (collecting()) note_box(left, top, width, height);
+    if (collecting()) note_box(left, top, width, height, low16(top + height - 1));
 }
 
 const page_link* link_at(int16 x, int16 y) {

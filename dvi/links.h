@@ -23,9 +23,12 @@ struct page_link {
     std::string target;
     bool internal = false;
     // Boxes in window pixels as the page was drawn: left, top, right, bottom
-    // (right and bottom exclusive).
+    // (right and bottom exclusive), one for each line of the link, from its
+    // first ink to its last and as high as the line's text; `baseline` is the
+    // row of the line's baseline.
     struct box {
         int16 left, top, right, bottom;
+        int16 baseline = 0;
     };
     std::vector<box> boxes;
 };

@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/dark_pages.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
 
@@ -92,7 +93,10 @@ void on_paint(HWND window) {
     window_dc = GetDC(window);
     if (draws_page) draw_current_page();
     // A page that failed closed the document: no marks then.
-    if (document_open != 0 && page_exists()) draw_text_marks();
+    if (document_open != 0 && page_exists()) {
+        draw_text_marks();
+        show_dark_if_chosen(window_dc);
+    }
     ReleaseDC(window, window_dc);
     window_dc = 0;
     paint_state = 0;

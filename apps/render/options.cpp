@@ -31,6 +31,15 @@ constexpr const char* usage_text =
     "                          (or of the pages of --pages) instead of its picture,\n"
     "                          to standard output or to the file of -o, a form feed\n"
     "                          after each page\n"
+    "      --outline           list the document's outline (hyperref's bookmarks),\n"
+    "                          one entry a line: LEVEL PAGE TITLE (level and page\n"
+    "                          counted from 1, page 0 for a destination not found,\n"
+    "                          the title in UTF-8)\n"
+    "      --links             list the links of the page shown after the last step\n"
+    "                          (or of the pages of --pages), one rectangle a line:\n"
+    "                          PAGE X0 Y0 X1 Y1 TARGET, in pixels of the paper at the\n"
+    "                          Size (X1 and Y1 exclusive), a link over two lines\n"
+    "                          giving two; TARGET is a URL or #name\n"
     "      --pages=LIST        the pages to write, e.g. 1-41, 3,5,9-12, 7- or all\n"
     "                          (counted from 1): with --text or a PDF, into the one\n"
     "                          file; otherwise each as a PNG file, shown through the\n"
@@ -55,6 +64,8 @@ constexpr const char* usage_text =
     "      --smooth            draw text in grey levels (Options, Smooth text); the\n"
     "                          renderer draws one bit per pixel unless asked\n"
     "      --no-smooth         one bit per pixel, whatever the profile says (default)\n"
+    "      --dark              dark pages (View > Dark): lightness inverted, hues kept;\n"
+    "                          light pages unless asked, whatever the profile says\n"
     "  -h, --help              show this text and exit\n"
     "  -V, --version           show the version and exit\n"
     "\n"
@@ -162,6 +173,16 @@ const std::vector<OptionEntry>& option_table() {
              o.text = true;
              return std::string();
          }},
+        {"outline", 0, false,
+         [](Options& o, const char*) {
+             o.outline = true;
+             return std::string();
+         }},
+        {"links", 0, false,
+         [](Options& o, const char*) {
+             o.links = true;
+             return std::string();
+         }},
         {"pages", 0, true,
          [](Options& o, const char* v) {
              std::string error;
@@ -177,6 +198,11 @@ const std::vector<OptionEntry>& option_table() {
         {"no-smooth", 0, false,
          [](Options& o, const char*) {
              o.smooth = false;
+             return std::string();
+         }},
+        {"dark", 0, false,
+         [](Options& o, const char*) {
+             o.dark = true;
              return std::string();
          }},
         {"jobs", 'j', true,
@@ -255,14 +281,18 @@ long command_id(const char* text) {
     return -1;
 }
 
+bool writes_lines(const Options& options) {
+    return options.text || options.outline || options.links;
+}
+
 bool writes_pdf(const Options& options) {
     const std::string& name = options.output;
-    return !options.text && name.size() > 4 &&
+    return !writes_lines(options) && name.size() > 4 &&
            strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
 }
 
 bool writes_png_pages(const Options& options) {
-    return !options.pages.empty() && !options.text && !writes_pdf(options);
+    return !options.pages.empty() && !writes_lines(options) && !writes_pdf(options);
 }
 
 int parse_options(int argc, char** argv, Options& options) {
@@ -313,7 +343,9 @@ int parse_options(int argc, char** argv, Options& options) {
     if (optind < argc) return usage_error(std::string("more than one file: ") + argv[optind]);
     if (options.file.empty()) return usage_error("no DVI file given");
     if (writes_png_pages(options)) return check_batch_output(options);
-    if (options.output.empty() && !options.text)
+    if (options.outline + options.text + options.links > 1)
+        return usage_error("--text, --outline and --links cannot be combined");
+    if (options.output.empty() && !writes_lines(options))
         return usage_error("no output file given (-o FILE.png)");
     // Paper wants the printer's resolution, unless the user chose a Size.
     const auto chose_size = [](const Step& step) { return step.kind == StepKind::Size; };

@@ -19,6 +19,9 @@ struct Step {
 struct Options {
     std::string output;
     bool text = false;
+    // Listed on standard output (or in the file of -o) instead of a picture.
+    bool outline = false;
+    bool links = false;
     std::string pages;
     batch::PageList page_list;
     std::string ini;
@@ -28,6 +31,7 @@ struct Options {
     std::vector<Step> steps;
     std::vector<int> answers;
     bool smooth = false;
+    bool dark = false;  // View > Dark, whatever the profile says
     // PNG pages of --pages.
     batch::OutputPattern pattern;
     bool quiet = false;
@@ -45,6 +49,8 @@ long command_id(const char* text);
 
 // -o names a PDF file, and --text was not given.
 bool writes_pdf(const Options& options);
+// --text, --outline or --links: lines of text rather than pictures.
+bool writes_lines(const Options& options);
 // --pages with PNG files: the batch mode.
 bool writes_png_pages(const Options& options);
 

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "core/commands.h"
 #include "core/state.h"
+#include "dvi/links.h"
+#include "dvi/outline.h"
 #include "dvi/page_text.h"
 #include "platform/image/glyph_pdf.h"
 #include "platform/image/png_writer.h"
@@ -50,25 +53,65 @@ void write_pdf(const Options& options, Outcome& outcome) {
     if (!pdf.finish()) outcome.text_error = "cannot write " + options.output;
 }
 
-// The text of the pages asked for, each followed by a form feed.
-void write_text(const Options& options, Outcome& outcome) {
-    std::vector<int> pages;
-    if (!chosen_pages(options, pages, outcome.text_error)) return;
+// Lines written to the file of -o, or to standard output without one.
+void write_lines(const Options& options, Outcome& outcome,
+                 const std::function<bool(std::FILE*)>& write) {
     std::FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "wbe");
     if (out == nullptr) {
         outcome.text_error = "cannot write " + options.output;
         return;
     }
-    for (const int page : pages) {
-        page_text text;
-        read_page_text(static_cast<int16>(page - 1), text);
-        const std::string utf8 = text_string(text) + '\f';
-        std::fwrite(utf8.data(), 1, utf8.size(), out);
-    }
-    if ((out == stdout ? std::fflush(out) : std::fclose(out)) != 0) {
+    const bool written = write(out);
+    if ((out == stdout ? std::fflush(out) : std::fclose(out)) != 0 && written) {
         outcome.text_error =
             "cannot write " + (options.output.empty() ? "standard output" : options.output);
     }
+}
+
+// The text of the pages asked for, each followed by a form feed.
+void write_text(const Options& options, Outcome& outcome) {
+    std::vector<int> pages;
+    if (!chosen_pages(options, pages, outcome.text_error)) return;
+    write_lines(options, outcome, [&pages](std::FILE* out) {
+        for (const int page : pages) {
+            page_text text;
+            read_page_text(static_cast<int16>(page - 1), text);
+            const std::string utf8 = text_string(text) + '\f';
+            std::fwrite(utf8.data(), 1, utf8.size(), out);
+        }
+        return true;
+    });
+}
+
+void write_outline(const Options& options, Outcome& outcome) {
+    write_lines(options, outcome, [](std::FILE* out) {
+        for (const outline_entry& entry : document_outline())
+            std::fprintf(out, "%d %d %s\n", entry.level, entry.page + 1, entry.title.c_str());
+        return true;
+    });
+}
+
+// Each page drawn on its paper at the Size, its links' boxes in the paper's pixels.
+void write_links(const Options& options, Outcome& outcome) {
+    std::vector<int> pages;
+    if (!chosen_pages(options, pages, outcome.text_error)) return;
+    write_lines(options, outcome, [&](std::FILE* out) {
+        const paper_size paper = document_paper();
+        platform::Surface image;
+        for (const int page : pages) {
+            if (!render_page_image(static_cast<int16>(page - 1), paper, image)) {
+                outcome.text_error = "cannot draw page " + std::to_string(page);
+                return false;
+            }
+            for (const page_link& link : page_links()) {
+                const std::string target = (link.internal ? "#" : "") + link.target;
+                for (const page_link::box& box : link.boxes)
+                    std::fprintf(out, "%d %d %d %d %d %s\n", page, box.left, box.top, box.right,
+                                 box.bottom, target.c_str());
+            }
+        }
+        return true;
+    });
 }
 
 }  // namespace
@@ -131,6 +174,10 @@ void finish(const Options& options, Outcome& outcome) {
     outcome.document_was_open = document_open != 0;
     if (options.text) {
         if (outcome.document_was_open) write_text(options, outcome);
+    } else if (options.outline) {
+        if (outcome.document_was_open) write_outline(options, outcome);
+    } else if (options.links) {
+        if (outcome.document_was_open) write_links(options, outcome);
     } else if (writes_pdf(options)) {
         if (outcome.document_was_open) write_pdf(options, outcome);
     } else if (!write_client(options.output)) {

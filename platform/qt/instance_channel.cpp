@@ -55,7 +55,8 @@ bool deliver(const std::string& window_class, const std::string& message) {
 // One connection of a sender: it reads framed messages as they arrive and
 // answers each once the window has seen it. It goes when the sender closes,
 // the connection breaks, a frame announces more than a message may hold, or
-// the sender stays silent while no answer is due.
+// no whole message comes for a while when no answer is due (bytes trickled
+// in one by one do not keep it).
 class Sender : public QObject {
 public:
     Sender(QObject* parent, QtHost& host, std::string window_class, UnixSocket socket)
@@ -76,7 +77,6 @@ public:
 private:
     void read() {
         if (!socket_.receive_available(buffer_)) return close();
-        idle_->start();
         for (;;) {
             std::string message;
             switch (take_frame(buffer_, message)) {
@@ -95,6 +95,7 @@ private:
     void post(std::string message) {
         QPointer<Sender> reply(this);
         ++answers_due_;
+        idle_->start();
         host_.post([reply, message = std::move(message), window_class = window_class_] {
             const bool answer = deliver(window_class, message);
             if (!reply) return;

@@ -21,8 +21,8 @@ std::string instance_channel_path();
 // Sends `message` to the running viewer; true when its window took it.
 bool hand_over(const std::string& message);
 
-// A sender that sends nothing for this long, with no answer of ours pending,
-// is dropped; at most this many are served at once, the others waiting in the
+// A sender that sends no whole message for this long, with no answer of ours
+// pending, is dropped; at most this many are served at once, the others waiting in the
 // socket's queue until one goes.
 constexpr int channel_idle_ms = 3000;
 constexpr int channel_max_senders = 8;

@@ -52,6 +52,7 @@ void register_foliovue_menu() {
           item(command_down_page, "DOWN\tDown"), separator(),
           item(command_back, "&Back\tAlt+Left")}});
     menu.popups.push_back(size_popup());
+    menu.popups.push_back({"&View", {item(command_dark, "&Dark")}});
     menu.popups.push_back(
         {"&Options",
          {item(command_reset_margins, "&ResetMargins"),

@@ -102,9 +102,10 @@ long open_descriptors() {
     return std::distance(begin(listing), end(listing));
 }
 
-// Peers that connect and send nothing: the channel serves only a few at once
-// and drops each after a few seconds, so that they can hold neither its
-// descriptors nor the next real sender for long.
+// Peers that connect and send nothing, or trickle a message in a byte at a
+// time: the channel serves only a few at once and drops each after a few
+// seconds, so that they can hold neither its descriptors nor the next real
+// sender for long.
 TEST_F(InstanceChannelTest, SilentSendersAreDroppedAndFewAreHeldAtOnce) {
     const platform::InstanceChannel channel(*host_, "NoSuchWindow");
     ASSERT_TRUE(channel.listening());
@@ -119,6 +120,15 @@ TEST_F(InstanceChannelTest, SilentSendersAreDroppedAndFewAreHeldAtOnce) {
     const auto pump = [&](std::chrono::milliseconds span) {
         const auto until = std::chrono::steady_clock::now() + span;
         while (std::chrono::steady_clock::now() < until) host_->QtHost::wait_for_input(10);
+    };
+    // The first announces a message and sends it a byte every half second.
+    const std::string announced = framed(std::string(100, 'x')).substr(0, 4);
+    ASSERT_TRUE(silent.front().send_all(announced.data(), announced.size(), wait_ms));
+    auto trickled = std::chrono::steady_clock::now();
+    const auto trickle = [&] {
+        if (std::chrono::steady_clock::now() - trickled < 500ms) return;
+        silent.front().send_all("x", 1, 0);
+        trickled = std::chrono::steady_clock::now();
     };
     pump(300ms);
     EXPECT_EQ(open_descriptors() - before - silent_count, platform::channel_max_senders);
@@ -143,8 +153,10 @@ TEST_F(InstanceChannelTest, SilentSendersAreDroppedAndFewAreHeldAtOnce) {
         });
     };
     while ((!dropped() || sender.wait_for(0ms) != std::future_status::ready) &&
-           std::chrono::steady_clock::now() < deadline)
+           std::chrono::steady_clock::now() < deadline) {
+        trickle();
         pump(50ms);
+    }
     EXPECT_TRUE(dropped());
     EXPECT_EQ(sender.get(), '0');
     // Nothing is held for them any more.

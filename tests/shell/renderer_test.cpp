@@ -25,6 +25,7 @@
 #include "platform/image/png_reader.h"
 #include "support/built_programs.h"
 #include "support/dvi_file.h"
+#include "support/hsl.h"
 #include "support/tex_installation.h"
 
 namespace {
@@ -160,6 +161,67 @@ TEST_F(Renderer, SmoothTextOnlyWhenAsked) {
     EXPECT_TRUE(read_all(dir / "default.png") == off);
     EXPECT_FALSE(read_all(dir / "on.png") == off);
     EXPECT_TRUE(read_all(dir / "item.png") == read_all(dir / "on.png"));
+}
+
+// Dark pages only when asked, whatever the profile says; --dark and the menu
+// item give the same page. A colour page matches its stored image, and every
+// pixel of it, and of a page of figures and PostScript pictures (drawn after
+// the page, off the window's thread), keeps the hue and saturation of the
+// light page within 0.5 degrees and 0.005, its lightness turned into 1 - L
+// within 1/255.
+TEST_F(Renderer, DarkPagesOnlyWhenAskedWithHuesKept) {
+    std::ofstream(ini, std::ios::app) << "dark=1\n";
+    const std::string colour = "'" FOLIOVUE_TEST_DATA "/latex/colour.dvi'";
+    ASSERT_EQ(run(with_ini("-o " + png("light.png") + " " + colour)), 0);
+    ASSERT_EQ(run(with_ini("-o " + png("dark.png") + " --dark " + colour)), 0);
+    ASSERT_EQ(run(with_ini("-o " + png("item.png") + " --command Dark " + colour)), 0);
+    EXPECT_TRUE(read_all(dir / "item.png") == read_all(dir / "dark.png"));
+    EXPECT_FALSE(read_all(dir / "light.png") == read_all(dir / "dark.png"));
+
+    const std::string golden = FOLIOVUE_TEST_DATA "/golden/colour-1-100dpi-dark.png";
+    const char* update = std::getenv("FOLIOVUE_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1" && !fs::exists(golden))
+        fs::copy_file(dir / "dark.png", golden);
+    EXPECT_TRUE(read_all(dir / "dark.png") == read_all(golden)) << golden;
+
+    // PostScript pictures need the installation's prologues.
+    std::vector<std::string> documents = {"figures/figures"};
+    std::optional<test_support::ScratchTexCache> cache;
+    if (test_support::have_tex_installation()) {
+        cache.emplace("dark");
+        documents.push_back("pictures/pictures");
+    }
+    std::vector<std::string> names = {""};
+    for (const std::string& figures : documents) {
+        const std::string path = "'" FOLIOVUE_TEST_DATA "/" + figures + ".dvi'";
+        const std::string name = fs::path(figures).filename().string();
+        names.push_back(name + "-");
+        for (const char* look : {"light", "dark"}) {
+            ASSERT_EQ(run(with_ini("--client 850x1100 -o " + png((name + "-" + look + ".png").c_str()) +
+                                   (look[0] == 'd' ? " --dark " : " ") + path)),
+                      0)
+                << errors;
+        }
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const platform::Surface light = image(name + "light.png");
+        const platform::Surface dark = image(name + "dark.png");
+        ASSERT_EQ(light.width, dark.width);
+        ASSERT_EQ(light.height, dark.height);
+        const std::vector<std::uint32_t> before = light.rgb(), after = dark.rgb();
+        int coloured = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const test_support::Hsl a = test_support::hsl_of(before[i]);
+            const test_support::Hsl b = test_support::hsl_of(after[i]);
+            coloured += a.s > 0.1;
+            ASSERT_NEAR(b.l, 1 - a.l, 1.0 / 255) << "pixel " << i;
+            if (a.s == 0) continue;
+            ASSERT_NEAR(b.h, a.h, 0.5) << "pixel " << i;
+            ASSERT_NEAR(b.s, a.s, 0.005) << "pixel " << i;
+        }
+        EXPECT_GT(coloured, 100);
+    }
 }
 
 TEST_F(Renderer, StepsApplyInTheOrderGiven) {
@@ -674,6 +736,30 @@ TEST_F(Renderer, PdfOutlineIsTheDocumentsBookmarks) {
 
 // The paper of the document's papersize special (LaTeX's geometry package
 // with a4paper and dvips), every page on it.
+// flood.eps paints a grey square far larger than the paper around the frame
+// in its box. In the window at Size 300dpi all of the sheet it covers is
+// drawn; on paper at 600 dpi that sheet is more than a figure's raster may
+// hold, and the figure is drawn in its box, as clipped, not left out.
+TEST_F(Renderer, AFigurePaintingTheWholeSheetIsDrawnInItsBoxWhenTooLarge) {
+    if (!test_support::have_tex_installation() ||
+        std::system("command -v gs >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no TeX installation or Ghostscript";
+    const test_support::ScratchTexCache cache("flood");
+    const std::string flood = "'" FOLIOVUE_TEST_DATA "/figures/flood.dvi'";
+    ASSERT_EQ(run(with_ini("-c Warnings --size 300dpi -o " + png("flood.png") + " " + flood)), 0);
+    EXPECT_EQ(errors, "");
+    const platform::Surface window = image("flood.png");
+    // 0.9 setgray, as the client's surface keeps it.
+    auto light_grey = [](std::uint32_t rgb) {
+        const std::uint32_t green = rgb >> 8 & 0xFF;
+        return green > 0xD8 && green < 0xF0;
+    };
+    EXPECT_TRUE(light_grey(window.at(0, 0)));
+    EXPECT_TRUE(light_grey(window.at(window.width - 1, window.height - 1)));
+    ASSERT_EQ(run(with_ini("-c Warnings --pages 1 -o " + png("flood.pdf") + " " + flood)), 0);
+    EXPECT_EQ(errors, "");
+}
+
 TEST_F(Renderer, PdfOnThePaperOfTheDocumentsPapersizeSpecial) {
     if (std::system("command -v pdfinfo >/dev/null") != 0)
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
