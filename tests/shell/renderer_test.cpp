@@ -4,6 +4,7 @@
 // clear messages for bad lists, patterns and outputs). The program is looked
 // for next to the build's tests directory; without it these tests skip.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -412,6 +413,59 @@ TEST_F(Renderer, BadListsPatternsAndOutputsSaySoInTheExitStatus) {
     }
     EXPECT_TRUE(fs::exists(dir / "100%-2.png"));
     EXPECT_FALSE(fs::exists(dir / "p2.png"));  // nothing is written for a bad list
+}
+
+// By default the pages are shared among processes, one a core: two pages
+// written to pipes are both written when the second is read first, which one
+// process, blocked on the first, never does.
+TEST_F(Renderer, TheDefaultWritesPagesInSeveralProcessesAtOnce) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2)
+        GTEST_SKIP() << "one core";
+    ASSERT_EQ(batch("-q --jobs 1 --pages 1-2 -o 'one%d.png'"), 0) << errors;
+    // The renderer in the background, its second page read before its first.
+    const std::string line = "cd '" + dir.string() + "' && mkfifo fifo1.png fifo2.png && "
+                             "{ timeout 20 '" + renderer().string() + "' " +
+                             with_ini("--pages 1-2 -o 'fifo%d.png' " + dvi("basic.dvi")) +
+                             " 2>stderr & } ; timeout 20 cat fifo2.png >read2.png; "
+                             "timeout 20 cat fifo1.png >read1.png; wait $!";
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_all(dir / "stderr"), "[1] [2]\n");
+    for (const char* page : {"1", "2"}) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(read_all(dir / ("read" + std::string(page) + ".png")) ==
+                    read_all(dir / ("one" + std::string(page) + ".png")));
+    }
+}
+
+// A shared batch says what one process says: the counter in the list's order,
+// a page that cannot be written once, and the same exit status and files.
+TEST_F(Renderer, ASharedBatchSaysWhatOneProcessSays) {
+    fs::create_directories(dir / "d1");
+    fs::create_directories(dir / "d3");
+    const std::string lists[] = {"all", "3,2,1", "3,1,3,1,2,2", "1,3,1,3,1,3"};
+    for (const std::string& list : lists) {
+        SCOPED_TRACE(list);
+        const std::string arguments = "--pages " + list + " -o 'd%d/p.png'";
+        const int alone = batch("--jobs 1 " + arguments);
+        const std::string alone_errors = errors;
+        const std::string alone_files = read_all(dir / "d1/p.png") + read_all(dir / "d3/p.png");
+        for (const char* jobs : {"--jobs 3 ", "--jobs 64 ", ""}) {
+            SCOPED_TRACE(jobs);
+            fs::remove(dir / "d1/p.png");
+            fs::remove(dir / "d3/p.png");
+            EXPECT_EQ(batch(jobs + arguments), alone);
+            EXPECT_EQ(errors, alone_errors);
+            if (alone == 0) {
+                EXPECT_TRUE(read_all(dir / "d1/p.png") + read_all(dir / "d3/p.png") == alone_files);
+            }
+        }
+    }
+    ASSERT_EQ(batch("--jobs 1 --pages 3,2,1 -o 'd%d/p.png'"), 1);
+    EXPECT_EQ(errors, "[3] \nfoliovue-render: cannot write d2/p.png\n");
 }
 
 TEST_F(Renderer, TextOfPagesWithFormFeeds) {
