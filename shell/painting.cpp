@@ -11,6 +11,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/dark_pages.h"
+#include "shell/page_box.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
 
@@ -82,6 +83,7 @@ void on_paint(HWND window) {
 
     paint_in_progress = true;
     repaint_owed = false;
+    show_page_box(window);
     update_vertical_scroll_bar();
     // A page erases the client area at its bop: the class background's erase
     // would only be drawn over, so the window is validated without it.
