@@ -7,6 +7,7 @@
 #include "core/commands.h"
 #include "shell/dialogs.h"
 #include "shell/painting.h"
+#include "shell/place_history.h"
 #include "shell/scroll_bars.h"
 
 namespace {
@@ -47,6 +48,7 @@ void goto_command(HWND window) {
     run_dialog("GotoBox", FGOPENDLG);
     goto_page = static_cast<int16>(goto_page - 1);
     if (goto_page == current_page || goto_page < 0 || goto_page >= page_count) return;
+    leave_place();
     turn_to(window, goto_page);
 }
 
