@@ -9,6 +9,7 @@
 #include "core/smoothing.h"
 #include "core/state.h"
 #include "platform/kernel.h"
+#include "shell/dark_pages.h"
 #include "shell/winmain.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 int run_viewer(const render::Options& options) {
     if (!options.ini.empty()) platform::set_profile_path(options.ini);
     smooth_preset = options.smooth ? smooth_source::forced_on : smooth_source::forced_off;
+    dark_preset = options.dark ? dark_source::forced_on : dark_source::forced_off;
     render::RenderHost host;
     host.set_initial_client_size(options.client_width, options.client_height);
     platform::set_host(&host);

@@ -38,6 +38,8 @@ constexpr WORD command_find_close = find_bar_closed_command;  // the find bar wa
 constexpr WORD command_copy = 184;
 constexpr WORD command_print = 185;
 constexpr WORD command_smooth = 190;
+constexpr WORD command_dark = 191;  // View > Dark
+constexpr WORD command_page_box = 187;  // the page box takes the keys
 constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
 
 // Commands of the desktop: reload at the current page, the next larger and
@@ -92,6 +94,8 @@ constexpr named_command command_names[] = {
     {"Back", command_back},
     {"Forward", command_forward},
     {"SmoothText", command_smooth},
+    {"Dark", command_dark},
+    {"PageBox", command_page_box},
 };
 
 // Dialog controls. The entry dialogs (FilePaths, FontSubstitutions, Goto) have a

@@ -248,6 +248,12 @@ bool find_or_warn(const figure_special& f, std::string* path, struct stat* st) {
     return true;
 }
 
+// What an unclipped figure paints, unless that is more than a raster may
+// hold (a whole sheet at a printer's resolution): then its box, as clipped.
+pixel_box within_limit(const pixel_box& painted, const pixel_box& box) {
+    return painted.width * painted.height > max_figure_pixels ? box : painted;
+}
+
 void warn_not_drawn(const figure_special& f) {
     warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.", f.file.c_str()));
 }
@@ -309,7 +315,7 @@ void draw_figure_in_box(const figure_special& f) {
             draw_turned_frame(l);
             return;
         }
-        part = painted.part;
+        part = within_limit(painted.part, part);
     }
     const raster_placement place = placement_of(l, part);
     const page_block shown =
@@ -388,7 +394,7 @@ bool draw_figure_special(const char* text, std::size_t length) {
             draw_frame(left, top_row, width, height);
             return true;
         }
-        part = painted.part;
+        part = within_limit(painted.part, part);
     }
     const pixel_box client{0, 0, client_width, client_height};
     // Off the paper or off the client area: nothing to draw, nothing to run.

@@ -67,6 +67,14 @@ BOOL SetClipboardText(const char* text);
 // Wayland where the compositor has one): set whenever text is selected.
 BOOL SetPrimarySelectionText(const char* text);
 
+// The page box: the current page and the page count ("3 / 41") shown with the
+// window at all times, the page in a field where a number can be typed. Enter
+// there sends page_box_entered_command; page 0 and count 0 show no document.
+constexpr WORD page_box_entered_command = 186;
+void SetPageBox(HWND window, std::int16_t page, std::int16_t count);
+void FocusPageBox(HWND window);  // the field takes the keys, its text selected
+std::int16_t GetPageBoxText(HWND window, char* buffer, std::int16_t size);
+
 // Shows `rects` (client pixels) over the window's client area for
 // `milliseconds`, without changing its pixels; an empty list takes it away.
 void HighlightClient(HWND window, const RECT* rects, std::int16_t count, std::int16_t milliseconds);

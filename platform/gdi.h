@@ -49,7 +49,19 @@ BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std
 BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
                    std::int16_t height, const BYTE* rgb);
 
+// Dark pages: every pixel of the DC's surface with its HSL lightness L turned
+// into 1 - L, hue and saturation kept, so that paper goes dark, ink light and
+// a colour stays its colour. Surfaces only; FALSE for a memory DC. A recorder
+// is not told: it is a way of showing the page, not a drawing on it.
+BOOL InvertLightness(HDC dc);
+
 namespace platform {
+
+// The pixel 0x00RRGGBB with its HSL lightness inverted. Lightness is the mean
+// of the largest and smallest channel and the chroma their difference: adding
+// 255 - max - min to every channel turns L into 1 - L exactly and keeps the
+// chroma and the channels' differences, hence hue and saturation, unchanged.
+std::uint32_t lightness_inverted(std::uint32_t pixel);
 
 // A window's client area, read as 0x00RRGGBB pixels, row-major, top row first.
 // A page of two colours (today's black and white pages) is kept at one bit per
@@ -75,6 +87,9 @@ public:
     std::vector<std::uint32_t> rgb() const;  // every row, one after another
     // False when width or height were changed by hand since the last resize.
     bool consistent() const;
+    // Every pixel through lightness_inverted; the two-colour form maps its
+    // two colours and keeps its bits.
+    void invert_lightness();
 
     Form form() const { return form_; }
     // The two-colour form: bit b of a row (leftmost pixel in the top bit of

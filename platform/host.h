@@ -30,6 +30,13 @@ struct FindBarState {
     std::string status;  // what the program says about it, e.g. "not found"
 };
 
+// The page box: what the program shows, and what the user typed since.
+struct PageBoxState {
+    std::int16_t page = 0;  // counted from 1; 0: no document
+    std::int16_t count = 0;
+    std::string text;
+};
+
 struct MenuItem {
     WORD id = 0;
     std::string text;  // as in the resource: "&Open...", "Next\tPgDn"
@@ -64,6 +71,7 @@ struct Window {
     ScrollBarState vertical;
     ScrollBarState horizontal;
     FindBarState find_bar;
+    PageBoxState page_box;
     // Rectangles shown over the client area for a moment (client pixels);
     // never drawn into `client`.
     std::vector<RECT> highlight;
@@ -121,6 +129,9 @@ public:
     virtual void cursor_changed(HCURSOR /*cursor*/, int /*show_count*/) {}
     virtual void beep() {}
     virtual void find_bar_changed(Window&) {}  // shown, hidden, or a new status
+    // A new page or count (the field shows the page again), or the field
+    // asked to take the keys.
+    virtual void page_box_changed(Window&, bool /*focus*/) {}
     virtual void clipboard_changed(const std::string& /*utf8*/) {}
     virtual void primary_selection_changed(const std::string& /*utf8*/) {}
     // Printing (StartPrint, PrintPage, EndPrint): the dialog sets `first` and `last`
@@ -221,6 +232,8 @@ void mouse_input(HWND window, UINT message, int x, int y, bool control);
 // The find bar: the user typed `text` into it (no message), or asked for the
 // command `id` with its buttons or keys (WM_COMMAND, as menu_command).
 void find_bar_typed(HWND window, const std::string& text);
+// The page box: the user typed `text` into its field (no message).
+void page_box_typed(HWND window, const std::string& text);
 // What the program last put on the clipboard, and in the primary selection.
 const std::string& clipboard_text();
 const std::string& primary_selection_text();

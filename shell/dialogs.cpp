@@ -79,6 +79,10 @@ int16 goto_text_value(const char* text) {
     return static_cast<int16>(value);
 }
 
+int16 typed_page_number(const char* text) {
+    return text[0] == '*' ? page_count : goto_text_value(text);
+}
+
 BOOL FGOPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
         SetDlgItemText(dialog, entry_field, "");
@@ -90,7 +94,7 @@ BOOL FGOPENDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         char text[94];
         GetDlgItemText(dialog, entry_field, text, sizeof text);
         EndDialog(dialog, 0);
-        goto_page = text[0] == '*' ? page_count : goto_text_value(text);
+        goto_page = typed_page_number(text);
         return TRUE;
     }
     if (wParam == IDCANCEL) {

@@ -14,3 +14,6 @@ void run_dialog(const char* template_name, DLGPROC procedure);
 
 // The Goto field as a page number: atoi's reading, kept in 16 bits.
 int16 goto_text_value(const char* text);
+// What a typed page number asks for, as the Goto dialog reads it: * is the
+// last page, anything else goto_text_value; counted from 1.
+int16 typed_page_number(const char* text);

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "core/commands.h"
+#include "platform/desktop.h"
 #include "shell/dialogs.h"
+#include "shell/page_box.h"
 #include "shell/painting.h"
 #include "shell/place_history.h"
 #include "shell/scroll_bars.h"
@@ -44,12 +46,27 @@ void go_to_end(HWND window, int16 target) {
     origin_y = compute_origin_y();
 }
 
-void goto_command(HWND window) {
-    run_dialog("GotoBox", FGOPENDLG);
+// Goto's page, counted from 1, from its dialog or from the page box.
+void go_to_typed_page(HWND window) {
     goto_page = static_cast<int16>(goto_page - 1);
     if (goto_page == current_page || goto_page < 0 || goto_page >= page_count) return;
     leave_place();
     turn_to(window, goto_page);
+}
+
+void goto_command(HWND window) {
+    run_dialog("GotoBox", FGOPENDLG);
+    go_to_typed_page(window);
+}
+
+// The page box's number goes where Goto would take it; the box then shows the
+// page it is at, whatever was typed.
+void page_box_command(HWND window) {
+    char text[94];
+    GetPageBoxText(window, text, sizeof text);
+    goto_page = typed_page_number(text);
+    go_to_typed_page(window);
+    show_page_box(window);
 }
 
 double small_step_x() {
@@ -68,9 +85,18 @@ double large_step_y() {
 }  // namespace
 
 bool navigation_command(HWND window, WORD id) {
-    if (id != command_goto && (id < command_next || id > command_down_page)) return false;
+    if (id == command_page_box) {
+        FocusPageBox(window);
+        return true;
+    }
+    if (id != command_goto && id != page_box_entered_command &&
+        (id < command_next || id > command_down_page))
+        return false;
     if (document_open == 0) return true;
     switch (id) {
+        case page_box_entered_command:
+            page_box_command(window);
+            break;
         case command_goto:
             goto_command(window);
             break;

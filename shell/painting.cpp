@@ -10,6 +10,8 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/dark_pages.h"
+#include "shell/page_box.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
 
@@ -81,6 +83,7 @@ void on_paint(HWND window) {
 
     paint_in_progress = true;
     repaint_owed = false;
+    show_page_box(window);
     update_vertical_scroll_bar();
     // A page erases the client area at its bop: the class background's erase
     // would only be drawn over, so the window is validated without it.
@@ -92,7 +95,10 @@ void on_paint(HWND window) {
     window_dc = GetDC(window);
     if (draws_page) draw_current_page();
     // A page that failed closed the document: no marks then.
-    if (document_open != 0 && page_exists()) draw_text_marks();
+    if (document_open != 0 && page_exists()) {
+        draw_text_marks();
+        show_dark_if_chosen(window_dc);
+    }
     ReleaseDC(window, window_dc);
     window_dc = 0;
     paint_state = 0;

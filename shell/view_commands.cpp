@@ -1,4 +1,4 @@
-// Reload, the Size steps by command and by Ctrl with the wheel, and the
+// Reload, View > Dark, the Size steps by command and by Ctrl with the wheel, and the
 // recent entries of the File menu.
 #include "shell/view_commands.h"
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/commands.h"
+#include "shell/dark_pages.h"
 #include "shell/named_open.h"
 #include "shell/options.h"
 #include "shell/recent_documents.h"
@@ -44,6 +45,9 @@ bool desktop_command(HWND window, HMENU menu, WORD id) {
             return true;
         case command_smaller_size:
             step_size(window, menu, -1);
+            return true;
+        case command_dark:
+            dark_command(window, menu);
             return true;
         default:
             return false;

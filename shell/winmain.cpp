@@ -16,6 +16,7 @@
 #include "shell/resources/foliovue_resources.h"
 #include "shell/scroll_bars.h"
 #include "shell/size_menu.h"
+#include "shell/dark_pages.h"
 #include "shell/smooth_text.h"
 #include "shell/window_procedure.h"
 
@@ -91,6 +92,7 @@ int16 WinMain(HINSTANCE program, HINSTANCE previous, const char* line, int16 sho
     SetScrollRange(window, SB_HORZ, horizontal_scroll_min, horizontal_scroll_max, TRUE);
     read_saved_parameters();
     read_smooth_setting(window);
+    read_dark_setting(window);
     init_bit_masks();
     // Without saved parameters the Size keeps the page at about its size on
     // screen: 100 dpi on an ordinary screen, more on a high-density one,

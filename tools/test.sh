@@ -17,4 +17,5 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j"$jobs"
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# A test that hangs fails in ten minutes instead of holding the run.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600

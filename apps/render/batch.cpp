@@ -2,6 +2,8 @@
 // written once its paint is done, in this process or in a forked one.
 #include "apps/render/batch.h"
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,17 +48,23 @@ void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome
     const std::size_t place = batch.mine[index];
     const int page = batch.pages[place];
     const std::string path = batch::output_name(options.pattern, page);
-    if (!write_client(path)) {
-        if (!options.quiet && index > 0) std::fputc('\n', stderr);
-        std::fprintf(stderr, "foliovue-render: cannot write %s\n", path.c_str());
+    const bool written = write_client(path);
+    batch.reports.say(place, written);
+    batch.reports.collect(false);
+    if (!written) {
         outcome.image_failed = true;
         return leave(outcome);
     }
-    // A page counter as other batch tools print it: "[1] [2] [3]".
-    if (!options.quiet && batch.pages.size() > 1)
-        std::fprintf(stderr, "[%d]%c", page, place + 1 < batch.pages.size() ? ' ' : '\n');
     if (index + 1 >= batch.mine.size()) return leave(outcome);
     show_batch_page(host, options, outcome, batch, index + 1);
+}
+
+// The cores this process may run on, at most as many as --jobs takes.
+long usable_cores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+    return std::clamp(static_cast<long>(CPU_COUNT(&cores)), 1L, max_jobs);
 }
 
 // The places `share`, `share` + `jobs`, ... of the list.
@@ -76,15 +84,26 @@ void share_pages(long jobs, Batch& batch) {
     platform::settle_background_jobs();
     std::fflush(nullptr);
     for (long k = 1; k < jobs; ++k) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            shares_here.push_back(k);
+            continue;
+        }
         const pid_t pid = fork();
         if (pid == 0) {
+            close(ends[0]);
             batch.workers.clear();
+            batch.reports.become_worker(ends[1]);
             shares_here = {k};
             break;
         }
         if (pid < 0) {
+            close(ends[0]);
+            close(ends[1]);
             shares_here.push_back(k);
         } else {
+            close(ends[1]);
+            batch.reports.add_worker(ends[0]);
             batch.workers.push_back(pid);
         }
     }
@@ -104,11 +123,15 @@ void start_batch(RenderHost& host, const Options& options, Outcome& outcome, Bat
         return leave(outcome);
     }
     if (batch.pages.empty()) return leave(outcome);
-    share_pages(std::min(options.jobs, static_cast<long>(batch.pages.size())), batch);
+    // A page counter as other batch tools print it: "[1] [2] [3]".
+    batch.reports.begin(batch.pages, options.pattern, !options.quiet && batch.pages.size() > 1);
+    const long jobs = options.jobs > 0 ? options.jobs : usable_cores();
+    share_pages(std::min(jobs, static_cast<long>(batch.pages.size())), batch);
     show_batch_page(host, options, outcome, batch, 0);
 }
 
-int wait_for_workers(const Batch& batch, int status) {
+int wait_for_workers(Batch& batch, int status) {
+    batch.reports.collect(true);
     for (const pid_t pid : batch.workers) {
         int wait_status = 0;
         const int worker_status = waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "apps/render/batch_reports.h"
 #include "apps/render/options.h"
 #include "apps/render/session.h"
 
@@ -17,6 +18,7 @@ struct Batch {
     std::vector<int> pages;
     std::vector<std::size_t> mine;
     std::vector<pid_t> workers;  // the processes started for the other shares
+    PageReports reports;
 };
 
 // Batch mode, once the steps are done: the page list is checked against the
@@ -24,7 +26,8 @@ struct Batch {
 // process's pages shown.
 void start_batch(RenderHost& host, const Options& options, Outcome& outcome, Batch& batch);
 
-// The processes of the other shares, waited for; the worst status wins.
-int wait_for_workers(const Batch& batch, int status);
+// The other shares' reports said and their processes waited for; the worst
+// status wins.
+int wait_for_workers(Batch& batch, int status);
 
 }  // namespace render

@@ -47,7 +47,8 @@ constexpr const char* usage_text =
     "                          with %d (or %03d) for the page number (default:\n"
     "                          FILE%d.png)\n"
     "  -j, --jobs=N            with --pages and PNG files: share the pages among N\n"
-    "                          processes\n"
+    "                          processes (default: one for each core this process\n"
+    "                          may use, at most 64; 1 keeps them in this one)\n"
     "  -q, --quiet             with --pages and PNG files: no page counter\n"
     "      --client=WxH        client area size in pixels (default 800x1100)\n"
     "  -i, --ini=FILE          profile to use (font path, substitution file, saved\n"
@@ -64,6 +65,8 @@ constexpr const char* usage_text =
     "      --smooth            draw text in grey levels (Options, Smooth text); the\n"
     "                          renderer draws one bit per pixel unless asked\n"
     "      --no-smooth         one bit per pixel, whatever the profile says (default)\n"
+    "      --dark              dark pages (View > Dark): lightness inverted, hues kept;\n"
+    "                          light pages unless asked, whatever the profile says\n"
     "  -h, --help              show this text and exit\n"
     "  -V, --version           show the version and exit\n"
     "\n"
@@ -74,8 +77,6 @@ constexpr const char* usage_text =
     "document is open at the end, 1 when it is not or a file cannot be written, 2\n"
     "for a usage error (for PNG pages, a page beyond the end of the document\n"
     "included).\n";
-
-constexpr long max_jobs = 64;
 
 bool parse_number(const char* text, long low, long high, long& out) {
     char* end = nullptr;
@@ -196,6 +197,11 @@ const std::vector<OptionEntry>& option_table() {
         {"no-smooth", 0, false,
          [](Options& o, const char*) {
              o.smooth = false;
+             return std::string();
+         }},
+        {"dark", 0, false,
+         [](Options& o, const char*) {
+             o.dark = true;
              return std::string();
          }},
         {"jobs", 'j', true,

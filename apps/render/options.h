@@ -31,11 +31,15 @@ struct Options {
     std::vector<Step> steps;
     std::vector<int> answers;
     bool smooth = false;
+    bool dark = false;  // View > Dark, whatever the profile says
     // PNG pages of --pages.
     batch::OutputPattern pattern;
     bool quiet = false;
-    long jobs = 1;
+    long jobs = 0;  // 0: as many as the cores this process may use
 };
+
+// The most processes --jobs shares the pages among.
+constexpr long max_jobs = 64;
 
 // Returns -1 when the options are good, else the exit status.
 int parse_options(int argc, char** argv, Options& options);

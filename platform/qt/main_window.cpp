@@ -10,12 +10,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QUrl>
 #include <cmath>
 
 #include "platform/qt/client_view.h"
 #include "platform/qt/find_bar.h"
 #include "platform/qt/icon.h"
+#include "platform/qt/page_box.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/screen_room.h"
 #include "platform/qt/scroll_bar_input.h"
@@ -37,6 +39,11 @@ MainWindow::MainWindow(QtHost& host, const Window& window) : host_(host), handle
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(0, 1);
     setCentralWidget(centre);
+    // The status bar holds the page box from the start, so that the client
+    // area keeps its size when the first page is shown.
+    page_box_ = new PageBox(host, handle_, client_, this);
+    statusBar()->addPermanentWidget(page_box_);
+    statusBar()->setSizeGripEnabled(false);
     setFocusProxy(client_);
     client_->setMinimumSize(1, 1);
     setAcceptDrops(true);
@@ -103,6 +110,10 @@ void MainWindow::show_client() {
     client_->update();
 }
 
+void MainWindow::show_page_box(const Window& window, bool focus) {
+    page_box_->show_state(window.page_box, focus);
+}
+
 void MainWindow::show_find_bar(const Window& window) {
     // Made when first shown: its text field is the one widget that would
     // need the fonts before the window's first show.
@@ -140,7 +151,8 @@ void MainWindow::fit_client(int device_width, int device_height) {
     const int extra_width = vertical_->isVisibleTo(this) ? vertical_->sizeHint().width() : 0;
     const int extra_height =
         (horizontal_->isVisibleTo(this) ? horizontal_->sizeHint().height() : 0) +
-        (menuBar()->isVisibleTo(this) ? menuBar()->sizeHint().height() : 0);
+        (menuBar()->isVisibleTo(this) ? menuBar()->sizeHint().height() : 0) +
+        (statusBar()->isVisibleTo(this) ? statusBar()->sizeHint().height() : 0);
     resize(width + extra_width, height + extra_height);
 }
 

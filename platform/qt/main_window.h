@@ -14,6 +14,7 @@ namespace platform {
 
 class ClientView;
 class FindBar;
+class PageBox;
 class QtHost;
 class ScrollBarInput;
 class WindowMenu;
@@ -34,6 +35,8 @@ public:
     void show_client();
     void show_find_bar(const Window& window);
     FindBar* find_bar() const { return find_bar_; }  // null until first shown
+    void show_page_box(const Window& window, bool focus);
+    PageBox* page_box() const { return page_box_; }
     // Shows the window, sized around its client area the first time.
     void show_window();
     // Stops a held button's auto-repeat and any thumb drag.
@@ -55,6 +58,7 @@ private:
     HWND handle_;
     ClientView* client_;
     FindBar* find_bar_ = nullptr;
+    PageBox* page_box_;
     QScrollBar* vertical_;
     QScrollBar* horizontal_;
     ScrollBarInput* vertical_input_;

@@ -269,6 +269,10 @@ void QtHost::apply_cursor(Qt::CursorShape shape) {
     }
 }
 
+void QtHost::page_box_changed(Window& window, bool focus) {
+    if (MainWindow* widget = window_widget(window.handle)) widget->show_page_box(window, focus);
+}
+
 void QtHost::find_bar_changed(Window& window) {
     if (MainWindow* widget = window_widget(window.handle)) widget->show_find_bar(window);
 }

@@ -71,6 +71,7 @@ public:
     bool choose_file_to_open(HWND owner, const std::string& folder, std::string& path) override;
     void highlight_changed(Window& window, int milliseconds) override;
     void find_bar_changed(Window& window) override;
+    void page_box_changed(Window& window, bool focus) override;
     void clipboard_changed(const std::string& utf8) override;
     void primary_selection_changed(const std::string& utf8) override;
     bool print_start(HWND window, int page_count, double paper_width_inches,

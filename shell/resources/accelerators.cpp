@@ -35,6 +35,7 @@ void register_foliovue_accelerators() {
                           {'P', false, command_prior},
                           {'O', false, command_open, control},
                           {'G', false, command_goto, control},
+                          {'L', false, command_page_box, control},
                           {'Q', false, command_exit, control},
                           {'Q', false, command_exit},
                           {VK_F5, false, command_reload},

@@ -56,6 +56,7 @@ TEST_F(Desktop, ClassicKeysAreKeptAndTheDesktopKeysAdded) {
         {'P', false, false, 141},
         {'O', false, control, 104},
         {'G', false, control, 113},
+        {'L', false, control, 187},  // the page box
         {'Q', false, control, 107},
         {'Q', false, false, 107},
         {VK_F5, false, false, 160},

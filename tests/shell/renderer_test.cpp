@@ -4,6 +4,7 @@
 // clear messages for bad lists, patterns and outputs). The program is looked
 // for next to the build's tests directory; without it these tests skip.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -25,6 +26,7 @@
 #include "platform/image/png_reader.h"
 #include "support/built_programs.h"
 #include "support/dvi_file.h"
+#include "support/hsl.h"
 #include "support/tex_installation.h"
 
 namespace {
@@ -160,6 +162,67 @@ TEST_F(Renderer, SmoothTextOnlyWhenAsked) {
     EXPECT_TRUE(read_all(dir / "default.png") == off);
     EXPECT_FALSE(read_all(dir / "on.png") == off);
     EXPECT_TRUE(read_all(dir / "item.png") == read_all(dir / "on.png"));
+}
+
+// Dark pages only when asked, whatever the profile says; --dark and the menu
+// item give the same page. A colour page matches its stored image, and every
+// pixel of it, and of a page of figures and PostScript pictures (drawn after
+// the page, off the window's thread), keeps the hue and saturation of the
+// light page within 0.5 degrees and 0.005, its lightness turned into 1 - L
+// within 1/255.
+TEST_F(Renderer, DarkPagesOnlyWhenAskedWithHuesKept) {
+    std::ofstream(ini, std::ios::app) << "dark=1\n";
+    const std::string colour = "'" FOLIOVUE_TEST_DATA "/latex/colour.dvi'";
+    ASSERT_EQ(run(with_ini("-o " + png("light.png") + " " + colour)), 0);
+    ASSERT_EQ(run(with_ini("-o " + png("dark.png") + " --dark " + colour)), 0);
+    ASSERT_EQ(run(with_ini("-o " + png("item.png") + " --command Dark " + colour)), 0);
+    EXPECT_TRUE(read_all(dir / "item.png") == read_all(dir / "dark.png"));
+    EXPECT_FALSE(read_all(dir / "light.png") == read_all(dir / "dark.png"));
+
+    const std::string golden = FOLIOVUE_TEST_DATA "/golden/colour-1-100dpi-dark.png";
+    const char* update = std::getenv("FOLIOVUE_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1" && !fs::exists(golden))
+        fs::copy_file(dir / "dark.png", golden);
+    EXPECT_TRUE(read_all(dir / "dark.png") == read_all(golden)) << golden;
+
+    // PostScript pictures need the installation's prologues.
+    std::vector<std::string> documents = {"figures/figures"};
+    std::optional<test_support::ScratchTexCache> cache;
+    if (test_support::have_tex_installation()) {
+        cache.emplace("dark");
+        documents.push_back("pictures/pictures");
+    }
+    std::vector<std::string> names = {""};
+    for (const std::string& figures : documents) {
+        const std::string path = "'" FOLIOVUE_TEST_DATA "/" + figures + ".dvi'";
+        const std::string name = fs::path(figures).filename().string();
+        names.push_back(name + "-");
+        for (const char* look : {"light", "dark"}) {
+            ASSERT_EQ(run(with_ini("--client 850x1100 -o " + png((name + "-" + look + ".png").c_str()) +
+                                   (look[0] == 'd' ? " --dark " : " ") + path)),
+                      0)
+                << errors;
+        }
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const platform::Surface light = image(name + "light.png");
+        const platform::Surface dark = image(name + "dark.png");
+        ASSERT_EQ(light.width, dark.width);
+        ASSERT_EQ(light.height, dark.height);
+        const std::vector<std::uint32_t> before = light.rgb(), after = dark.rgb();
+        int coloured = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const test_support::Hsl a = test_support::hsl_of(before[i]);
+            const test_support::Hsl b = test_support::hsl_of(after[i]);
+            coloured += a.s > 0.1;
+            ASSERT_NEAR(b.l, 1 - a.l, 1.0 / 255) << "pixel " << i;
+            if (a.s == 0) continue;
+            ASSERT_NEAR(b.h, a.h, 0.5) << "pixel " << i;
+            ASSERT_NEAR(b.s, a.s, 0.005) << "pixel " << i;
+        }
+        EXPECT_GT(coloured, 100);
+    }
 }
 
 TEST_F(Renderer, StepsApplyInTheOrderGiven) {
@@ -350,6 +413,59 @@ TEST_F(Renderer, BadListsPatternsAndOutputsSaySoInTheExitStatus) {
     }
     EXPECT_TRUE(fs::exists(dir / "100%-2.png"));
     EXPECT_FALSE(fs::exists(dir / "p2.png"));  // nothing is written for a bad list
+}
+
+// By default the pages are shared among processes, one a core: two pages
+// written to pipes are both written when the second is read first, which one
+// process, blocked on the first, never does.
+TEST_F(Renderer, TheDefaultWritesPagesInSeveralProcessesAtOnce) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2)
+        GTEST_SKIP() << "one core";
+    ASSERT_EQ(batch("-q --jobs 1 --pages 1-2 -o 'one%d.png'"), 0) << errors;
+    // The renderer in the background, its second page read before its first.
+    const std::string line = "cd '" + dir.string() + "' && mkfifo fifo1.png fifo2.png && "
+                             "{ timeout 20 '" + renderer().string() + "' " +
+                             with_ini("--pages 1-2 -o 'fifo%d.png' " + dvi("basic.dvi")) +
+                             " 2>stderr & } ; timeout 20 cat fifo2.png >read2.png; "
+                             "timeout 20 cat fifo1.png >read1.png; wait $!";
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_all(dir / "stderr"), "[1] [2]\n");
+    for (const char* page : {"1", "2"}) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(read_all(dir / ("read" + std::string(page) + ".png")) ==
+                    read_all(dir / ("one" + std::string(page) + ".png")));
+    }
+}
+
+// A shared batch says what one process says: the counter in the list's order,
+// a page that cannot be written once, and the same exit status and files.
+TEST_F(Renderer, ASharedBatchSaysWhatOneProcessSays) {
+    fs::create_directories(dir / "d1");
+    fs::create_directories(dir / "d3");
+    const std::string lists[] = {"all", "3,2,1", "3,1,3,1,2,2", "1,3,1,3,1,3"};
+    for (const std::string& list : lists) {
+        SCOPED_TRACE(list);
+        const std::string arguments = "--pages " + list + " -o 'd%d/p.png'";
+        const int alone = batch("--jobs 1 " + arguments);
+        const std::string alone_errors = errors;
+        const std::string alone_files = read_all(dir / "d1/p.png") + read_all(dir / "d3/p.png");
+        for (const char* jobs : {"--jobs 3 ", "--jobs 64 ", ""}) {
+            SCOPED_TRACE(jobs);
+            fs::remove(dir / "d1/p.png");
+            fs::remove(dir / "d3/p.png");
+            EXPECT_EQ(batch(jobs + arguments), alone);
+            EXPECT_EQ(errors, alone_errors);
+            if (alone == 0) {
+                EXPECT_TRUE(read_all(dir / "d1/p.png") + read_all(dir / "d3/p.png") == alone_files);
+            }
+        }
+    }
+    ASSERT_EQ(batch("--jobs 1 --pages 3,2,1 -o 'd%d/p.png'"), 1);
+    EXPECT_EQ(errors, "[3] \nfoliovue-render: cannot write d2/p.png\n");
 }
 
 TEST_F(Renderer, TextOfPagesWithFormFeeds) {
@@ -674,6 +790,30 @@ TEST_F(Renderer, PdfOutlineIsTheDocumentsBookmarks) {
 
 // The paper of the document's papersize special (LaTeX's geometry package
 // with a4paper and dvips), every page on it.
+// flood.eps paints a grey square far larger than the paper around the frame
+// in its box. In the window at Size 300dpi all of the sheet it covers is
+// drawn; on paper at 600 dpi that sheet is more than a figure's raster may
+// hold, and the figure is drawn in its box, as clipped, not left out.
+TEST_F(Renderer, AFigurePaintingTheWholeSheetIsDrawnInItsBoxWhenTooLarge) {
+    if (!test_support::have_tex_installation() ||
+        std::system("command -v gs >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no TeX installation or Ghostscript";
+    const test_support::ScratchTexCache cache("flood");
+    const std::string flood = "'" FOLIOVUE_TEST_DATA "/figures/flood.dvi'";
+    ASSERT_EQ(run(with_ini("-c Warnings --size 300dpi -o " + png("flood.png") + " " + flood)), 0);
+    EXPECT_EQ(errors, "");
+    const platform::Surface window = image("flood.png");
+    // 0.9 setgray, as the client's surface keeps it.
+    auto light_grey = [](std::uint32_t rgb) {
+        const std::uint32_t green = rgb >> 8 & 0xFF;
+        return green > 0xD8 && green < 0xF0;
+    };
+    EXPECT_TRUE(light_grey(window.at(0, 0)));
+    EXPECT_TRUE(light_grey(window.at(window.width - 1, window.height - 1)));
+    ASSERT_EQ(run(with_ini("-c Warnings --pages 1 -o " + png("flood.pdf") + " " + flood)), 0);
+    EXPECT_EQ(errors, "");
+}
+
 TEST_F(Renderer, PdfOnThePaperOfTheDocumentsPapersizeSpecial) {
     if (std::system("command -v pdfinfo >/dev/null") != 0)
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";

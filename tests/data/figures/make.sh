@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TEXMFVAR=$scratch/var VARTEXFONTS=$scratch/fonts
-for name in figturn figclip loops; do
+for name in figturn figclip loops flood; do
   latex -interaction=nonstopmode -output-directory="$scratch" "$name.tex" >/dev/null
   cp "$scratch/$name.dvi" .
 done
