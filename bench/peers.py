@@ -382,23 +382,21 @@ def main():
                                lambda: dp(100, "-p", "=" + page, "-l", "=" + page,
                                           "-o", "dp%d.png")(dvi))
                 rows.append(("one page to PNG at 100 dpi", name, a, b, 0.5))
-            # One renderer run with its pages shared among the cores, and one
-            # process alone, each against one dvipng run.
-            shared = min(cores, pages)
-            for jobs in (shared, 1) if "all100" in wanted else ():
+            # One renderer run as a user starts it (its pages shared among the
+            # cores), and one process alone, each against one dvipng run.
+            batches = [("the default --jobs (%d)" % min(cores, pages), []),
+                       ("--jobs 1", ["--jobs", "1"])]
+            for label, flags in batches if "all100" in wanted else ():
                 a, b = in_turn(args.runs,
-                               lambda: fv("--jobs", str(jobs), "--pages", "all", "-o",
-                                          "fv%d.png")(dvi),
+                               lambda: fv(*flags, "--pages", "all", "-o", "fv%d.png")(dvi),
                                lambda: dp(100, "-o", "dp%d.png")(dvi))
-                rows.append(("all %d pages at 100 dpi, --jobs %d" % (pages, jobs), name, a, b,
-                             1 / 3))
-            for jobs in (shared, 1) if "all300" in wanted else ():
+                rows.append(("all %d pages at 100 dpi, %s" % (pages, label), name, a, b, 1 / 3))
+            for label, flags in batches if "all300" in wanted else ():
                 a, b = in_turn(args.runs,
-                               lambda: fv("--jobs", str(jobs), "--size", "300dpi", "--client",
-                                          CLIENT_300, "--pages", "all", "-o", "fv%d.png")(dvi),
+                               lambda: fv(*flags, "--size", "300dpi", "--client", CLIENT_300,
+                                          "--pages", "all", "-o", "fv%d.png")(dvi),
                                lambda: dp(300, "-o", "dp%d.png")(dvi))
-                rows.append(("all %d pages at 300 dpi, --jobs %d" % (pages, jobs), name, a, b,
-                             0.5))
+                rows.append(("all %d pages at 300 dpi, %s" % (pages, label), name, a, b, 0.5))
             if "pdf" in wanted:
                 # The same DVI file to PDF by the tools TeX users run for it:
                 # dvipdfmx, and dvips then ps2pdf (Type 1 fonts of the TeX

@@ -59,12 +59,17 @@ void write_batch_page(RenderHost& host, const Options& options, Outcome& outcome
     show_batch_page(host, options, outcome, batch, index + 1);
 }
 
-// The cores this process may run on, at most as many as --jobs takes.
-long usable_cores() {
+// Without --jobs: a process for each core this process may run on, but none
+// started for fewer than this many pages, as a process costs more than a few
+// small pages take to draw.
+constexpr long min_pages_per_process = 4;
+
+long default_jobs(std::size_t pages) {
     cpu_set_t cores;
     CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
-    return std::clamp(static_cast<long>(CPU_COUNT(&cores)), 1L, max_jobs);
+    const long usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    const long worth_it = static_cast<long>(pages) / min_pages_per_process;
+    return std::clamp(std::min(usable, worth_it), 1L, max_jobs);
 }
 
 // The places `share`, `share` + `jobs`, ... of the list.
@@ -125,7 +130,7 @@ void start_batch(RenderHost& host, const Options& options, Outcome& outcome, Bat
     if (batch.pages.empty()) return leave(outcome);
     // A page counter as other batch tools print it: "[1] [2] [3]".
     batch.reports.begin(batch.pages, options.pattern, !options.quiet && batch.pages.size() > 1);
-    const long jobs = options.jobs > 0 ? options.jobs : usable_cores();
+    const long jobs = options.jobs > 0 ? options.jobs : default_jobs(batch.pages.size());
     share_pages(std::min(jobs, static_cast<long>(batch.pages.size())), batch);
     show_batch_page(host, options, outcome, batch, 0);
 }

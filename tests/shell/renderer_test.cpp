@@ -415,29 +415,37 @@ TEST_F(Renderer, BadListsPatternsAndOutputsSaySoInTheExitStatus) {
     EXPECT_FALSE(fs::exists(dir / "p2.png"));  // nothing is written for a bad list
 }
 
-// By default the pages are shared among processes, one a core: two pages
-// written to pipes are both written when the second is read first, which one
+// By default the pages are shared among processes, one a core: eight pages
+// written to pipes are all written when the second is read first, which one
 // process, blocked on the first, never does.
 TEST_F(Renderer, TheDefaultWritesPagesInSeveralProcessesAtOnce) {
     cpu_set_t cores;
     CPU_ZERO(&cores);
     if (sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2)
         GTEST_SKIP() << "one core";
-    ASSERT_EQ(batch("-q --jobs 1 --pages 1-2 -o 'one%d.png'"), 0) << errors;
+    test_dvi::DviPlan plan;
+    plan.pages = 8;
+    const std::vector<std::uint8_t> eight = test_dvi::build_dvi(plan).data;
+    std::ofstream(dir / "eight.dvi", std::ios::binary)
+        .write(reinterpret_cast<const char*>(eight.data()),
+               static_cast<std::streamsize>(eight.size()));
+    const std::string pages = "--client 8x8 --pages all ";
+    ASSERT_EQ(run(with_ini("-q --jobs 1 " + pages + "-o 'one%d.png' eight.dvi")), 0) << errors;
     // The renderer in the background, its second page read before its first.
-    const std::string line = "cd '" + dir.string() + "' && mkfifo fifo1.png fifo2.png && "
-                             "{ timeout 20 '" + renderer().string() + "' " +
-                             with_ini("--pages 1-2 -o 'fifo%d.png' " + dvi("basic.dvi")) +
-                             " 2>stderr & } ; timeout 20 cat fifo2.png >read2.png; "
-                             "timeout 20 cat fifo1.png >read1.png; wait $!";
+    const std::string line =
+        "cd '" + dir.string() + "' && for p in 1 2 3 4 5 6 7 8; do mkfifo fifo$p.png; done && "
+        "{ timeout 20 '" + renderer().string() + "' " +
+        with_ini(pages + "-o 'fifo%d.png' eight.dvi") +
+        " 2>stderr & } ; timeout 20 sh -c 'for p in 2 1 3 4 5 6 7 8; do "
+        "cat fifo$p.png >read$p.png; done'; wait $!";
     const int status = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(read_all(dir / "stderr"), "[1] [2]\n");
-    for (const char* page : {"1", "2"}) {
+    EXPECT_EQ(read_all(dir / "stderr"), "[1] [2] [3] [4] [5] [6] [7] [8]\n");
+    for (int page = 1; page <= 8; ++page) {
         SCOPED_TRACE(page);
-        EXPECT_TRUE(read_all(dir / ("read" + std::string(page) + ".png")) ==
-                    read_all(dir / ("one" + std::string(page) + ".png")));
+        const std::string n = std::to_string(page);
+        EXPECT_TRUE(read_all(dir / ("read" + n + ".png")) == read_all(dir / ("one" + n + ".png")));
     }
 }
 
