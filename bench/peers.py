@@ -384,7 +384,7 @@ def main():
                 rows.append(("one page to PNG at 100 dpi", name, a, b, 0.5))
             # One renderer run as a user starts it (its pages shared among the
             # cores), and one process alone, each against one dvipng run.
-            batches = [("the default --jobs (%d)" % min(cores, pages), []),
+            batches = [("the default --jobs (%d)" % max(1, min(cores, pages // 4)), []),
                        ("--jobs 1", ["--jobs", "1"])]
             for label, flags in batches if "all100" in wanted else ():
                 a, b = in_turn(args.runs,
