@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 
+#include "fonts/font_maps.h"
 #include "fonts/tex_fonts.h"
 
 namespace {
@@ -156,42 +157,6 @@ void add_glyph_list(std::string_view file, glyph_list& list) {
     }
 }
 
-std::map<std::string, std::string, std::less<>> encoding_files_of_map(std::string_view map_file) {
-    std::map<std::string, std::string, std::less<>> files;
-    while (!map_file.empty()) {
-        std::string_view line = next_line(map_file);
-        if (line.empty() || std::string_view("%#*;").find(line.front()) != std::string_view::npos) {
-            continue;
-        }
-        std::string tfm_name;
-        while (!line.empty()) {
-            while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
-            if (line.empty()) break;
-            if (line.front() == '"') {  // PostScript instructions
-                const std::size_t end = line.find('"', 1);
-                line.remove_prefix(end == std::string_view::npos ? line.size() : end + 1);
-                continue;
-            }
-            std::size_t end = 0;
-            while (end < line.size() && !is_blank(line[end])) ++end;
-            std::string_view token = line.substr(0, end);
-            line.remove_prefix(end);
-            if (tfm_name.empty()) {
-                tfm_name = token;
-                continue;
-            }
-            while (!token.empty() && (token.front() == '<' || token.front() == '[')) {
-                token.remove_prefix(1);
-            }
-            if (token.size() > 4 && token.ends_with(".enc")) {
-                files.emplace(tfm_name, std::string(token));
-                break;
-            }
-        }
-    }
-    return files;
-}
-
 std::optional<std::string> text_of_glyph_name(std::string_view name, const glyph_list& list) {
     name = name.substr(0, name.find('.'));  // "a.sc", "one.oldstyle"
     if (name.empty()) return std::nullopt;
@@ -234,7 +199,6 @@ std::string read_whole(const std::string& path) {
 // What the installation gave, read at the first font that asks.
 struct installation_encodings {
     bool read = false;
-    std::map<std::string, std::string, std::less<>> encoding_file_of_font;
     glyph_list glyphs;
     std::map<std::string, std::unique_ptr<glyph_texts>, std::less<>> texts_of_file;
 };
@@ -244,9 +208,6 @@ installation_encodings& installation() {
     if (!kept.read) {
         kept.read = true;
         std::string path;
-        if (find_tex_support_file(tex_support_file::font_map, "psfonts.map", &path)) {
-            kept.encoding_file_of_font = encoding_files_of_map(read_whole(path));
-        }
         // TeX's own names first (cwm, dotlessj, SS), then Adobe's.
         for (const char* list : {"texglyphlist.txt", "glyphlist.txt"}) {
             if (find_tex_support_file(tex_support_file::glyph_list, list, &path)) {
@@ -261,19 +222,20 @@ installation_encodings& installation() {
 
 const glyph_texts* encoding_file_texts(const char* tfm_name) {
     if (!tex_fonts_on()) return nullptr;
+    const font_map_entry* entry = installation_map_entry(tfm_name);
+    if (entry == nullptr || entry->encoding_file.empty()) return nullptr;
+    const std::string& file = entry->encoding_file;
     installation_encodings& found = installation();
-    const auto file = found.encoding_file_of_font.find(std::string_view(tfm_name));
-    if (file == found.encoding_file_of_font.end()) return nullptr;
-    auto texts = found.texts_of_file.find(file->second);
+    auto texts = found.texts_of_file.find(file);
     if (texts == found.texts_of_file.end()) {
         std::unique_ptr<glyph_texts> read;
         std::string path;
-        if (find_tex_support_file(tex_support_file::encoding, file->second.c_str(), &path)) {
+        if (find_tex_support_file(tex_support_file::encoding, file.c_str(), &path)) {
             if (const std::optional<glyph_names> names = parse_encoding_file(read_whole(path))) {
                 read = std::make_unique<glyph_texts>(texts_of_names(*names, found.glyphs));
             }
         }
-        texts = found.texts_of_file.emplace(file->second, std::move(read)).first;
+        texts = found.texts_of_file.emplace(file, std::move(read)).first;
     }
     return texts->second.get();
 }

@@ -1,5 +1,5 @@
-// The text of fonts that come with an encoding file: the dvips font map names
-// a font's .enc file, the file names a glyph for each code, and the Adobe
+// The text of fonts that come with an encoding file: the font map names a
+// font's .enc file, the file names a glyph for each code, and the Adobe
 // Glyph List (with TeX's extensions) gives each name its Unicode text.
 #pragma once
 
@@ -39,11 +39,6 @@ std::optional<glyph_names> parse_encoding_file(std::string_view file);
 // are not in `list` yet (the first alternative of each).
 void add_glyph_list(std::string_view file, glyph_list& list);
 
-// The encoding file that each entry of a dvips font map names ("<8r.enc",
-// "<[foo.enc"), by TFM name; entries without one are left out, and the first
-// entry of a name is the one kept.
-std::map<std::string, std::string, std::less<>> encoding_files_of_map(std::string_view map_file);
-
 // The text of one glyph name: its entry in the list, or the uniXXXX and
 // uXXXX[XX] forms; suffixes after a dot dropped, ligatures of parts with '_'
 // joined, typographic ligatures (U+FB00..) spelled out. Nothing when unknown.
@@ -52,7 +47,8 @@ std::optional<std::string> text_of_glyph_name(std::string_view name, const glyph
 // The text of each code of an encoding vector.
 glyph_texts texts_of_names(const glyph_names& names, const glyph_list& list);
 
-// The texts of font `tfm_name` through the TeX installation's font map, its
+// The texts of font `tfm_name` through the TeX installation's font map (that
+// of the outline fonts, font_maps.h), its
 // encoding file and glyph lists, read once a run (kept for it); nullptr when
 // the installation is off or gives the font no encoding file.
 const glyph_texts* encoding_file_texts(const char* tfm_name);

@@ -82,20 +82,4 @@ TEST(EncodingFiles, EncodingVectorsAndTheirTexts) {
     EXPECT_EQ(parse_encoding_file(long_vector + "]")->size(), 256u);
 }
 
-TEST(EncodingFiles, FontMapEntriesNameTheirEncodingFiles) {
-    const auto files = encoding_files_of_map(
-        "% comment <x.enc\n"
-        "ptmr8r NimbusRomNo9L-Regu \" TeXBase1Encoding ReEncodeFont \" <8r.enc <utmr8a.pfb\n"
-        "ptmr8r Other <other.enc\n"
-        "ec-lmr10 LMRoman10-Regular \"enclmec ReEncodeFont\" <lm-ec.enc <lmr10.pfb\n"
-        "sfrm1000 SFRM1000 \" T1Encoding ReEncodeFont \" <[cm-super-t1.enc <sfrm1000.pfb\n"
-        "psyr Symbol\n"
-        "cmr10 CMR10 <cmr10.pfb\n"
-        "open \"unterminated <q.enc\n");
-    EXPECT_EQ(files.at("ptmr8r"), "8r.enc");
-    EXPECT_EQ(files.at("ec-lmr10"), "lm-ec.enc");
-    EXPECT_EQ(files.at("sfrm1000"), "cm-super-t1.enc");
-    EXPECT_EQ(files.size(), 3u);
-}
-
 }  // namespace

@@ -3,6 +3,7 @@
 // damaged lines.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "fonts/font_maps.h"
@@ -58,6 +59,24 @@ TEST(FontMaps, TheFirstEntryOfANameIsKept) {
     ASSERT_EQ(map.size(), 2u);
     EXPECT_EQ(map.at("a").font_file, "a.pfb");
     EXPECT_EQ(map.at("c").font_file, "c.pfb");
+}
+
+TEST(FontMaps, EntriesNameTheirEncodingFiles) {
+    const font_map map = parse_font_map(
+        "% comment <x.enc\n"
+        "ptmr8r NimbusRomNo9L-Regu \" TeXBase1Encoding ReEncodeFont \" <8r.enc <utmr8a.pfb\n"
+        "ptmr8r Other <other.enc\n"
+        "ec-lmr10 LMRoman10-Regular \"enclmec ReEncodeFont\" <lm-ec.enc <lmr10.pfb\n"
+        "sfrm1000 SFRM1000 \" T1Encoding ReEncodeFont \" <[cm-super-t1.enc <sfrm1000.pfb\n"
+        "psyr Symbol\n"
+        "cmr10 CMR10 <cmr10.pfb\n"
+        "open \"unterminated <q.enc\n");
+    std::map<std::string, std::string> encodings;
+    for (const auto& [name, entry] : map)
+        if (!entry.encoding_file.empty()) encodings[name] = entry.encoding_file;
+    EXPECT_EQ(encodings, (std::map<std::string, std::string>{{"ptmr8r", "8r.enc"},
+                                                            {"ec-lmr10", "lm-ec.enc"},
+                                                            {"sfrm1000", "cm-super-t1.enc"}}));
 }
 
 }  // namespace
