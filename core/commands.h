@@ -29,7 +29,8 @@ constexpr WORD command_up_page = 149;
 constexpr WORD command_down_line = 150;
 constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
-constexpr WORD command_back = 163;        // back to where the last followed link was
+constexpr WORD command_back = 163;        // back to the place left by the last jump
+constexpr WORD command_forward = 164;     // forward again to the place Back left
 constexpr WORD command_find = 180;
 constexpr WORD command_find_next = find_bar_next_command;
 constexpr WORD command_find_previous = find_bar_previous_command;
@@ -91,6 +92,7 @@ constexpr named_command command_names[] = {
     {"Copy", command_copy},
     {"Print", command_print},
     {"Back", command_back},
+    {"Forward", command_forward},
     {"SmoothText", command_smooth},
     {"Dark", command_dark},
     {"PageBox", command_page_box},

@@ -219,6 +219,9 @@ void key_down(HWND window, WORD virtual_key, bool shift, bool control);
 // A turn of the mouse wheel over the client area (WM_MOUSEWHEEL): `delta` in
 // WHEEL_DELTA units per notch, `modifiers` the MK_ keys held.
 void wheel_turn(HWND window, std::int16_t delta, WORD modifiers);
+// A side button of the mouse pressed over the client area (WM_XBUTTONDOWN):
+// XBUTTON1 (back) or XBUTTON2 (forward).
+void side_button(HWND window, WORD button);
 // Files dropped on the window (WM_DROPFILES), in the order given.
 void drop_files(HWND window, const std::vector<std::string>& paths);
 // The left button in the client area: WM_LBUTTONDOWN, WM_MOUSEMOVE (while

@@ -135,6 +135,11 @@ constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_COPYDATA = 0x004A;
 // Mouse messages: lParam holds the client column (low word) and row (high word).
 constexpr WPARAM MK_LBUTTON = 0x0001;
+// A mouse's side button (back or forward): wParam is XBUTTON1 or XBUTTON2
+// (a word of its own, since wParam has no high word here).
+constexpr UINT WM_XBUTTONDOWN = 0x020B;
+constexpr WORD XBUTTON1 = 0x0001;
+constexpr WORD XBUTTON2 = 0x0002;
 // wParam: the modifier keys (MK_); the high word of lParam: the signed wheel
 // turn (WHEEL_DELTA a notch, positive away from the user).
 constexpr UINT WM_MOUSEWHEEL = 0x020A;

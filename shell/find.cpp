@@ -13,6 +13,7 @@
 #include "dvi/page_search.h"
 #include "platform/desktop.h"
 #include "shell/painting.h"
+#include "shell/place_history.h"
 #include "shell/scroll_bars.h"
 #include "shell/text_view.h"
 
@@ -51,6 +52,7 @@ std::optional<text_span> find_from_current(const std::vector<char32_t>& query, b
 // Turns to the match's page and scrolls the match into view when it is not.
 void show_match(HWND window, const text_span& m) {
     if (m.page != current_page) {
+        leave_place();
         current_page = m.page;
         y_scroll = 0.0;
         update_vertical_scroll_bar();

@@ -1,6 +1,6 @@
-// Following hyperlinks: a hand over a link, a click that goes to an internal
-// target (its page, scrolled so that the target stands near the top) or hands
-// an external URL to the desktop, and Back to where the user was.
+// Following hyperlinks: a hand over a link, and a click that goes to an
+// internal target (its page, scrolled so that the target stands near the
+// top, the place left kept for Back) or hands an external URL to the desktop.
 #include "shell/link_navigation.h"
 
 #include <string>
@@ -11,24 +11,16 @@
 #include "dvi/links.h"
 #include "platform/desktop.h"
 #include "platform/user.h"
+#include "shell/place_history.h"
 #include "shell/source_search.h"
 #include "shell/view_place.h"
 
 namespace {
 
-constexpr std::size_t max_history = 100;
 constexpr const char* link_caption = "Foliovue";
 constexpr const char* confirm_link_format = "Open this link?\n\n%s";
 // Such a link may start any program: Enter must not be enough to say yes.
 constexpr WORD confirm_link_style = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
-
-struct view_place {
-    std::string document;
-    int16 page;
-    double x_scroll;
-    double y_scroll;
-};
-std::vector<view_place> history;
 
 int16 pointer_x = -1, pointer_y = -1;
 bool pointer_over_link = false;
@@ -51,8 +43,7 @@ void go_to_target(HWND window, const std::string& name) {
         MessageBeep(0);
         return;
     }
-    if (history.size() == max_history) history.erase(history.begin());
-    history.push_back({dvi_path, current_page, x_scroll, y_scroll});
+    leave_place();
     show_place(window, static_cast<int16>(target.page), x_scroll,
                y_scroll_showing(static_cast<double>(target.v) * conv));
 }
@@ -109,14 +100,4 @@ bool on_left_button(HWND window, WPARAM keys, LPARAM lParam) {
     else
         open_external(window, followed.target);
     return true;
-}
-
-void back_command(HWND window) {
-    // Places in another document (the user opened a new one) are dropped.
-    while (!history.empty() && history.back().document != dvi_path) history.pop_back();
-    if (history.empty() || document_open == 0) return;
-    const view_place place = history.back();
-    history.pop_back();
-    if (place.page < 0 || place.page >= page_count) return;
-    show_place(window, place.page, place.x_scroll, place.y_scroll);
 }

@@ -1,4 +1,4 @@
-// Hyperlinks: the pointer's place, the hand over a link, a click, and Back.
+// Hyperlinks: the pointer's place, the hand over a link, and a click.
 #pragma once
 
 #include "core/state.h"
@@ -6,4 +6,3 @@
 void on_mouse_move(LPARAM lParam);
 bool on_set_cursor();  // true when it set the hand
 bool on_left_button(HWND window, WPARAM keys, LPARAM lParam);  // true: it took the press
-void back_command(HWND window);

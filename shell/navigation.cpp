@@ -9,6 +9,7 @@
 #include "shell/dialogs.h"
 #include "shell/page_box.h"
 #include "shell/painting.h"
+#include "shell/place_history.h"
 #include "shell/scroll_bars.h"
 
 namespace {
@@ -49,6 +50,7 @@ void go_to_end(HWND window, int16 target) {
 void go_to_typed_page(HWND window) {
     goto_page = static_cast<int16>(goto_page - 1);
     if (goto_page == current_page || goto_page < 0 || goto_page >= page_count) return;
+    leave_place();
     turn_to(window, goto_page);
 }
 

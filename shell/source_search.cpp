@@ -15,6 +15,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "shell/instance_requests.h"
+#include "shell/place_history.h"
 #include "shell/view_place.h"
 
 namespace {
@@ -190,6 +191,7 @@ bool forward_search(HWND window, const std::string& file, int line, int column) 
         MessageBeep(0);
         return false;
     }
+    leave_place();
     show_place(window, static_cast<int16>(page), x_scroll, y_scroll_showing_a_third_down(top_pixels));
     std::vector<RECT> marks;
     for (const source_box& box : boxes) marks.push_back(window_rect(box));

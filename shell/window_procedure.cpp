@@ -9,6 +9,7 @@
 #include "shell/document_commands.h"
 #include "shell/find.h"
 #include "shell/link_navigation.h"
+#include "shell/place_history.h"
 #include "shell/live_reload.h"
 #include "shell/named_open.h"
 #include "shell/navigation.h"
@@ -81,6 +82,10 @@ LRESULT busy_mode(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 void command(HWND window, HMENU menu, WORD id) {
     if (id == command_back) {
         back_command(window);
+        return;
+    }
+    if (id == command_forward) {
+        forward_command(window);
         return;
     }
     if (id == command_reload) {
@@ -164,6 +169,10 @@ LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DROPFILES:
             on_drop_files(window, wParam);
+            return 0;
+        case WM_XBUTTONDOWN:
+            if (wParam == XBUTTON1) back_command(window);
+            if (wParam == XBUTTON2) forward_command(window);
             return 0;
         case WM_MOUSEWHEEL:
             on_mouse_wheel(window, menu, wParam, lParam);

@@ -172,6 +172,15 @@ void ClientView::post_button(UINT message, const QPointF& at, bool control) {
 }
 
 void ClientView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::BackButton || event->button() == Qt::ForwardButton) {
+        if (QtHost::modal_open()) return;
+        const HWND handle = window_;
+        const WORD button = event->button() == Qt::BackButton ? XBUTTON1 : XBUTTON2;
+        host_.post([handle, button] {
+            if (find_window(handle)) side_button(handle, button);
+        });
+        return;
+    }
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     setFocus();
     post_button(WM_LBUTTONDOWN, event->position(), (event->modifiers() & Qt::ControlModifier) != 0);

@@ -47,6 +47,10 @@ void mouse_input(HWND window, UINT message, int x, int y, bool control) {
     post(window, message, buttons | (control ? MK_CONTROL : 0), client_position(x, y), false);
 }
 
+void side_button(HWND window, WORD button) {
+    post(window, WM_XBUTTONDOWN, button, 0, false);
+}
+
 void menu_command(HWND window, WORD id) {
     post(window, WM_COMMAND, id, 0, false);
 }

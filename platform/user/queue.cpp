@@ -31,6 +31,7 @@ bool is_input(UINT message) {
         case WM_LBUTTONUP:
         case WM_MOUSEMOVE:
         case WM_MOUSEWHEEL:
+        case WM_XBUTTONDOWN:
         case WM_DROPFILES:
             return true;
         default:

@@ -51,7 +51,8 @@ void register_foliovue_accelerators() {
                           {VK_F3, shift, command_find_previous},
                           {'C', false, command_copy, control},
                           {'P', false, command_print, control},
-                          // Back from a followed link, as in a browser.
+                          // Back from a jump and forward again, as in a browser.
                           {VK_LEFT, false, command_back, false, alt},
+                          {VK_RIGHT, false, command_forward, false, alt},
                       });
 }

@@ -50,7 +50,7 @@ void register_foliovue_menu() {
           item(command_right_page, "RIGHT\tRight"), item(command_up_line, "Up\tShift+Up"),
           item(command_up_page, "UP\tUp"), item(command_down_line, "Down\tShift+Down"),
           item(command_down_page, "DOWN\tDown"), separator(),
-          item(command_back, "&Back\tAlt+Left")}});
+          item(command_back, "&Back\tAlt+Left"), item(command_forward, "For&ward\tAlt+Right")}});
     menu.popups.push_back(size_popup());
     menu.popups.push_back({"&View", {item(command_dark, "&Dark")}});
     menu.popups.push_back(

@@ -12,6 +12,7 @@
 
 #include "core/state.h"
 #include "dvi/links.h"
+#include "platform/host.h"
 #include "platform/qt/client_view.h"
 #include "platform/qt/main_window.h"
 #include "viewer_session.h"
@@ -136,6 +137,75 @@ TEST_F(LinkWindow, EnterAnswersNoToALinkThatWouldStartAProgram) {
     then([&] { choose("File", "Exit"); });
     run_document("links-other.dvi");
     for (const char* scheme : {"file", "javascript"}) QDesktopServices::unsetUrlHandler(scheme);
+}
+
+// The blank between the two words of a link: a column of its box with no ink.
+QPoint gap_point(const std::string& target) {
+    const platform::Window* window = platform::find_window(main_window);
+    for (const page_link& link : page_links()) {
+        if (link.target != target || link.boxes.empty()) continue;
+        const page_link::box& box = link.boxes.front();
+        for (int x = box.left + 1; x < box.right - 1; ++x) {
+            bool blank = true;
+            for (int y = box.top; y < box.bottom && blank; ++y)
+                blank = (window->client.at(x, y) & 0xFFFFFF) == 0xFFFFFF;
+            if (blank) return {x, (box.top + box.bottom) / 2};
+        }
+    }
+    ADD_FAILURE() << "no blank inside the link to " << target;
+    return {};
+}
+
+// A click between the words of a two-word link follows it; Alt+Left and
+// Alt+Right, and the mouse's side buttons, go back and forward again.
+TEST_F(LinkWindow, TheBlankBetweenWordsIsPartOfTheLinkAndForwardUndoesBack) {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    then([&] {
+        ASSERT_EQ(document_open, 1);
+        QTest::mouseClick(window()->client(), Qt::LeftButton, {},
+                          gap_point("https://example.org/two"));
+    });
+    then([&] {
+        ASSERT_EQ(catcher.urls.size(), 1);
+        EXPECT_EQ(catcher.urls.front().path().toStdString(), "/two");
+        QTest::mouseClick(window()->client(), Qt::LeftButton, {}, link_point("section.2"));
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 2);
+        QTest::keyClick(window()->client(), Qt::Key_Left, Qt::AltModifier);
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 0);
+        QTest::keyClick(window()->client(), Qt::Key_Right, Qt::AltModifier);
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 2);
+        QTest::mouseClick(window()->client(), Qt::BackButton, {}, QPoint(3, 3));
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 0);
+        QTest::mouseClick(window()->client(), Qt::ForwardButton, {}, QPoint(3, 3));
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 2);
+        // A new jump forgets the places ahead: Forward then stays.
+        QTest::keyClick(window()->client(), Qt::Key_Left, Qt::AltModifier);
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 0);
+        QTest::mouseClick(window()->client(), Qt::LeftButton, {}, link_point("subsubsection.1.1.1"));
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 1);
+        choose("Page", "Forward");
+    });
+    then([&] {
+        EXPECT_EQ(current_page, 1);
+        choose("File", "Exit");
+    });
+    run_document("outline.dvi");
+    QDesktopServices::unsetUrlHandler("https");
 }
 
 }  // namespace

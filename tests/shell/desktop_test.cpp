@@ -71,8 +71,9 @@ TEST_F(Desktop, ClassicKeysAreKeptAndTheDesktopKeysAdded) {
         {VK_F3, shift, false, 182},
         {'C', false, control, 184},
         {'P', false, control, 185},
-        // Back from a followed link.
+        // Back from a jump, and forward again.
         {VK_LEFT, false, false, 163, true},
+        {VK_RIGHT, false, false, 164, true},
     };
     register_foliovue_resources();
     const auto* table = platform::find_accelerators("Foliovue");
