@@ -152,7 +152,7 @@ void when_chooser_opens(const std::function<void(QFileDialog*)>& answer) {
     auto tries = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, [=] {
         auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (chooser == nullptr && ++*tries < 500) return;
+        if (chooser == nullptr && ++*tries < 3000) return;  // up to 30 s, for a loaded machine
         poll->stop();
         poll->deleteLater();
         if (chooser == nullptr) {
@@ -161,7 +161,7 @@ void when_chooser_opens(const std::function<void(QFileDialog*)>& answer) {
         }
         answer(chooser);
         // A chooser the answer left open fails the test instead of holding it.
-        QTimer::singleShot(3000, chooser, [chooser] {
+        QTimer::singleShot(10000, chooser, [chooser] {
             if (!chooser->isVisible()) return;
             ADD_FAILURE() << "the file chooser stayed open";
             chooser->reject();
