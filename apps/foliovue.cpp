@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
     const bool forward = argc > 1 && std::strcmp(argv[1], forward_option) == 0;
     forward_search_request request;
     viewer_start start;
-    if (forward ? !forward_request_of(argc, argv, &request) : !viewer_start_of(argc, argv, &start)) {
+    if (forward ? !forward_request_of(argc, argv, &request)
+                : !viewer_start_of(argc, argv, &start)) {
         std::fputs(usage_text, stderr);
         return usage_error;
     }

@@ -29,8 +29,8 @@ constexpr WORD command_up_page = 149;
 constexpr WORD command_down_line = 150;
 constexpr WORD command_down_page = 151;
 constexpr WORD command_about = 152;
-constexpr WORD command_back = 163;        // back to the place left by the last jump
-constexpr WORD command_forward = 164;     // forward again to the place Back left
+constexpr WORD command_back = 163;     // back to the place left by the last jump
+constexpr WORD command_forward = 164;  // forward again to the place Back left
 constexpr WORD command_find = 180;
 constexpr WORD command_find_next = find_bar_next_command;
 constexpr WORD command_find_previous = find_bar_previous_command;
@@ -38,8 +38,8 @@ constexpr WORD command_find_close = find_bar_closed_command;  // the find bar wa
 constexpr WORD command_copy = 184;
 constexpr WORD command_print = 185;
 constexpr WORD command_smooth = 190;
-constexpr WORD command_dark = 191;  // View > Dark
-constexpr WORD command_page_box = 187;  // the page box takes the keys
+constexpr WORD command_dark = 191;        // View > Dark
+constexpr WORD command_page_box = 187;    // the page box takes the keys
 constexpr WORD first_size_command = 120;  // Size item i has command first_size_command + i
 
 // Commands of the desktop: reload at the current page, the next larger and

@@ -1,5 +1,6 @@
 // DVI opcodes, for the document reader, the page interpreter, the packets of
-// virtual fonts and the tests that build pages byte by byte. A group of four (set1..set4, right1..right4,
+// virtual fonts and the tests that build pages byte by byte. A group of four (set1..set4,
+// right1..right4,
 // ...) takes a parameter of 1 to 4 bytes; its first opcode names the group.
 #pragma once
 
@@ -40,9 +41,9 @@ constexpr uint8 pre = 247;
 constexpr uint8 post = 248;
 constexpr uint8 post_post = 249;
 
-constexpr uint8 dvi_id = 2;            // the identification byte after pre and post_post
-constexpr uint8 trailer_filler = 223;  // pads the file after post_post
-constexpr int rule_bytes = 8;          // a and b of set_rule and put_rule
+constexpr uint8 dvi_id = 2;               // the identification byte after pre and post_post
+constexpr uint8 trailer_filler = 223;     // pads the file after post_post
+constexpr int rule_bytes = 8;             // a and b of set_rule and put_rule
 constexpr long bop_parameter_bytes = 44;  // c0..c9 and p of a bop
 
 // The group of four from first (set1..set4, fnt1..fnt4, ...) holds op.

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/byte_input.h"
+#include "core/dvi_opcodes.h"
 #include "core/memory_stream.h"
 #include "core/messages.h"
-#include "core/dvi_opcodes.h"
 #include "core/names.h"
 #include "dvi/document_file.h"
 #include "dvi/font_lookahead.h"

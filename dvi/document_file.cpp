@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <mutex>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -83,8 +83,9 @@ std::string size_refusal(const std::string& path, std::uint64_t size, std::uint6
     };
     char text[256];
     if (size > most_document_bytes) {
-        std::snprintf(text, sizeof text, "is %llu MB; a DVI file of more than %llu MB is not opened.",
-                      mb(size), mb(most_document_bytes));
+        std::snprintf(text, sizeof text,
+                      "is %llu MB; a DVI file of more than %llu MB is not opened.", mb(size),
+                      mb(most_document_bytes));
     } else if (size > available) {
         std::snprintf(text, sizeof text,
                       "is %llu MB, more than the %llu MB of memory free; it is not opened.",

@@ -20,10 +20,10 @@ namespace {
 constexpr std::size_t max_figure_file_bytes = 64u << 20;
 constexpr std::size_t max_cached_bytes = 256u << 20;
 
-std::map<std::string, rgb_raster> cache;  // by raster_key
+std::map<std::string, rgb_raster> cache;         // by raster_key
 std::map<std::string, pixel_box> painted_parts;  // by painted_key
 std::size_t cached_bytes = 0;
-std::set<std::string> failed;             // by file_key
+std::set<std::string> failed;  // by file_key
 // Jobs not yet done: their raster_key, and the file_key of each, so that a
 // figure waits for the outcome of its first run before it is run at another
 // size.
@@ -62,10 +62,9 @@ std::optional<std::string> read_postscript(const std::string& path) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.eof() && in.fail()) return std::nullopt;
     const unsigned char dos_magic[4] = {0xC5, 0xD0, 0xD3, 0xC6};
-    if (bytes.size() >= 12 && std::equal(dos_magic, dos_magic + 4, bytes.begin(),
-                                         [](unsigned char a, char b) {
-                                             return a == static_cast<unsigned char>(b);
-                                         })) {
+    if (bytes.size() >= 12 &&
+        std::equal(dos_magic, dos_magic + 4, bytes.begin(),
+                   [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); })) {
         auto le32 = [&](std::size_t at) {
             std::uint32_t v = 0;
             for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
@@ -84,7 +83,8 @@ std::string header_programs(const std::vector<std::string>& paths) {
     std::string program;
     for (const std::string& path : paths) {
         struct stat st {};
-        if (stat(path.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) > max_figure_file_bytes)
+        if (stat(path.c_str(), &st) != 0 ||
+            static_cast<std::size_t>(st.st_size) > max_figure_file_bytes)
             continue;
         const std::optional<std::string> text = read_postscript(path);
         if (!text) continue;
@@ -168,10 +168,9 @@ struct raster_job {
             if (e) result.painted = painted_part_of(*e, request);
             return result;
         }
-        result.raster = run_ghostscript(figure_program(request, headers, *eps),
-                                        static_cast<int>(request.part.width),
-                                        static_cast<int>(request.part.height), time_limit_ms,
-                                        options);
+        result.raster = run_ghostscript(
+            figure_program(request, headers, *eps), static_cast<int>(request.part.width),
+            static_cast<int>(request.part.height), time_limit_ms, options);
         return result;
     }
 };
@@ -251,7 +250,8 @@ figure_raster find_figure_raster(const figure_raster_request& request) {
         if (failed.count(file) != 0) return {figure_raster_state::failed, nullptr};
         if (const auto found = cache.find(key); found != cache.end())
             return {figure_raster_state::ready, &found->second};
-        if (made_here || !make(key, file, request, false)) return {figure_raster_state::pending, nullptr};
+        if (made_here || !make(key, file, request, false))
+            return {figure_raster_state::pending, nullptr};
     }
 }
 

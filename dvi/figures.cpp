@@ -20,7 +20,6 @@
 #include "fonts/tex_fonts.h"
 #include "platform/gdi.h"
 
-
 namespace {
 
 // Rasters beyond this many pixels are not drawn (a frame stands for them).
@@ -44,8 +43,7 @@ using tex_lookup = bool (*)(const char* name, std::string* path);
 // Beside the DVI file first, then through kpathsea.
 bool find_figure_file(const std::string& name, std::string* path, struct stat* st,
                       tex_lookup lookup = find_tex_picture) {
-    const std::string beside =
-        name.front() == '/' ? name : directory_of(dvi_path) + "/" + name;
+    const std::string beside = name.front() == '/' ? name : directory_of(dvi_path) + "/" + name;
     if (is_regular_file(beside, st)) {
         *path = beside;
         return true;
@@ -92,8 +90,7 @@ pixel_box sheet_box(double dpi) {
     const long long inset = std::llround(tex_origin_inches * dpi);
     const long long origin_row =
         static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - origin_y);
-    return {origin_x - inset, origin_row - inset,
-            std::llround(paper.width_inches * dpi),
+    return {origin_x - inset, origin_row - inset, std::llround(paper.width_inches * dpi),
             std::llround(paper.height_inches * dpi)};
 }
 
@@ -108,10 +105,8 @@ pixel_box sheet_of_figure(const pixel_box& figure, double dpi) {
 }
 
 pixel_box part_on_paper(const pixel_box& figure, double dpi) {
-    return pixel_box{0, 0, figure.width, figure.height}.intersection(
-        sheet_of_figure(figure, dpi));
+    return pixel_box{0, 0, figure.width, figure.height}.intersection(sheet_of_figure(figure, dpi));
 }
-
 
 int32 pixels_of_bp(double bp, double scale = 1) {
     const double pixels = std::round(bp / big_points_per_inch * pixels_per_inch() * scale);
@@ -123,10 +118,12 @@ int32 pixels_of_bp(double bp, double scale = 1) {
 struct turned_layout {
     int32 width = 0, height = 0;  // the raster Ghostscript draws
     raster_placement place{};
-    bool along_axes = false;      // turned by a multiple of 90 degrees or mirrored
+    bool along_axes = false;  // turned by a multiple of 90 degrees or mirrored
 };
 
-double sign_of(double v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+double sign_of(double v) {
+    return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
 
 // The box's corners go through the transformation in force. Along the
 // page's axes the raster is drawn at the size its box has on the page, each
@@ -158,11 +155,14 @@ turned_layout layout_in_box(const figure_special& f) {
             left = std::min(left, x), right = std::max(right, x);
             top = std::min(top, y), bottom = std::max(bottom, y);
         }
-    const page_block box{std::llround(left), std::llround(top), std::llround(right), std::llround(bottom)};
+    const page_block box{std::llround(left), std::llround(top), std::llround(right),
+                         std::llround(bottom)};
     const long long page_width = std::max(1LL, box.right - box.left);
     const long long page_height = std::max(1LL, box.bottom - box.top);
-    l.width = static_cast<int32>(std::min<long long>(upright ? page_width : page_height, max_figure_side));
-    l.height = static_cast<int32>(std::min<long long>(upright ? page_height : page_width, max_figure_side));
+    l.width = static_cast<int32>(
+        std::min<long long>(upright ? page_width : page_height, max_figure_side));
+    l.height = static_cast<int32>(
+        std::min<long long>(upright ? page_height : page_width, max_figure_side));
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) l.place.a[i][j] = sign_of(map.a[i][j]);
     // The raster's top left corner is the page box's corner its axes leave.
@@ -198,7 +198,9 @@ void draw_turned_frame(const turned_layout& l) {
     }
 }
 
-page_block block_of(const pixel_box& b) { return {b.left, b.top, b.right(), b.bottom()}; }
+page_block block_of(const pixel_box& b) {
+    return {b.left, b.top, b.right(), b.bottom()};
+}
 
 page_block intersection(const page_block& a, const page_block& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -209,7 +211,7 @@ page_block intersection(const page_block& a, const page_block& b) {
 // layout along the axes (whose map, a turn or a mirroring, is undone by its
 // transpose).
 pixel_box raster_region(const turned_layout& l, const page_block& block) {
-    const double (&a)[2][2] = l.place.a;
+    const double(&a)[2][2] = l.place.a;
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (long long x : {block.left, block.right})
         for (long long y : {block.top, block.bottom}) {
@@ -254,7 +256,8 @@ pixel_box within_limit(const pixel_box& painted, const pixel_box& box) {
 }
 
 void warn_not_drawn(const figure_special& f) {
-    warn_once(f.file, format_message("Figure %s could not be drawn by Ghostscript.", f.file.c_str()));
+    warn_once(f.file,
+              format_message("Figure %s could not be drawn by Ghostscript.", f.file.c_str()));
 }
 
 // What Ghostscript is asked for the figure: `part` of its `whole` box.
@@ -275,8 +278,7 @@ figure_raster_request request_for(const figure_special& f, const std::string& pa
 // The figure's raster for `part` of its `whole` box: ready, still being
 // made (nothing is drawn for it yet), or failed after the one warning why.
 figure_raster raster_or_warn(const figure_special& f, const std::string& path,
-                             const struct stat& st, const pixel_box& whole,
-                             const pixel_box& part) {
+                             const struct stat& st, const pixel_box& whole, const pixel_box& part) {
     if (part.width * part.height > max_figure_pixels) {
         warn_once(f.file, format_message("Figure %s is too large to draw.", f.file.c_str()));
         return {};
@@ -317,11 +319,11 @@ void draw_figure_in_box(const figure_special& f) {
         part = within_limit(painted.part, part);
     }
     const raster_placement place = placement_of(l, part);
-    const page_block shown =
-        intersection(intersection(covered_block(static_cast<int>(part.width),
-                                                static_cast<int>(part.height), place),
-                                  sheet),
-                     page_block{0, 0, client_width, client_height});
+    const page_block shown = intersection(
+        intersection(
+            covered_block(static_cast<int>(part.width), static_cast<int>(part.height), place),
+            sheet),
+        page_block{0, 0, client_width, client_height});
     if (shown.empty()) return;
     const figure_raster r = raster_or_warn(f, path, st, whole, part);
     if (r.state == figure_raster_state::pending) return;
@@ -370,9 +372,8 @@ bool draw_figure_special(const char* text, std::size_t length) {
     // The lower left corner is at the current position, counted as
     // draw_rule counts, in 64 bits so that no far position wraps.
     const long long left = hh;
-    const long long top_row =
-        static_cast<long long>(client_height) - (static_cast<long long>(page_height_px) - vv) -
-        height;
+    const long long top_row = static_cast<long long>(client_height) -
+                              (static_cast<long long>(page_height_px) - vv) - height;
     const pixel_box figure{left, top_row, width, height};
     std::string path;
     struct stat st {};
@@ -397,10 +398,9 @@ bool draw_figure_special(const char* text, std::size_t length) {
     }
     const pixel_box client{0, 0, client_width, client_height};
     // Off the paper or off the client area: nothing to draw, nothing to run.
-    if (part.empty() ||
-        pixel_box{left + part.left, top_row + part.top, part.width, part.height}
-            .intersection(client)
-            .empty())
+    if (part.empty() || pixel_box{left + part.left, top_row + part.top, part.width, part.height}
+                            .intersection(client)
+                            .empty())
         return true;
     const figure_raster r = raster_or_warn(*f, path, st, figure, part);
     if (r.state == figure_raster_state::pending) return true;

@@ -82,7 +82,8 @@ void queue_if_missing(font_entry& font, int rank, int nesting) {
     std::vector<uint8_t> bytes;
     virtual_font vf;
     if (find_tex_vf(font.font_name, &path)) {
-        if (nesting >= max_virtual_nesting || !read_small_file(path.c_str(), vf_size_limit, &bytes) ||
+        if (nesting >= max_virtual_nesting ||
+            !read_small_file(path.c_str(), vf_size_limit, &bytes) ||
             !parse_virtual_font(std::move(bytes), &vf))
             return;
         for (const vf_font_def& def : vf.defs) {
@@ -109,8 +110,7 @@ void queue_missing_fonts(const std::vector<int32>& shown) {
         const int opcode = byte_of();
         if (opcode < fnt_def1 || opcode >= fnt_def1 + 4) return;
         read_font_def(opcode, &font);
-        const bool on_page =
-            std::find(shown.begin(), shown.end(), font.font_number) != shown.end();
+        const bool on_page = std::find(shown.begin(), shown.end(), font.font_number) != shown.end();
         queue_if_missing(font, on_page ? rank_page_shown : rank_other_pages, 0);
     }
 }

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +74,8 @@ std::vector<std::string> inherited_environment() {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         bool replaced = is_variable(*e, "GS_OPTIONS");
-        for (const char* name : temporary_folder_variables) replaced = replaced || is_variable(*e, name);
+        for (const char* name : temporary_folder_variables)
+            replaced = replaced || is_variable(*e, name);
         if (!replaced) env.emplace_back(*e);
     }
     return env;
@@ -83,7 +84,8 @@ std::vector<std::string> inherited_environment() {
 std::vector<std::string> run_environment(const ghostscript_setting& setting,
                                          const std::string& folder) {
     std::vector<std::string> env = setting.environment;
-    for (const char* name : temporary_folder_variables) env.push_back(std::string(name) + "=" + folder);
+    for (const char* name : temporary_folder_variables)
+        env.push_back(std::string(name) + "=" + folder);
     return env;
 }
 
@@ -125,8 +127,8 @@ struct child_pipes {
     int from_child[2] = {-1, -1};
     int messages[2] = {-1, -1};
     ~child_pipes() {
-        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], messages[0],
-                       messages[1]})
+        for (int fd :
+             {to_child[0], to_child[1], from_child[0], from_child[1], messages[0], messages[1]})
             if (fd >= 0) close(fd);
     }
 };
@@ -166,7 +168,8 @@ std::optional<rgb_raster> parse_ppm(const std::string& out, int width, int heigh
     rgb_raster r;
     r.width = w;
     r.height = h;
-    r.rgb.assign(out.begin() + static_cast<long>(start), out.begin() + static_cast<long>(start + size));
+    r.rgb.assign(out.begin() + static_cast<long>(start),
+                 out.begin() + static_cast<long>(start + size));
     return r;
 }
 
@@ -179,10 +182,10 @@ bool write_whole(const std::string& path, const std::string& text) {
 
 void keep_message_bytes(const ghostscript_options& options, const char* bytes, std::size_t n) {
     const std::string& kept = *options.messages;
-    const std::size_t room = options.most_message_bytes - std::min(options.most_message_bytes, kept.size());
+    const std::size_t room =
+        options.most_message_bytes - std::min(options.most_message_bytes, kept.size());
     options.messages->append(bytes, std::min(room, n));
 }
-
 
 // Runs gs with the device on the program and returns its standard output
 // (up to most_output bytes), or null when gs could not start, failed or took
@@ -191,7 +194,8 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
                                       int height, int time_limit_ms,
                                       const ghostscript_options& options, std::size_t most_output) {
     ignore_broken_pipes();
-    const ghostscript_setting read_now = options.setting ? ghostscript_setting{} : ghostscript_setting_now();
+    const ghostscript_setting read_now =
+        options.setting ? ghostscript_setting{} : ghostscript_setting_now();
     const ghostscript_setting& setting = options.setting ? *options.setting : read_now;
     const private_folder folder(setting.temporary_base);
     if (!folder.made()) return std::nullopt;
@@ -207,10 +211,20 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
     const std::string text_alpha = std::string("-dTextAlphaBits=") + alpha;
     const std::string graphics_alpha = std::string("-dGraphicsAlphaBits=") + alpha;
     const std::string device_option = std::string("-sDEVICE=") + device;
-    const char* const args[] = {ghostscript_program, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q",
-                                device_option.c_str(), resolution, size.c_str(), text_alpha.c_str(),
-                                graphics_alpha.c_str(), "-sstdout=%stderr",
-                                "-sOutputFile=%stdout", "-", nullptr};
+    const char* const args[] = {ghostscript_program,
+                                "-dSAFER",
+                                "-dBATCH",
+                                "-dNOPAUSE",
+                                "-q",
+                                device_option.c_str(),
+                                resolution,
+                                size.c_str(),
+                                text_alpha.c_str(),
+                                graphics_alpha.c_str(),
+                                "-sstdout=%stderr",
+                                "-sOutputFile=%stdout",
+                                "-",
+                                nullptr};
     // gs reads a program from a file about twice as fast as from its
     // standard input: the file lies in the run's own folder.
     const std::string program_file = folder.path() + "/page.ps";
@@ -255,9 +269,8 @@ std::optional<std::string> run_device(const char* device, const std::string& pro
         }
         // The messages are read while gs runs, so that a program that
         // writes much of them never stalls on a full pipe.
-        pollfd fds[3] = {{p.from_child[0], POLLIN, 0},
-                         {p.messages[0], POLLIN, 0},
-                         {p.to_child[1], POLLOUT, 0}};
+        pollfd fds[3] = {
+            {p.from_child[0], POLLIN, 0}, {p.messages[0], POLLIN, 0}, {p.to_child[1], POLLOUT, 0}};
         const nfds_t count = p.to_child[1] >= 0 ? 3 : 2;
         const long long wait = options.stop.stop_possible() ? std::min(left, stop_check_ms) : left;
         if (poll(fds, count, static_cast<int>(wait)) < 0) {

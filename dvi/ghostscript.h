@@ -72,5 +72,4 @@ std::optional<painted_extent> ghostscript_painted_extent(const std::string& prog
 // The extent in the last "%%HiResBoundingBox:" line of the bbox device's
 // report (what the program printed itself comes before it, and may forge
 // one), cut to the page; null without one of four finite numbers.
-std::optional<painted_extent> read_painted_extent(const std::string& report, int width,
-                                                  int height);
+std::optional<painted_extent> read_painted_extent(const std::string& report, int width, int height);

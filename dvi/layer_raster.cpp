@@ -19,7 +19,9 @@ bool upright_pixels(const ps_matrix& m) {
            std::fabs(m.b) < space_tolerance && std::fabs(m.c) < space_tolerance;
 }
 
-bool is_white(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
+bool is_white(const std::uint8_t* p) {
+    return p[0] == 255 && p[1] == 255 && p[2] == 255;
+}
 
 // The raster cut to the box around its ink.
 void keep_ink(const rgb_raster& r, layer_raster& out) {

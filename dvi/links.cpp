@@ -54,10 +54,9 @@ void note_line(int16 baseline, int16 top, int16 bottom) {
     if (!drawn.lines.empty()) {
         // Glyphs come line after line: the last line is nearly always the one.
         if (drawn.lines[drawn.last_line].baseline != baseline) {
-            const auto found = std::find_if(drawn.lines.begin(), drawn.lines.end(),
-                                            [baseline](const drawing_links::line& line) {
-                                                return line.baseline == baseline;
-                                            });
+            const auto found = std::find_if(
+                drawn.lines.begin(), drawn.lines.end(),
+                [baseline](const drawing_links::line& line) { return line.baseline == baseline; });
             drawn.last_line = static_cast<std::size_t>(found - drawn.lines.begin());
         }
         if (drawn.last_line < drawn.lines.size()) {

@@ -31,8 +31,7 @@ void note_outline_special(std::string_view special) {
     const int level = static_cast<int>(children_left.size()) + 1;
     if (!children_left.empty()) --children_left.back();
     const int64_t children = std::llabs(static_cast<int64_t>(mark->count));
-    if (children > 0 && children_left.size() < max_outline_depth)
-        children_left.push_back(children);
+    if (children > 0 && children_left.size() < max_outline_depth) children_left.push_back(children);
     while (!children_left.empty() && children_left.back() <= 0) children_left.pop_back();
     marks.push_back({level, std::move(*mark)});
 }

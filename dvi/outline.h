@@ -10,10 +10,10 @@
 #include "core/state.h"
 
 struct outline_entry {
-    int level = 1;     // 1 for the top level
-    int page = -1;     // the destination's page counted from 0; -1 when it names none found
-    int32 v = 0;       // the destination's vertical DVI position on that page
-    bool open = true;  // shown with its children
+    int level = 1;      // 1 for the top level
+    int page = -1;      // the destination's page counted from 0; -1 when it names none found
+    int32 v = 0;        // the destination's vertical DVI position on that page
+    bool open = true;   // shown with its children
     std::string title;  // UTF-8
 };
 

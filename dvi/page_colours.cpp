@@ -126,8 +126,8 @@ void begin_page_colours(int page) {
     being_drawn.background_brush = background_brush;
     being_drawn.background_pen = background_pen;
     being_drawn.colours = page >= 0 && static_cast<std::size_t>(page) < page_starts.size()
-                        ? page_starts[static_cast<std::size_t>(page)]
-                        : page_colour_state{};
+                              ? page_starts[static_cast<std::size_t>(page)]
+                              : page_colour_state{};
     if (being_drawn.colours.has_background) {
         being_drawn.paper.make(being_drawn.colours.background);
         background_brush = being_drawn.paper.brush;
@@ -152,8 +152,7 @@ void apply_page_colour_special(std::string_view text) {
     // The page colour was settled for the whole page when it was erased.
     const bool had_background = being_drawn.colours.has_background;
     const COLORREF background = being_drawn.colours.background;
-    if (apply_colour_special(text, being_drawn.colours) == special_use::applied)
-        put_ink_in_force();
+    if (apply_colour_special(text, being_drawn.colours) == special_use::applied) put_ink_in_force();
     being_drawn.colours.has_background = had_background;
     being_drawn.colours.background = background;
 }

@@ -15,11 +15,11 @@ struct page_glyph {
     uint32 code = 0;
     font_encoding encoding = font_encoding::unknown;
     const glyph_texts* named = nullptr;  // from an encoding file, for other fonts
-    int32 font_size = 0;  // scaled size of its font, DVI units
-    int32 h = 0, v = 0;   // reference point, DVI units
-    int32 width = 0;      // TFM width, DVI units; 0 where the font has no record
-    int32 left = 0;       // window column of the reference point (hh)
-    int32 baseline = 0;   // window row of the reference point
+    int32 font_size = 0;                 // scaled size of its font, DVI units
+    int32 h = 0, v = 0;                  // reference point, DVI units
+    int32 width = 0;                     // TFM width, DVI units; 0 where the font has no record
+    int32 left = 0;                      // window column of the reference point (hh)
+    int32 baseline = 0;                  // window row of the reference point
     int16 pixel_width = 0;
     int16 ascent = 0;   // rows of the font's height above the baseline
     int16 descent = 0;  // and of its depth below it

@@ -13,7 +13,9 @@ constexpr double max_entry = 1e9;
 constexpr double min_determinant = 1e-12;
 constexpr std::size_t max_number_length = 40;
 
-bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; }
+bool is_blank(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\r';
+}
 
 bool next_token(std::string_view& line, std::string_view* token) {
     while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
@@ -39,8 +41,7 @@ bool read_number(std::string_view token, double* value) {
            std::fabs(*value) <= max_entry;
 }
 
-bool read_line(std::string_view line, std::uint32_t most, std::uint32_t* special,
-               ps_matrix* m) {
+bool read_line(std::string_view line, std::uint32_t most, std::uint32_t* special, ps_matrix* m) {
     std::string_view token;
     if (!next_token(line, &token) || token != probe_tag) return false;
     double n = 0;
@@ -57,9 +58,8 @@ bool read_line(std::string_view line, std::uint32_t most, std::uint32_t* special
 }  // namespace
 
 ps_matrix multiplied(const ps_matrix& p, const ps_matrix& q) {
-    return {p.a * q.a + p.b * q.c,           p.a * q.b + p.b * q.d,
-            p.c * q.a + p.d * q.c,           p.c * q.b + p.d * q.d,
-            p.tx * q.a + p.ty * q.c + q.tx,  p.tx * q.b + p.ty * q.d + q.ty};
+    return {p.a * q.a + p.b * q.c, p.a * q.b + p.b * q.d,          p.c * q.a + p.d * q.c,
+            p.c * q.b + p.d * q.d, p.tx * q.a + p.ty * q.c + q.tx, p.tx * q.b + p.ty * q.d + q.ty};
 }
 
 bool inverted(const ps_matrix& m, ps_matrix* r) {

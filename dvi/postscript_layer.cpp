@@ -101,7 +101,9 @@ double dots_per_inch() {
     return pixels_per_inch() * unit_magnification / dvi_mag;
 }
 
-bool smooth_layer() { return smooth_factor_for(font_resolution) != 0; }
+bool smooth_layer() {
+    return smooth_factor_for(font_resolution) != 0;
+}
 
 layer_key key_of(int page) {
     return {page, std::llround(dots_per_inch() * 1e6), smooth_layer()};
@@ -222,8 +224,8 @@ std::optional<layer_request> request_for(int page) {
     const paper_size paper = document_paper();
     const double width = std::round(paper.width_inches * dpi);
     const double height = std::round(paper.height_inches * dpi);
-    if (!(dpi > 0) || !(width >= 1 && width <= max_paper_side && height >= 1 &&
-                        height <= max_paper_side))
+    if (!(dpi > 0) ||
+        !(width >= 1 && width <= max_paper_side && height >= 1 && height <= max_paper_side))
         return std::nullopt;
     pass.inset = std::llround(dpi);
     // A page that cannot be read, or whose PostScript is beyond reason, is

@@ -10,9 +10,10 @@ constexpr double sp_per_bp = 65781.76;
 // Defined before the prologues, in userdict, bound so that a document that
 // redefines an operator does not change what it writes.
 std::string probe_procedure() {
-    std::string s = "/FolioVueProbeFile (%stderr) (w) file def\n"
-                    "/FolioVueProbeText 64 string def\n"
-                    "/FolioVueProbe { FolioVueProbeFile (\\n";
+    std::string s =
+        "/FolioVueProbeFile (%stderr) (w) file def\n"
+        "/FolioVueProbeText 64 string def\n"
+        "/FolioVueProbe { FolioVueProbeFile (\\n";
     s += probe_tag;
     s += " ) writestring FolioVueProbeFile exch FolioVueProbeText cvs writestring "
          "matrix currentmatrix { FolioVueProbeFile ( ) writestring "
@@ -44,7 +45,8 @@ std::string postscript_of(const page_program& page) {
         out += "@fedspecial end\n";
     }
     char start[256];
-    std::snprintf(start, sizeof start, "TeXDict begin %.0f %.0f %d %.6g %.6g (page.dvi) @start end\n",
+    std::snprintf(start, sizeof start,
+                  "TeXDict begin %.0f %.0f %d %.6g %.6g (page.dvi) @start end\n",
                   page.paper_width_bp * sp_per_bp, page.paper_height_bp * sp_per_bp,
                   static_cast<int>(page.magnification), page.dots_per_inch, page.dots_per_inch);
     out += start;

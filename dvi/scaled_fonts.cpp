@@ -66,8 +66,9 @@ HGLOBAL find_record(const wanted_font& w) {
 // entries, as our tree's directories have it); 0 when it has no file.
 double raster_scale_of(const font_entry& scaled, int32 resolution, double density, int32 hppp) {
     if (scaled.hppp == 0 || hppp == 0) return 0;
-    const double wanted = scaled.from_tex != 0 ? scaled.density / density
-                                               : static_cast<double>(scaled.resolution) / resolution;
+    const double wanted = scaled.from_tex != 0
+                              ? scaled.density / density
+                              : static_cast<double>(scaled.resolution) / resolution;
     const double got = static_cast<double>(scaled.hppp) / hppp;
     return std::fabs(got / wanted - 1) <= density_tolerance ? 1 : wanted / got;
 }
@@ -82,9 +83,13 @@ void report_missing(const wanted_font& w, double factor, const char* used) {
 scaled_font search_font_at_scale(HGLOBAL font, double factor) {
     const font_entry* original = lock_font(font);
     if (original == nullptr) return scaled_font{font, factor};
-    wanted_font w{original->font_name, original->checksum,
-                  trunc_to_int32(static_cast<double>(original->scaled_size) * factor + rounding_addend),
-                  original->design_size, original->area_length, original->name_length};
+    wanted_font w{
+        original->font_name,
+        original->checksum,
+        trunc_to_int32(static_cast<double>(original->scaled_size) * factor + rounding_addend),
+        original->design_size,
+        original->area_length,
+        original->name_length};
     const int32 resolution = original->resolution, hppp = original->hppp;
     const double density = original->density;
     GlobalUnlock(font);

@@ -2,8 +2,8 @@
 // numbers (counted from 1) turned into page_table indexes.
 #include "dvi/source_map.h"
 
-#include <sys/stat.h>
 #include <synctex_parser.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -40,9 +40,9 @@ using synctex_identity = std::array<file_identity, 2>;
 synctex_identity synctex_identity_of(const std::string& dvi) {
     const std::size_t slash = dvi.rfind('/');
     const std::size_t dot = dvi.rfind('.');
-    const std::string base =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dvi.substr(0, dot)
-                                                                               : dvi;
+    const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                                 ? dvi.substr(0, dot)
+                                 : dvi;
     return {identity_of(base + ".synctex.gz"), identity_of(base + ".synctex")};
 }
 

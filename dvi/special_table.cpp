@@ -27,16 +27,23 @@ constexpr std::string_view link_prefixes[] = {"html:", hyperref_ps_prefix};
 constexpr std::string_view source_prefixes[] = {"src:"};
 
 constexpr special_family families[] = {
-    {"PostScript layer", {}, false, true,
+    {"PostScript layer",
+     {},
+     false,
+     true,
      [](std::string_view text, int page, int32) { note_layer_special(text, page); },
-     follow_layer_special, nullptr, nullptr, forget_page_layers, nullptr},
+     follow_layer_special,
+     nullptr,
+     nullptr,
+     forget_page_layers,
+     nullptr},
     {"figures", figure_prefixes, false, false,
      [](std::string_view text, int, int32) { note_figure_header_special(text); },
-     [](std::string_view text) { draw_figure_special(text.data(), text.size()); }, nullptr,
-     nullptr, forget_figure_headers, nullptr},
+     [](std::string_view text) { draw_figure_special(text.data(), text.size()); }, nullptr, nullptr,
+     forget_figure_headers, nullptr},
     {"paper", paper_prefixes, false, false,
-     [](std::string_view text, int, int32) { note_paper_special(text); }, nullptr, nullptr,
-     nullptr, forget_document_paper, nullptr},
+     [](std::string_view text, int, int32) { note_paper_special(text); }, nullptr, nullptr, nullptr,
+     forget_document_paper, nullptr},
     {"colours", colour_prefixes, true, false,
      [](std::string_view text, int page, int32) { note_colour_special(text, page); },
      apply_page_colour_special, begin_page_colours, end_page_colours, forget_page_colours,
@@ -49,8 +56,7 @@ constexpr special_family families[] = {
      [](std::string_view text) {
          if (!reading_page_for_layer()) apply_transform_special(text);
      },
-     nullptr, nullptr,
-     begin_transform_census, report_transform_census},
+     nullptr, nullptr, begin_transform_census, report_transform_census},
     // Bookmarks share the links' prefix: both read every such special at open.
     {"links", link_prefixes, true, false,
      [](std::string_view text, int page, int32 v) {
@@ -63,8 +69,8 @@ constexpr special_family families[] = {
          forget_outline();
      },
      nullptr},
-    {"source marks", source_prefixes, false, false, note_source_special,
-     nullptr, nullptr, nullptr, forget_source_marks, nullptr},
+    {"source marks", source_prefixes, false, false, note_source_special, nullptr, nullptr, nullptr,
+     forget_source_marks, nullptr},
 };
 
 // Whether the page being read is drawn, rather than read for its text.
@@ -128,8 +134,7 @@ page_specials::page_specials(int page) {
 
 page_specials::~page_specials() {
     for (const special_family& family : families)
-        if (family.page_ends != nullptr && (page_drawn || !family.drawing_only))
-            family.page_ends();
+        if (family.page_ends != nullptr && (page_drawn || !family.drawing_only)) family.page_ends();
     page_drawn = false;
 }
 

@@ -23,13 +23,13 @@ constexpr double max_glyph_scale = 256;
 
 struct frame {
     transform_kind ends_with = transform_kind::none;  // restore or unscale
-    double m[2][2] = {{1, 0}, {0, 1}};                  // box DVI delta -> page DVI delta
+    double m[2][2] = {{1, 0}, {0, 1}};                // box DVI delta -> page DVI delta
     pixel_map to_page{{{1, 0}, {0, 1}}, true};
     double anchor_page_x = 0, anchor_page_y = 0;  // where the anchor lies on the page
     int32 anchor_x = 0, anchor_y = 0;             // the anchor on the box's grid
     pixel_axis x, y;
     double scale = 1;
-    uint32 grid_id = 0;  // frames with the same grid share it
+    uint32 grid_id = 0;    // frames with the same grid share it
     bool picture = false;  // a PostScript picture's transformation, right above the page
 };
 
@@ -74,8 +74,8 @@ void matrix_of(const transform_special& c, double t[2][2]) {
 // The larger singular value: the glyphs are taken at the size they reach
 // along their most stretched direction, and only ever shrink when resampled.
 double largest_stretch(const double m[2][2]) {
-    const double sum = m[0][0] * m[0][0] + m[0][1] * m[0][1] + m[1][0] * m[1][0] +
-                       m[1][1] * m[1][1];
+    const double sum =
+        m[0][0] * m[0][0] + m[0][1] * m[0][1] + m[1][0] * m[1][0] + m[1][1] * m[1][1];
     const double det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
     const double root = std::sqrt(std::fmax(0.0, sum * sum - 4 * det * det));
     return std::sqrt((sum + root) / 2);
@@ -157,14 +157,15 @@ transform_kind end_of(transform_kind begin) {
     return begin == transform_kind::rotate ? transform_kind::restore : transform_kind::unscale;
 }
 
-
 // Within this of the page's own map a picture's transformation is none.
 constexpr double identity_tolerance = 1e-6;
 
 bool is_identity(const double m[2][2], double x, double y) {
-    return std::fabs(m[0][0] - 1) < identity_tolerance && std::fabs(m[1][1] - 1) < identity_tolerance &&
-           std::fabs(m[0][1]) < identity_tolerance && std::fabs(m[1][0]) < identity_tolerance &&
-           std::fabs(x - origin_x) < identity_tolerance && std::fabs(y - origin_y) < identity_tolerance;
+    return std::fabs(m[0][0] - 1) < identity_tolerance &&
+           std::fabs(m[1][1] - 1) < identity_tolerance && std::fabs(m[0][1]) < identity_tolerance &&
+           std::fabs(m[1][0]) < identity_tolerance &&
+           std::fabs(x - origin_x) < identity_tolerance &&
+           std::fabs(y - origin_y) < identity_tolerance;
 }
 
 // What the pass at open has found so far.
@@ -346,7 +347,7 @@ void report_transform_census() {
             " Rotation and scaling specials that cannot be used are skipped;\n the first: %s",
             open_census.first_malformed.c_str()));
     if (open_census.too_deep)
-        show_warning(format_message(
-            " Rotations and scalings nested more than %d deep are not applied",
-            max_transform_depth));
+        show_warning(
+            format_message(" Rotations and scalings nested more than %d deep are not applied",
+                           max_transform_depth));
 }

@@ -126,9 +126,8 @@ void draw_resampled(const raster_view& r, const double m[2][2], double rx, doubl
     const inverse_map inv(m);
     const int width = b.right - b.left, height = b.bottom - b.top;
     const int words = raster_words_per_row(width);
-    std::vector<uint8> out(how == sampling::one_bit
-                               ? static_cast<std::size_t>(words) * 4 * height
-                               : static_cast<std::size_t>(width) * height);
+    std::vector<uint8> out(how == sampling::one_bit ? static_cast<std::size_t>(words) * 4 * height
+                                                    : static_cast<std::size_t>(width) * height);
     bool inked = false;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -148,8 +147,8 @@ void draw_resampled(const raster_view& r, const double m[2][2], double rx, doubl
     else
         MultiplyInk(window_dc, static_cast<int16>(b.left), static_cast<int16>(b.top),
                     static_cast<int16>(width), static_cast<int16>(height), out.data());
-    note_rule_box(static_cast<int16>(b.left), static_cast<int16>(b.top),
-                  static_cast<int16>(width), static_cast<int16>(height));
+    note_rule_box(static_cast<int16>(b.left), static_cast<int16>(b.top), static_cast<int16>(width),
+                  static_cast<int16>(height));
 }
 
 // Character c of current_font through the map, its rasters scaled by
@@ -236,9 +235,9 @@ void draw_turned_rule(int32 left, int32 bottom, int32 width, int32 height) {
         page_position(xs[i & 1], ys[i >> 1], &corner_x[i], &corner_y[i]);
         corner_y[i] += row_shift();
     }
-    const client_box b =
-        cut_to_client(*std::min_element(corner_x, corner_x + 4), *std::min_element(corner_y, corner_y + 4),
-                      *std::max_element(corner_x, corner_x + 4), *std::max_element(corner_y, corner_y + 4));
+    const client_box b = cut_to_client(
+        *std::min_element(corner_x, corner_x + 4), *std::min_element(corner_y, corner_y + 4),
+        *std::max_element(corner_x, corner_x + 4), *std::max_element(corner_y, corner_y + 4));
     if (b.empty()) return;
     // Each window row's span of pixel centres inside the rectangle, found
     // through the inverse map in grid pixels relative to the first corner.

@@ -35,7 +35,8 @@ placed_rgb place_raster(const rgb_raster& r, const raster_placement& p, const pa
     const double inv[2][2] = {{p.a[1][1] / det, -p.a[0][1] / det},
                               {-p.a[1][0] / det, p.a[0][0] / det}};
     for (std::size_t y = 0; y < height; ++y) {
-        const double dy = static_cast<double>(block.top + static_cast<long long>(y)) + 0.5 - p.origin_y;
+        const double dy =
+            static_cast<double>(block.top + static_cast<long long>(y)) + 0.5 - p.origin_y;
         for (std::size_t x = 0; x < width; ++x) {
             const double dx =
                 static_cast<double>(block.left + static_cast<long long>(x)) + 0.5 - p.origin_x;
@@ -44,7 +45,8 @@ placed_rgb place_raster(const rgb_raster& r, const raster_placement& p, const pa
             if (u < 0 || w < 0 || u >= r.width || w >= r.height) continue;
             const std::size_t from =
                 (static_cast<std::size_t>(w) * static_cast<std::size_t>(r.width) +
-                 static_cast<std::size_t>(u)) * bytes_per_pixel;
+                 static_cast<std::size_t>(u)) *
+                bytes_per_pixel;
             std::copy_n(r.rgb.begin() + static_cast<long>(from), bytes_per_pixel,
                         out.rgb.begin() + static_cast<long>((y * width + x) * bytes_per_pixel));
         }

@@ -10,8 +10,8 @@
 #include "dvi/ghostscript.h"
 
 struct raster_placement {
-    double a[2][2];        // page delta = a x raster delta, in pixels
-    double origin_x = 0;   // where the raster's top left corner lies on the page
+    double a[2][2];       // page delta = a x raster delta, in pixels
+    double origin_x = 0;  // where the raster's top left corner lies on the page
     double origin_y = 0;
 };
 

@@ -96,9 +96,7 @@ private:
         }
     }
 
-    void set_code(uint32_t code, bool advance) {
-        set_char(code, advance);
-    }
+    void set_code(uint32_t code, bool advance) { set_char(code, advance); }
 
     const virtual_font& vf;
     std::size_t at;
@@ -123,8 +121,8 @@ void set_virtual_char(uint32 c, bool advance) {
     const int32 size = entry->scaled_size;
     const int32 tfm_width = entry->chars[c].tfm_width;
     // Inside a transformation the advance is counted on its pixel grid.
-    const int32 pixel_advance = transform_active() ? grid_x().step_of(tfm_width)
-                                                   : entry->chars[c].pixel_advance;
+    const int32 pixel_advance =
+        transform_active() ? grid_x().step_of(tfm_width) : entry->chars[c].pixel_advance;
     GlobalUnlock(font);
     if (vf == nullptr || !vf->packets[c].present) return;
 

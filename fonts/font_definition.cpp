@@ -126,7 +126,8 @@ double exact_density(int32 scaled_size, int32 design_size) {
     const int16 kept_index = mag_index;
     const double document_ratio = find_magnification(dvi_mag);
     mag_index = kept_index;
-    const double size_dpi = static_cast<double>(static_cast<uint32>(font_resolution)) / fifths_per_dpi;
+    const double size_dpi =
+        static_cast<double>(static_cast<uint32>(font_resolution)) / fifths_per_dpi;
     return size_dpi * ratio * document_ratio;
 }
 

@@ -132,9 +132,15 @@ bool spawn(job& j) {
     if (mkdtemp(scratch.data()) == nullptr) return false;
     j.scratch = scratch;
     const std::string dpi = std::to_string(j.dpi);
-    std::vector<std::string> args = {"mktexpk", "--mfmode", tex_mode, "--bdpi",
-                                     std::to_string(tex_base_dpi), "--mag",
-                                     dpi + "/" + std::to_string(tex_base_dpi), "--dpi", dpi,
+    std::vector<std::string> args = {"mktexpk",
+                                     "--mfmode",
+                                     tex_mode,
+                                     "--bdpi",
+                                     std::to_string(tex_base_dpi),
+                                     "--mag",
+                                     dpi + "/" + std::to_string(tex_base_dpi),
+                                     "--dpi",
+                                     dpi,
                                      j.name};
     std::vector<std::string> env = j.environment;
     env.push_back("TMPDIR=" + j.scratch.string());
@@ -155,8 +161,8 @@ bool spawn(job& j) {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
-    const int failed = posix_spawn(&j.pid, j.program.c_str(), &actions, &attributes, argv.data(),
-                                    envp.data());
+    const int failed =
+        posix_spawn(&j.pid, j.program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return failed == 0;
@@ -250,14 +256,13 @@ public:
         for (const job& j : jobs) {
             ++total;
             if (!font_job_pending(j.state)) ++finished_count;
-            if (j.state == font_job_state::running &&
-                (shown == nullptr || j.rank < shown->rank))
+            if (j.state == font_job_state::running && (shown == nullptr || j.rank < shown->rank))
                 shown = &j;
         }
         if (shown == nullptr) return "";
         char text[160];
-        std::snprintf(text, sizeof text, "Making fonts: %d of %d, %s at %d dpi",
-                      finished_count + 1, total, shown->name.c_str(), shown->dpi);
+        std::snprintf(text, sizeof text, "Making fonts: %d of %d, %s at %d dpi", finished_count + 1,
+                      total, shown->name.c_str(), shown->dpi);
         return text;
     }
 
@@ -303,8 +308,7 @@ private:
         job* best = nullptr;
         int busiest_rank = -1;
         for (job& j : jobs) {
-            if (j.state == font_job_state::running &&
-                (busiest_rank < 0 || j.rank < busiest_rank))
+            if (j.state == font_job_state::running && (busiest_rank < 0 || j.rank < busiest_rank))
                 busiest_rank = j.rank;
             if (j.state == font_job_state::waiting && (best == nullptr || j.rank < best->rank))
                 best = &j;

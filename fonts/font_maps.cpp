@@ -74,8 +74,7 @@ std::optional<font_map_entry> parse_font_map_line(std::string_view line) {
         if (line.empty()) break;
         if (line.front() == '"') {
             const std::size_t end = line.find('"', 1);
-            read_instructions(line.substr(1, end == std::string_view::npos ? end : end - 1),
-                              entry);
+            read_instructions(line.substr(1, end == std::string_view::npos ? end : end - 1), entry);
             line.remove_prefix(end == std::string_view::npos ? line.size() : end + 1);
             continue;
         }

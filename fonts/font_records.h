@@ -16,7 +16,7 @@ struct char_entry {
     int32 tfm_width = 0;         // DVI units
     int16 pixel_advance = 0;     // whole pixels
     HGLOBAL raster = 0;          // decoded rows, 0 while not loaded
-    uint8 box_pending = 0;       // 1: an outline glyph whose box is found on first use (glyph_record)
+    uint8 box_pending = 0;  // 1: an outline glyph whose box is found on first use (glyph_record)
 };
 
 struct virtual_font;
@@ -35,11 +35,12 @@ struct font_entry {
     int32 hppp;        // from the PK preamble; 0 until a directory was read
     uint8 area_length;
     uint8 name_length;
-    uint8 deferred;  // 1 while mktexpk makes its PK file, or an outline font waits: loaded on first use
-    uint8 local_font;               // 1: defined by a virtual font, not by the DVI file
-    uint8 from_tex;                 // 1: its PK file is the TeX installation's, at `density`
-    virtual_font* virtual_chars;    // the packets of a virtual font, else null
-    outline_font* outline;          // drawn from an outline (kept for the run, not owned), else null
+    uint8 deferred;  // 1 while mktexpk makes its PK file, or an outline font waits: loaded on first
+                     // use
+    uint8 local_font;             // 1: defined by a virtual font, not by the DVI file
+    uint8 from_tex;               // 1: its PK file is the TeX installation's, at `density`
+    virtual_font* virtual_chars;  // the packets of a virtual font, else null
+    outline_font* outline;        // drawn from an outline (kept for the run, not owned), else null
     char font_name[font_name_size];
     char font_file_name[file_name_size];
     char_entry chars[chars_per_font];

@@ -8,5 +8,4 @@
 bool fontsub(char* target, int target_size, int16* target_mag, const char* name, int16 mag);
 
 // fontsub without the report of bad lines, for looking ahead before the search.
-bool fontsub_quietly(char* target, int target_size, int16* target_mag, const char* name,
-                     int16 mag);
+bool fontsub_quietly(char* target, int target_size, int16* target_mag, const char* name, int16 mag);

@@ -51,7 +51,7 @@ constexpr double max_em_pixels = farthest_reach / 4;
 constexpr int largest_kept_side = 254;  // the records' 8-bit sizes
 constexpr int subpixels = 64;           // FreeType's 26.6 fixed point
 constexpr double points_per_inch = 72.27;
-constexpr double fixed_one = 65536.0;  // 16.16 fixed point
+constexpr double fixed_one = 65536.0;    // 16.16 fixed point
 constexpr FT_UShort adobe_platform = 7;  // the charmaps of a Type 1 font's own encoding
 
 struct font_file {
@@ -110,7 +110,8 @@ font_file& face_of(const std::string& path) {
         file.face = nullptr;
     }
     if (file.face == nullptr)
-        show_warning(format_message("Font file [%s] is no outline font that can be read", path.c_str()));
+        show_warning(
+            format_message("Font file [%s] is no outline font that can be read", path.c_str()));
     return file;
 }
 
@@ -153,8 +154,12 @@ pixel_box box_of(const FT_Outline& outline) {
     if (outline.n_points == 0) return box;
     FT_BBox b;
     FT_Outline_Get_CBox(&outline, &b);
-    const auto pixel_floor = [](FT_Pos p) { return static_cast<int>(std::floor(p / double(subpixels))); };
-    const auto pixel_ceil = [](FT_Pos p) { return static_cast<int>(std::ceil(p / double(subpixels))); };
+    const auto pixel_floor = [](FT_Pos p) {
+        return static_cast<int>(std::floor(p / double(subpixels)));
+    };
+    const auto pixel_ceil = [](FT_Pos p) {
+        return static_cast<int>(std::ceil(p / double(subpixels)));
+    };
     box.left = pixel_floor(b.xMin);
     box.top = pixel_ceil(b.yMax);
     box.width = pixel_ceil(b.xMax) - box.left;
@@ -245,9 +250,10 @@ void store_box(const font_entry* font, char_entry& ce, const pixel_box& box) {
         std::abs(box.top) > farthest_reach)
         return;
     if (box.width > largest_kept_side || box.height > largest_kept_side) {
-        warn_once(std::string("outline cut ") + font->font_name, format_message(
-            "Font [%s]: glyphs larger than %d x %d pixels are cut to that size", font->font_name,
-            largest_kept_side, largest_kept_side));
+        warn_once(
+            std::string("outline cut ") + font->font_name,
+            format_message("Font [%s]: glyphs larger than %d x %d pixels are cut to that size",
+                           font->font_name, largest_kept_side, largest_kept_side));
     }
     ce.width = static_cast<uint8>(box.width < largest_kept_side ? box.width : largest_kept_side);
     ce.height = static_cast<uint8>(box.height < largest_kept_side ? box.height : largest_kept_side);

@@ -40,8 +40,8 @@ void skip_forward(uint64_t count) {
     char scratch[512];
     pk_position += count;
     while (count > 0) {
-        const std::size_t part = count < sizeof scratch ? static_cast<std::size_t>(count)
-                                                        : sizeof scratch;
+        const std::size_t part =
+            count < sizeof scratch ? static_cast<std::size_t>(count) : sizeof scratch;
         if (std::fread(scratch, 1, part, pk_file) != part) return;
         count -= part;
     }

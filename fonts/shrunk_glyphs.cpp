@@ -144,9 +144,9 @@ stream open_tex_file(const font_entry& font, int dpi, char* path) {
 
 // What a font is looked for as at factor k.
 struct scaled_wish {
-    int32 dpi = 0;        // k times the font's first directory
-    int32 mag = 0;        // k times its resolution, a mag number
-    int tex_dpi = 0;      // the whole dpi of its file at k times its exact density
+    int32 dpi = 0;    // k times the font's first directory
+    int32 mag = 0;    // k times its resolution, a mag number
+    int tex_dpi = 0;  // the whole dpi of its file at k times its exact density
 };
 
 scaled_wish wish_for(const font_entry& font, int16 k) {
@@ -374,7 +374,8 @@ uint8 coverage_ink(int n, int16 k) {
         for (int f = 1; f <= max_smooth_factor; ++f)
             for (int i = 0; i <= f * f; ++i) {
                 const double share = static_cast<double>(i) / (f * f);
-                t[f][i] = static_cast<uint8>(std::lround(255.0 * std::pow(share, 1.0 / smooth_gamma)));
+                t[f][i] =
+                    static_cast<uint8>(std::lround(255.0 * std::pow(share, 1.0 / smooth_gamma)));
             }
         return t;
     }();
@@ -400,9 +401,9 @@ shrunk_glyph shrink_raster(const uint8* rows, int width, int height, int x_offse
     const std::size_t row_bytes = static_cast<std::size_t>(raster_words_per_row(width)) * 4;
     for (int r = 0; r < height; ++r) {
         const uint8* row = rows + static_cast<std::size_t>(r) * row_bytes;
-        uint8* out = counts.data() +
-                     static_cast<std::size_t>(floor_div(r - y_offset + k - 1, k) - first_row) *
-                         columns;
+        uint8* out =
+            counts.data() +
+            static_cast<std::size_t>(floor_div(r - y_offset + k - 1, k) - first_row) * columns;
         for (int c = 0; c < width; ++c) {
             const uint8 byte = row[c >> 3];
             if (byte == 0) {

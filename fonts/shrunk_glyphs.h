@@ -9,7 +9,7 @@
 #include "core/state.h"
 
 struct shrunk_glyph {
-    int16 width = 0;     // grey pixels; 0 for a character without pixels
+    int16 width = 0;  // grey pixels; 0 for a character without pixels
     int16 height = 0;
     int16 x_offset = 0;  // the reference pixel, from the top left, as in a PK raster
     int16 y_offset = 0;

@@ -1,9 +1,11 @@
 #include "fonts/tex_fonts.h"
 
+// clang-format off
 // Before kpathsea, whose macros (isblank) clash with the C++ library.
 #include <filesystem>
 
 #include <kpathsea/kpathsea.h>
+// clang-format on
 
 #include <cmath>
 #include <cstdlib>
@@ -65,7 +67,6 @@ std::string taken(char* found) {
     }
     return s;
 }
-
 
 std::optional<tex_pk_file> look_for_pk(const char* name, double dpi) {
     kpse_glyph_file_type glyph{};
@@ -186,8 +187,9 @@ bool find_tex_outline_file(const char* file_name, std::string* path) {
 }
 
 bool has_metafont_source(const char* name) {
-    return !taken(with_kpathsea([&] { return kpse_find_file(name, kpse_mf_format, false); }))
-                .empty();
+    return !taken(with_kpathsea([&] {
+                return kpse_find_file(name, kpse_mf_format, false);
+            })).empty();
 }
 
 bool find_tex_picture(const char* name, std::string* path) {

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "core/dvi_opcodes.h"
+#include "core/messages.h"
 #include "fonts/font_definition.h"
 #include "fonts/font_files.h"
 #include "fonts/font_records.h"
 #include "fonts/tex_fonts.h"
 #include "fonts/tfm_widths.h"
 #include "platform/kernel.h"
-#include "core/messages.h"
 
 namespace {
 
@@ -128,10 +128,9 @@ bool read_packet(reader& r, int op, virtual_font* out) {
 int16 define_local_fonts(HGLOBAL handle, int32 scaled_size, virtual_font* vf) {
     for (const vf_font_def& def : vf->defs) {
         const uint8 name_length = static_cast<uint8>(def.name.size() - def.area_length);
-        const int16 failed = define_font_record(def.number, def.checksum,
-                                                local_scaled_size(def, scaled_size),
-                                                local_design_size(def), def.area_length,
-                                                name_length, def.name.c_str(), true);
+        const int16 failed = define_font_record(
+            def.number, def.checksum, local_scaled_size(def, scaled_size), local_design_size(def),
+            def.area_length, name_length, def.name.c_str(), true);
         vf->fonts.push_back(vf_local_font{def.number, font_list});
         current_font = handle;
         if (failed != 0) return 1;
@@ -187,7 +186,8 @@ int16 load_virtual_font(font_entry* font, HGLOBAL handle, const char* path) {
     std::snprintf(font->font_file_name, sizeof font->font_file_name, "%s", path);
     auto* vf = new virtual_font;
     std::vector<uint8_t> bytes;
-    const bool sound = nesting < max_virtual_nesting && read_small_file(path, vf_size_limit, &bytes) &&
+    const bool sound = nesting < max_virtual_nesting &&
+                       read_small_file(path, vf_size_limit, &bytes) &&
                        parse_virtual_font(std::move(bytes), vf);
     font->virtual_chars = vf;
     if (!sound) {

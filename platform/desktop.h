@@ -1,8 +1,8 @@
 // The program's extensions of the window platform, beyond the classic user
 // interface calls of user.h: handing URLs to the desktop, files dropped on a
 // window, printing, the find bar and the clipboard, passing highlights,
-// watching files for change, and work off the window's thread. Like user.h, the state lives in the platform and
-// a host shows it (see host.h).
+// watching files for change, and work off the window's thread. Like user.h, the state lives in the
+// platform and a host shows it (see host.h).
 #pragma once
 
 #include <cstdint>

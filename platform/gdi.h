@@ -46,8 +46,8 @@ BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std
 // as it is, so a figure's white background lets the page show through and
 // its anti-aliased edges darken text and colour beneath them alike. Clipped
 // to the surface; surfaces only, FALSE for a memory DC.
-BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
-                   std::int16_t height, const BYTE* rgb);
+BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
+                   const BYTE* rgb);
 
 // Dark pages: every pixel of the DC's surface with its HSL lightness L turned
 // into 1 - L, hue and saturation kept, so that paper goes dark, ink light and

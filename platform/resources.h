@@ -13,8 +13,8 @@
 namespace platform {
 
 struct MenuItemResource {
-    WORD id = 0;            // command id sent with WM_COMMAND
-    std::string text;       // "&" marks the mnemonic; "\t" separates the key text
+    WORD id = 0;       // command id sent with WM_COMMAND
+    std::string text;  // "&" marks the mnemonic; "\t" separates the key text
     bool separator = false;
     bool checked = false;
 };
@@ -29,7 +29,7 @@ struct MenuResource {
 };
 
 struct AcceleratorResource {
-    WORD key = 0;      // virtual key
+    WORD key = 0;  // virtual key
     bool shift = false;
     WORD command = 0;  // WM_COMMAND id
     bool control = false;
@@ -49,7 +49,7 @@ struct ControlResource {
 struct DialogResource {
     std::int16_t x = 0, y = 0, width = 0, height = 0;  // dialog units
     DWORD style = 0;
-    std::vector<ControlResource> controls;             // template (and tab) order
+    std::vector<ControlResource> controls;  // template (and tab) order
 };
 
 // An icon: a square monochrome picture, rows top first, '#' for ink.

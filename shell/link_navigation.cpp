@@ -57,8 +57,7 @@ bool opens_without_asking(const std::string& url) {
 void open_external(HWND window, const std::string& url) {
     if (!opens_without_asking(url)) {
         const std::string question = format_message(confirm_link_format, url.c_str());
-        if (MessageBox(window, question.c_str(), link_caption, confirm_link_style) != IDYES)
-            return;
+        if (MessageBox(window, question.c_str(), link_caption, confirm_link_style) != IDYES) return;
     }
     constexpr HINSTANCE first_success = 33;
     if (ShellExecute(window, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL) < first_success)

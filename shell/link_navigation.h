@@ -4,5 +4,5 @@
 #include "core/state.h"
 
 void on_mouse_move(LPARAM lParam);
-bool on_set_cursor();  // true when it set the hand
+bool on_set_cursor();                                          // true when it set the hand
 bool on_left_button(HWND window, WPARAM keys, LPARAM lParam);  // true: it took the press

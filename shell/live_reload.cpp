@@ -123,7 +123,8 @@ void take_new_version(HWND window, const std::string& path, reload_reason reason
             // may be waiting at an error, and a box would take the keys from
             // the editor.
             if (result == 1)
-                set_document_title(dvi_path, (broken_note_start + first_line(failure) + ")").c_str());
+                set_document_title(dvi_path,
+                                   (broken_note_start + first_line(failure) + ")").c_str());
             return;
         case reload_reason::asked:
             if (result != 0) {

@@ -33,8 +33,7 @@ int16 pixels_for(double inches) {
 // printer) has its true dots per inch, as conv draws them, so that the page
 // image is the printer's grid.
 double page_image_dpi() {
-    if (drawing_at_a_size())
-        return reference_dpi * font_resolution / reference_resolution;
+    if (drawing_at_a_size()) return reference_dpi * font_resolution / reference_resolution;
     return font_resolution / fifths_per_dpi;
 }
 

@@ -1,5 +1,6 @@
 // A whole page drawn by the window's own renderer into a surface of its own,
-// for printing and for PDF files: the paper at the resolution in force, with the DVI origin one inch in from its top left corner.
+// for printing and for PDF files: the paper at the resolution in force, with the DVI origin one
+// inch in from its top left corner.
 #pragma once
 
 #include "core/state.h"

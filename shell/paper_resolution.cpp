@@ -24,7 +24,7 @@ int32 paper_resolution(int printer_dpi) {
     if (printer_dpi <= 0 || !tex_fonts_on()) return coarse;
     const int32 wanted = static_cast<int32>(printer_dpi * fifths_per_dpi);
     return std::abs(wanted - fine_resolution) <= std::abs(wanted - coarse) ? fine_resolution
-                                                                          : coarse;
+                                                                           : coarse;
 }
 
 void choose_paper_resolution(HWND window, int32 resolution) {

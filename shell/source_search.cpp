@@ -192,7 +192,8 @@ bool forward_search(HWND window, const std::string& file, int line, int column) 
         return false;
     }
     leave_place();
-    show_place(window, static_cast<int16>(page), x_scroll, y_scroll_showing_a_third_down(top_pixels));
+    show_place(window, static_cast<int16>(page), x_scroll,
+               y_scroll_showing_a_third_down(top_pixels));
     std::vector<RECT> marks;
     for (const source_box& box : boxes) marks.push_back(window_rect(box));
     if (means == search_means::source_commands) marks.push_back(band_at(top_pixels));

@@ -12,11 +12,11 @@
 #include "fonts/tex_fonts.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/dark_pages.h"
 #include "shell/painting.h"
 #include "shell/resources/foliovue_resources.h"
 #include "shell/scroll_bars.h"
 #include "shell/size_menu.h"
-#include "shell/dark_pages.h"
 #include "shell/smooth_text.h"
 #include "shell/window_procedure.h"
 

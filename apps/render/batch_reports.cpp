@@ -33,7 +33,9 @@ void PageReports::begin(const std::vector<int>& pages, const batch::OutputPatter
     states_.assign(pages.size(), State::unknown);
 }
 
-void PageReports::add_worker(int read_end) { workers_.push_back(read_end); }
+void PageReports::add_worker(int read_end) {
+    workers_.push_back(read_end);
+}
 
 void PageReports::become_worker(int write_end) {
     for (const int fd : workers_) close(fd);
@@ -74,8 +76,7 @@ void PageReports::say_ready() {
             stopped_ = true;
             return;
         }
-        if (counter_)
-            std::fprintf(stderr, "[%d]%c", page, said_ + 1 < states_.size() ? ' ' : '\n');
+        if (counter_) std::fprintf(stderr, "[%d]%c", page, said_ + 1 < states_.size() ? ' ' : '\n');
     }
 }
 

@@ -72,19 +72,30 @@ bool take_keys(std::string_view s, keys* k) {
                 return false;
             continue;
         }
-        if (key == "llx") k->llx = value;
-        else if (key == "lly") k->lly = value;
-        else if (key == "urx") k->urx = value, k->have_urx = true;
-        else if (key == "ury") k->ury = value, k->have_ury = true;
-        else if (key == "rwi") k->rwi = value;
-        else if (key == "rhi") k->rhi = value;
-        else if (key == "hscale") k->hscale = value;
-        else if (key == "vscale") k->vscale = value;
-        else if (key == "angle") k->angle = value;
+        if (key == "llx")
+            k->llx = value;
+        else if (key == "lly")
+            k->lly = value;
+        else if (key == "urx")
+            k->urx = value, k->have_urx = true;
+        else if (key == "ury")
+            k->ury = value, k->have_ury = true;
+        else if (key == "rwi")
+            k->rwi = value;
+        else if (key == "rhi")
+            k->rhi = value;
+        else if (key == "hscale")
+            k->hscale = value;
+        else if (key == "vscale")
+            k->vscale = value;
+        else if (key == "angle")
+            k->angle = value;
     }
 }
 
-bool sound_extent(double d) { return d > 0 && d <= max_extent_bp; }
+bool sound_extent(double d) {
+    return d > 0 && d <= max_extent_bp;
+}
 
 }  // namespace
 

@@ -11,7 +11,7 @@ struct figure_special {
     std::string file;
     double llx = 0, lly = 0, urx = 0, ury = 0;  // the bounding box, in big points
     double width_bp = 0, height_bp = 0;         // the size drawn on the page
-    double angle = 0;  // degrees dvips turns the figure by (psfile=), not applied here
+    double angle = 0;   // degrees dvips turns the figure by (psfile=), not applied here
     bool clip = false;  // the flag clip: nothing of the figure beyond its box is drawn
 };
 

@@ -73,9 +73,9 @@ token next_token(std::string_view text, std::size_t& at) {
     } else {
         std::string_view digits = result.text;
         if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
-        const bool integer = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        });
+        const bool integer =
+            !digits.empty() &&
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
         result.kind = integer ? token_kind::number : token_kind::other;
     }
     return result;

@@ -15,9 +15,15 @@ struct unit {
     double per_inch;
 };
 constexpr unit units[] = {
-    {"in", 1.0},     {"cm", 2.54},    {"mm", 25.4},    {"pt", 72.27},
-    {"bp", 72.0},    {"pc", 72.27 / 12}, {"dd", 72.27 * 1157 / 1238},
-    {"cc", 72.27 * 1157 / 1238 / 12}, {"sp", 72.27 * 65536},
+    {"in", 1.0},
+    {"cm", 2.54},
+    {"mm", 25.4},
+    {"pt", 72.27},
+    {"bp", 72.0},
+    {"pc", 72.27 / 12},
+    {"dd", 72.27 * 1157 / 1238},
+    {"cc", 72.27 * 1157 / 1238 / 12},
+    {"sp", 72.27 * 65536},
 };
 
 std::string_view trimmed(std::string_view s) {
@@ -31,9 +37,8 @@ std::optional<double> inches_of(std::string_view length) {
     length = trimmed(length);
     std::size_t digits = 0;
     bool point = false;
-    while (digits < length.size() &&
-           (std::isdigit(static_cast<unsigned char>(length[digits])) ||
-            (length[digits] == '.' && !point))) {
+    while (digits < length.size() && (std::isdigit(static_cast<unsigned char>(length[digits])) ||
+                                      (length[digits] == '.' && !point))) {
         point = point || length[digits] == '.';
         ++digits;
     }

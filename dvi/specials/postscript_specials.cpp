@@ -52,7 +52,8 @@ layer_special read_layer_special(std::string_view text) {
         code += "\n@endspecial";
         return {layer_special_kind::code, true, code};
     }
-    if (starts_with_word(trimmed_front(text), colour_keyword)) return {layer_special_kind::colour, false, {}};
+    if (starts_with_word(trimmed_front(text), colour_keyword))
+        return {layer_special_kind::colour, false, {}};
     if (!text.starts_with(ps_prefix)) return {};
     if (text.starts_with(ps_raw_prefix)) {
         std::string_view rest = text.substr(ps_raw_prefix.size());

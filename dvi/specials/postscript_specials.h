@@ -10,10 +10,10 @@
 #include <vector>
 
 enum class layer_special_kind {
-    none,        // nothing for the layer: another kind of special
-    code,        // PostScript for the page
-    transform,   // a graphicx rotation or scaling: sent on, but drawn by the program itself
-    colour,      // a colour special, sent on as dvips gives it
+    none,            // nothing for the layer: another kind of special
+    code,            // PostScript for the page
+    transform,       // a graphicx rotation or scaling: sent on, but drawn by the program itself
+    colour,          // a colour special, sent on as dvips gives it
     literal_header,  // "!": once, before the first page
 };
 

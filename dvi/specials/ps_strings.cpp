@@ -37,16 +37,29 @@ void read_escape(std::string_view text, std::size_t& i, std::string& value) {
         return;
     }
     switch (next) {
-        case 'n': value += '\n'; return;
-        case 'r': value += '\r'; return;
-        case 't': value += '\t'; return;
-        case 'b': value += '\b'; return;
-        case 'f': value += '\f'; return;
+        case 'n':
+            value += '\n';
+            return;
+        case 'r':
+            value += '\r';
+            return;
+        case 't':
+            value += '\t';
+            return;
+        case 'b':
+            value += '\b';
+            return;
+        case 'f':
+            value += '\f';
+            return;
         case '\r':  // a line continued: the line end is dropped
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
             return;
-        case '\n': return;
-        default: value += next; return;  // \\ \( \) and, as PostScript has it, any other
+        case '\n':
+            return;
+        default:
+            value += next;
+            return;  // \\ \( \) and, as PostScript has it, any other
     }
 }
 
@@ -213,6 +226,7 @@ std::string pdf_text_to_utf8(std::string_view bytes) {
     if (bytes.starts_with("\xFE\xFF")) return from_utf16(bytes.substr(2));
     if (bytes.starts_with("\xEF\xBB\xBF")) return from_utf8(bytes.substr(3));
     std::string out;
-    for (const char byte : bytes) append_utf8(out, pdfdoc_character(static_cast<unsigned char>(byte)));
+    for (const char byte : bytes)
+        append_utf8(out, pdfdoc_character(static_cast<unsigned char>(byte)));
     return out;
 }

@@ -19,15 +19,16 @@ constexpr std::size_t max_tokens = 24;
 constexpr std::string_view number_slot = "#";
 
 constexpr std::string_view rotate_pattern[] = {
-    "gsave", "currentpoint", "currentpoint", "translate", number_slot, "neg",
-    "rotate", "neg", "exch", "neg", "exch", "translate"};
+    "gsave",  "currentpoint", "currentpoint", "translate", number_slot, "neg",
+    "rotate", "neg",          "exch",         "neg",       "exch",      "translate"};
 constexpr std::string_view restore_pattern[] = {"currentpoint", "grestore", "moveto"};
 constexpr std::string_view scale_pattern[] = {
     "currentpoint", "currentpoint", "translate", number_slot, number_slot, "scale",
-    "neg", "exch", "neg", "exch", "translate"};
+    "neg",          "exch",         "neg",       "exch",      "translate"};
 constexpr std::string_view unscale_pattern[] = {
-    "currentpoint", "currentpoint", "translate", "1", number_slot, "div", "1", number_slot,
-    "div", "scale", "neg", "exch", "neg", "exch", "translate"};
+    "currentpoint", "currentpoint", "translate", "1",   number_slot, "div", "1",
+    number_slot,    "div",          "scale",     "neg", "exch",      "neg", "exch",
+    "translate"};
 
 bool is_blank(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';

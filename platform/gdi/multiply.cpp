@@ -90,8 +90,8 @@ BOOL MultiplyInk(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std
     return TRUE;
 }
 
-BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
-                   std::int16_t height, const BYTE* rgb) {
+BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
+                   const BYTE* rgb) {
     DeviceContext* context = find_dc(dc);
     if (context == nullptr || context->surface == nullptr || rgb == nullptr) return FALSE;
     if (width <= 0 || height <= 0) return TRUE;
@@ -105,7 +105,8 @@ BOOL MultiplyImage(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width,
         // A figure's colours need the surface's 32-bit form.
         std::uint32_t* out = surface.pixel_row(row);
         for (int column = c.x0; column < c.x1; ++column, in += rgb_bytes) {
-            const std::uint32_t image = std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+            const std::uint32_t image =
+                std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
             if (image == kWhite) continue;
             const std::uint32_t pixel = out[column];
             // Most of a figure lies on white paper or is black: no arithmetic.

@@ -47,7 +47,8 @@ void PaperMask::row(int y, std::uint8_t* out) {
             std::memcpy(out, bits, row_bytes_);
             break;
         case Source::inverted_bits:
-            for (std::size_t k = 0; k < row_bytes_; ++k) out[k] = static_cast<std::uint8_t>(~bits[k]);
+            for (std::size_t k = 0; k < row_bytes_; ++k)
+                out[k] = static_cast<std::uint8_t>(~bits[k]);
             break;
         case Source::all_paper:
         case Source::all_ink:

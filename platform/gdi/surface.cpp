@@ -172,7 +172,8 @@ void Surface::convert_row(int y, std::uint32_t* out) const {
 
 std::vector<std::uint32_t> Surface::rgb() const {
     std::vector<std::uint32_t> all(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) convert_row(y, all.data() + static_cast<std::size_t>(y) * width);
+    for (int y = 0; y < height; ++y)
+        convert_row(y, all.data() + static_cast<std::size_t>(y) * width);
     return all;
 }
 

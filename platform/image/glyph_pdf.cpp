@@ -20,8 +20,9 @@ namespace {
 constexpr double points_per_inch = 72.0;
 constexpr std::uint32_t white = 0x00FFFFFFu;
 constexpr std::size_t rgb_bytes = 3;
-// Glyph rasters lie a quarter pixel right of and below their pixels' corner: a raster edge on a pixel edge is drawn on either side of
-// it by renderers as the rounding of its position falls (poppler does both).
+// Glyph rasters lie a quarter pixel right of and below their pixels' corner: a raster edge on a
+// pixel edge is drawn on either side of it by renderers as the rounding of its position falls
+// (poppler does both).
 constexpr double raster_nudge = 0.25;
 // Images lie a hundredth of a pixel inside their pixels: poppler draws an
 // image to the pixel after its right and bottom edges (so that images side by
@@ -122,7 +123,7 @@ struct Font {
     double em = 1;  // pixels
     std::vector<Glyph> glyphs;
     std::unordered_map<std::string, unsigned long> index;  // by raster and place
-    bool size_glyph_due = false;  // glyph 0 not yet shown
+    bool size_glyph_due = false;                           // glyph 0 not yet shown
 
     ~Font() {
         for (Glyph& glyph : glyphs) cairo_surface_destroy(glyph.raster);
@@ -212,7 +213,8 @@ struct GlyphPdf::Impl {
             cairo_user_font_face_set_init_func(font->face, init_font);
             cairo_user_font_face_set_render_glyph_func(font->face, render_glyph);
             cairo_font_face_set_user_data(font->face, &font_key, font.get(), nullptr);
-            font->glyphs.push_back({nullptr, 0, 0, static_cast<int>(std::lround(font->em * size_glyph_width))});
+            font->glyphs.push_back(
+                {nullptr, 0, 0, static_cast<int>(std::lround(font->em * size_glyph_width))});
             font->size_glyph_due = true;
         }
         return *font;
@@ -236,7 +238,8 @@ struct GlyphPdf::Impl {
             for (int y = 0; y < ink.height && data != nullptr; ++y) {
                 unsigned char* out = data + static_cast<std::size_t>(y) * stride;
                 std::memset(out, 0, static_cast<std::size_t>(stride));
-                const std::uint8_t* in = ink.rows.data() + static_cast<std::size_t>(y) * ink.row_bytes;
+                const std::uint8_t* in =
+                    ink.rows.data() + static_cast<std::size_t>(y) * ink.row_bytes;
                 // cairo keeps a row's first pixel in the lowest bit of a
                 // little-endian word, the highest of a big-endian one.
                 for (std::size_t k = 0; k < ink.row_bytes; ++k)
@@ -270,8 +273,8 @@ GlyphPdf::GlyphPdf(const std::string& path, double width_inches, double height_i
     : impl_(std::make_unique<Impl>()) {
     Impl& pdf = *impl_;
     pdf.height_points = height_inches * points_per_inch;
-    pdf.surface = cairo_pdf_surface_create(path.c_str(), width_inches * points_per_inch,
-                                           pdf.height_points);
+    pdf.surface =
+        cairo_pdf_surface_create(path.c_str(), width_inches * points_per_inch, pdf.height_points);
     // Whatever cairo cannot write as it is drawn is drawn at the page's own
     // resolution, not at cairo's 300 dpi.
     cairo_surface_set_fallback_resolution(pdf.surface, dpi, dpi);
@@ -320,8 +323,7 @@ void GlyphPdf::ink(int x, int y, int width, int height, const std::uint8_t* bits
     pdf.ink_rows.cut(width, height, bits, stride, first_bit);
     const unsigned long index =
         pdf.glyph_of(font, x - m.reference_x, y - m.reference_y, pdf.ink_rows);
-    pdf.run.glyphs.push_back(
-        {index, m.reference_x + raster_nudge, m.reference_y + raster_nudge});
+    pdf.run.glyphs.push_back({index, m.reference_x + raster_nudge, m.reference_y + raster_nudge});
     if (m.unit >= 0 && m.unit == pdf.run.last_unit) {
         ++pdf.run.clusters.back().num_glyphs;
         return;
@@ -405,14 +407,12 @@ void GlyphPdf::link(const LinkArea& link) {
 void GlyphPdf::target(const std::string& name, double y) {
     Impl& pdf = *impl_;
     pdf.flush();
-    const std::string attributes =
-        "name=" + quoted(name) + " x=0 y=" + number(y * pdf.scale);
+    const std::string attributes = "name=" + quoted(name) + " x=0 y=" + number(y * pdf.scale);
     cairo_tag_begin(pdf.cr, CAIRO_TAG_DEST, attributes.c_str());
     cairo_tag_end(pdf.cr, CAIRO_TAG_DEST);
 }
 
-int GlyphPdf::outline_entry(int parent, const std::string& title, int page, double y,
-                            bool open) {
+int GlyphPdf::outline_entry(int parent, const std::string& title, int page, double y, bool open) {
     const std::string target =
         "page=" + std::to_string(page) + " pos=[0 " + number(y * impl_->scale) + "]";
     return cairo_pdf_surface_add_outline(

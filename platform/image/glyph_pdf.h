@@ -1,8 +1,8 @@
 // One PDF file of pages as they are drawn (cairo's PDF surface): each glyph
 // raster a character of a Type 3 font, stored once per font, placed at its
 // pixel so that the file prints exactly the pixels of the page; fills as
-// rectangles in their colours; images as images at the drawing's resolution. The text the caller gives each glyph becomes the
-// fonts' text map, so that the file can be searched and copied from.
+// rectangles in their colours; images as images at the drawing's resolution. The text the caller
+// gives each glyph becomes the fonts' text map, so that the file can be searched and copied from.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +33,7 @@ public:
     void mean(const InkMeaning& meaning) override;
     void link(const LinkArea& link) override;
     void target(const std::string& name, double y) override;
-    int outline_entry(int parent, const std::string& title, int page, double y,
-                      bool open) override;
+    int outline_entry(int parent, const std::string& title, int page, double y, bool open) override;
 
 private:
     struct Impl;

@@ -202,8 +202,7 @@ bool copy_black_and_white(const Surface& surface, Encoding& e) {
     using Form = Surface::Form;
     const std::uint32_t zero = surface.colour(0);
     const std::uint32_t one = surface.colour(1);
-    if (surface.form() != Form::two_colours ||
-        (zero != Surface::unused_colour && zero != 0u) ||
+    if (surface.form() != Form::two_colours || (zero != Surface::unused_colour && zero != 0u) ||
         (one != Surface::unused_colour && one != rgb_mask))
         return false;
     e.colour_type = PNG_COLOR_TYPE_GRAY;

@@ -242,8 +242,8 @@ void set_value(Lines& lines, const std::string& section, const char* key, const 
     const std::string name = without_line_breaks(key);
     if (!range) {
         if (!value) return;
-        const bool after_text = !lines.empty() && !trimmed(lines.back()).empty() &&
-                                !is_mark(lines, lines.size() - 1);
+        const bool after_text =
+            !lines.empty() && !trimmed(lines.back()).empty() && !is_mark(lines, lines.size() - 1);
         if (after_text) insert_line(lines, lines.size(), "");
         insert_line(lines, lines.size(), "[" + section + "]");
         insert_line(lines, lines.size(), name + "=" + without_line_breaks(value));

@@ -71,8 +71,8 @@ void ClientView::paintEvent(QPaintEvent* event) {
         // the program last drew it.
         const QRect exposed = event->rect();
         const int first = std::max(0, static_cast<int>(std::floor(exposed.top() * ratio)));
-        const int last = std::min(
-            surface.height - 1, static_cast<int>(std::ceil((exposed.bottom() + 1) * ratio)) - 1);
+        const int last = std::min(surface.height - 1,
+                                  static_cast<int>(std::ceil((exposed.bottom() + 1) * ratio)) - 1);
         if (first <= last) convert_rows(surface, first, last);
         painter.drawImage(QPoint(0, 0), shown_);
         shown_width = surface.width;

@@ -6,9 +6,9 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QUrl>

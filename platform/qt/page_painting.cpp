@@ -29,7 +29,8 @@ bool is_black_and_white(const Surface& page) {
     };
     if (page.form() == Surface::Form::two_colours) {
         for (int bit = 0; bit < 2; ++bit)
-            if (page.colour(bit) != Surface::unused_colour && !plain(page.colour(bit))) return false;
+            if (page.colour(bit) != Surface::unused_colour && !plain(page.colour(bit)))
+                return false;
         return true;
     }
     std::vector<std::uint32_t> row(static_cast<std::size_t>(std::max(page.width, 0)));

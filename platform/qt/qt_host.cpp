@@ -292,7 +292,8 @@ bool QtHost::print_start(HWND window, int page_count, double paper_width_inches,
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setFullPage(true);
     // The document's paper is offered first; the dialog may change it.
-    printer_->setPageSize(QPageSize(QSizeF(paper_width_inches, paper_height_inches), QPageSize::Inch));
+    printer_->setPageSize(
+        QPageSize(QSizeF(paper_width_inches, paper_height_inches), QPageSize::Inch));
     bool accepted = false;
     if (print_dialog_) {
         accepted = print_dialog_(*printer_);
@@ -325,8 +326,7 @@ bool QtHost::print_page(const Surface& page, double dpi) {
     } else if (!printer_->newPage()) {
         return false;
     }
-    paint_page(*print_painter_, *printer_, page, dpi,
-               printer_->colorMode() == QPrinter::GrayScale);
+    paint_page(*print_painter_, *printer_, page, dpi, printer_->colorMode() == QPrinter::GrayScale);
     return true;
 }
 

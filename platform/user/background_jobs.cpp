@@ -274,6 +274,7 @@ void WaitMessage() {
     // wait is bounded then, as a host tells an idle program by a wait
     // without one (the eventfd ends it sooner).
     int timeout = time_to_next_timer();
-    if (background_jobs_pending() > 0 && (timeout < 0 || timeout > busy_wait_ms)) timeout = busy_wait_ms;
+    if (background_jobs_pending() > 0 && (timeout < 0 || timeout > busy_wait_ms))
+        timeout = busy_wait_ms;
     host()->wait_for_input(timeout);
 }

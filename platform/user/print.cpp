@@ -9,7 +9,8 @@ BOOL StartPrint(HWND window, std::int16_t page_count, PRINTJOB* job) {
     if (!job || page_count <= 0) return FALSE;
     int first = 1, last = page_count;
     if (!platform::host()->print_start(window, page_count, job->paper_width_inches,
-                                          job->paper_height_inches, first, last)) return FALSE;
+                                       job->paper_height_inches, first, last))
+        return FALSE;
     job->first_page = static_cast<std::int16_t>(std::clamp(first, 1, static_cast<int>(page_count)));
     job->last_page = static_cast<std::int16_t>(
         std::clamp(last, static_cast<int>(job->first_page), static_cast<int>(page_count)));

@@ -44,13 +44,14 @@ void register_foliovue_menu() {
     menu.popups.push_back(
         {"&Page",
          {item(command_next, "Next\tPgDn"), item(command_prior, "Prior\tPgUp"),
-          item(command_goto, "&Goto...\tCtrl+G"), item(command_page_box, "Page bo&x\tCtrl+L"), item(command_first_page, "FirstPage\tHome"),
-          item(command_last_page, "LastPage\tEnd"), item(command_left_line, "Left\tShift+Left"),
-          item(command_left_page, "LEFT\tLeft"), item(command_right_line, "Right\tShift+Right"),
-          item(command_right_page, "RIGHT\tRight"), item(command_up_line, "Up\tShift+Up"),
-          item(command_up_page, "UP\tUp"), item(command_down_line, "Down\tShift+Down"),
-          item(command_down_page, "DOWN\tDown"), separator(),
-          item(command_back, "&Back\tAlt+Left"), item(command_forward, "For&ward\tAlt+Right")}});
+          item(command_goto, "&Goto...\tCtrl+G"), item(command_page_box, "Page bo&x\tCtrl+L"),
+          item(command_first_page, "FirstPage\tHome"), item(command_last_page, "LastPage\tEnd"),
+          item(command_left_line, "Left\tShift+Left"), item(command_left_page, "LEFT\tLeft"),
+          item(command_right_line, "Right\tShift+Right"), item(command_right_page, "RIGHT\tRight"),
+          item(command_up_line, "Up\tShift+Up"), item(command_up_page, "UP\tUp"),
+          item(command_down_line, "Down\tShift+Down"), item(command_down_page, "DOWN\tDown"),
+          separator(), item(command_back, "&Back\tAlt+Left"),
+          item(command_forward, "For&ward\tAlt+Right")}});
     menu.popups.push_back(size_popup());
     menu.popups.push_back({"&View", {item(command_dark, "&Dark")}});
     menu.popups.push_back(
