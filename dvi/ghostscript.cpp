@@ -22,6 +22,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/kernel.h"
+
 extern char** environ;
 
 int figure_time_limit_ms = 5000;
@@ -87,21 +89,6 @@ std::vector<std::string> run_environment(const ghostscript_setting& setting,
     for (const char* name : temporary_folder_variables)
         env.push_back(std::string(name) + "=" + folder);
     return env;
-}
-
-// gs's full path from PATH, or its bare name (the spawn then fails).
-std::string program_path(const char* name) {
-    const char* path = std::getenv("PATH");
-    const std::string dirs = path != nullptr ? path : "";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
-        const std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return name;
 }
 
 std::vector<char*> pointers_to(std::vector<std::string>& strings) {

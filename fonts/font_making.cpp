@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "fonts/tex_fonts.h"
+#include "platform/kernel.h"
 
 extern char** environ;
 
@@ -92,21 +93,6 @@ std::vector<std::string> run_environment() {
     env.push_back("MISSFONT_LOG=0");
     env.push_back("ps_to_pk=ps2pk");
     return env;
-}
-
-// mktexpk's full path from PATH, or the bare name (the spawn then fails).
-std::string program_path(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
-        const std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return name;
 }
 
 // What a job needs of the process's environment, read now, on the thread

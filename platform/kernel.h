@@ -33,6 +33,10 @@ BOOL WriteProfileString(const char* section, const char* key, const char* value)
 // Starts the program arguments[0] (looked up in PATH) with these arguments,
 // without a shell, and does not wait for it; false when it could not start.
 bool spawn_program(const std::vector<std::string>& arguments);
+// The full path of the program `name` from PATH, or the bare name when no
+// folder of PATH has it (a spawn of it then fails). A program started from a
+// worker thread is looked up first, while the environment is stable.
+std::string program_path(const char* name);
 
 // OpenFile, as the program uses it: with OF_EXIST it tells whether a readable
 // regular file exists and stores its absolute name in info->szPathName.
