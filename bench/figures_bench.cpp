@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "processes_in_turn.h"
 #include "scratch_tex.h"
 #include "warm_repaint.h"
 
@@ -35,13 +36,6 @@ const std::string figures_dir = FOLIOVUE_TEST_DATA "/figures";
 const char* const first_paint_documents[] = {"figures.dvi", "figurepage.dvi"};
 
 using bench_support::scratch_cache;
-using bench_support::seconds_of;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void BM_FirstPaintAgainstDvipng(benchmark::State& state) {
     if (std::system("command -v dvipng gs mktexpk >/dev/null 2>&1") != 0)
@@ -54,23 +48,10 @@ void BM_FirstPaintAgainstDvipng(benchmark::State& state) {
                              (tex.root / "ours.png").string() + "' '" + dvi + "'";
     // dvipng looks for the figures where it runs.
     const std::string dvipng = "cd '" + figures_dir + "' && " + tex.env() +
-                               "dvipng -q --freetype0 -D 100 -l =1 -o '" + (tex.root / "dvipng.png").string() + "' '" + dvi + "'";
-    // Both make their fonts before the timed runs.
-    if (seconds_of(ours) < 0 || seconds_of(dvipng) < 0) return state.SkipWithError("a run failed");
-    std::vector<double> a, b;
-    for (auto _ : state) {
-        const double ours_s = seconds_of(ours), dvipng_s = seconds_of(dvipng);
-        if (ours_s < 0 || dvipng_s < 0) return state.SkipWithError("a run failed");
-        state.SetIterationTime(ours_s);
-        a.push_back(ours_s);
-        b.push_back(dvipng_s);
-    }
+                               "dvipng -q --freetype0 -D 100 -l =1 -o '" +
+                               (tex.root / "dvipng.png").string() + "' '" + dvi + "'";
     state.SetLabel(document);
-    state.counters["ours_median_ms"] = median(a) * 1000;
-    state.counters["dvipng_median_ms"] = median(b) * 1000;
-    state.counters["ours_over_dvipng"] = median(a) / median(b);
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) state.counters["cores"] = CPU_COUNT(&set);
+    bench_support::time_in_turn(state, ours, dvipng, "dvipng");
 }
 BENCHMARK(BM_FirstPaintAgainstDvipng)
     ->DenseRange(0, 1)
@@ -83,7 +64,8 @@ BENCHMARK(BM_FirstPaintAgainstDvipng)
 void BM_RepaintFigures(benchmark::State& state) {
     if (std::system("command -v gs >/dev/null 2>&1") != 0)
         return state.SkipWithError("no Ghostscript");
-    bench_support::warm_repaint(state, figures_dir + "/figures.dvi", static_cast<int>(state.range(0)));
+    bench_support::warm_repaint(state, figures_dir + "/figures.dvi",
+                                static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_RepaintFigures)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -27,6 +27,7 @@
 #include "fonts/tex_fonts.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "processes_in_turn.h"
 #include "scratch_tex.h"
 #include "support/canvas.h"
 #include "support/fresh_start.h"
@@ -36,21 +37,8 @@ namespace {
 
 const std::string pictures_dir = FOLIOVUE_TEST_DATA "/pictures";
 
+using bench_support::count_cores;
 using bench_support::scratch_cache;
-using bench_support::seconds_of;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-void count_cores(benchmark::State& state) {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) state.counters["cores"] = CPU_COUNT(&set);
-    double load[1] = {0};
-    if (getloadavg(load, 1) == 1) state.counters["load"] = load[0];
-}
 
 void BM_FirstPaintOfPictureAgainstDvipsAndGhostscript(benchmark::State& state) {
     if (std::system("command -v dvips gs kpsewhich >/dev/null 2>&1") != 0)
@@ -60,26 +48,14 @@ void BM_FirstPaintOfPictureAgainstDvipsAndGhostscript(benchmark::State& state) {
     const std::string profile = (tex.root / "fixtures.ini").string();
     std::ofstream(profile) << "[foliovue]\nfontpath=" FOLIOVUE_TEST_DATA "/fixtures/pk/\n"
                            << "subfile=" FOLIOVUE_TEST_DATA "/fixtures/fonts.sub\n";
-    const std::string ours = tex.env() + "'" FOLIOVUE_RENDER "' --ini '" + profile +
-                             "' -p 1 -o '" + (tex.root / "ours.png").string() + "' '" + dvi + "'";
+    const std::string ours = tex.env() + "'" FOLIOVUE_RENDER "' --ini '" + profile + "' -p 1 -o '" +
+                             (tex.root / "ours.png").string() + "' '" + dvi + "'";
     const std::string ps = (tex.root / "page.ps").string();
     const std::string theirs = tex.env() + "dvips -q -pp 1 -D 100 -o '" + ps + "' '" + dvi +
                                "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 "
                                "-dTextAlphaBits=1 -dGraphicsAlphaBits=1 -sOutputFile='" +
                                (tex.root / "theirs.png").string() + "' '" + ps + "'";
-    if (seconds_of(ours) < 0 || seconds_of(theirs) < 0) return state.SkipWithError("a run failed");
-    std::vector<double> a, b;
-    for (auto _ : state) {
-        const double ours_s = seconds_of(ours), theirs_s = seconds_of(theirs);
-        if (ours_s < 0 || theirs_s < 0) return state.SkipWithError("a run failed");
-        state.SetIterationTime(ours_s);
-        a.push_back(ours_s);
-        b.push_back(theirs_s);
-    }
-    state.counters["ours_median_ms"] = median(a) * 1000;
-    state.counters["dvips_gs_median_ms"] = median(b) * 1000;
-    state.counters["ours_over_dvips_gs"] = median(a) / median(b);
-    count_cores(state);
+    bench_support::time_in_turn(state, ours, theirs, "dvips_gs");
 }
 BENCHMARK(BM_FirstPaintOfPictureAgainstDvipsAndGhostscript)
     ->UseManualTime()
@@ -90,7 +66,8 @@ BENCHMARK(BM_FirstPaintOfPictureAgainstDvipsAndGhostscript)
 void BM_RepaintPictures(benchmark::State& state) {
     if (std::system("command -v gs >/dev/null 2>&1") != 0)
         return state.SkipWithError("no Ghostscript");
-    bench_support::warm_repaint(state, pictures_dir + "/pictures.dvi", static_cast<int>(state.range(0)));
+    bench_support::warm_repaint(state, pictures_dir + "/pictures.dvi",
+                                static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_RepaintPictures)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
 
