@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "support/canvas.h"
+#include "support/font_records.h"
 #include "support/fresh_start.h"
 
 namespace {
@@ -39,15 +40,6 @@ HGLOBAL new_font_record(std::uint8_t size_byte) {
     GlobalUnlock(handle);
     return handle;
 }
-
-void free_font_record(HGLOBAL handle) {
-    font_entry* font = lock_font(handle);
-    for (char_entry& ce : font->chars)
-        if (ce.raster != 0) GlobalFree(ce.raster);
-    GlobalUnlock(handle);
-    GlobalFree(handle);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         GlobalUnlock(current_font);
-        free_font_record(font_list);
-        font_list = current_font = 0;
+        test_support::free_fonts();
         forget_outline_fonts();
     }
     host.clear_log();

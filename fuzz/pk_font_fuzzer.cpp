@@ -15,6 +15,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "support/canvas.h"
+#include "support/font_records.h"
 #include "support/fresh_start.h"
 
 namespace {
@@ -33,15 +34,6 @@ HGLOBAL new_font_record(const std::string& path) {
     GlobalUnlock(handle);
     return handle;
 }
-
-void free_font_record(HGLOBAL handle) {
-    font_entry* font = lock_font(handle);
-    for (char_entry& ce : font->chars)
-        if (ce.raster != 0) GlobalFree(ce.raster);
-    GlobalUnlock(handle);
-    GlobalFree(handle);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (pk_file != nullptr) std::fclose(pk_file);
         pk_file = nullptr;
-        free_font_record(font_list);
-        font_list = current_font = raster_font = 0;
+        test_support::free_fonts();
     }
     host.clear_log();
     fuzz::require_no_blocks(platform::live_blocks(), blocks_before);
